@@ -424,5 +424,62 @@ TEST(VentAirBalance, AManholeWithAGasStreamAndASecondLinkHandsEachLinkItsOwnGas)
     EXPECT_EQ(summary.units.size(), 2u) << summary.output;
 }
 
+// A gas stream (waste 2: 2 L/s at 20 C, 100 and 50 ppmv) enters the lift
+// station of gas-streams/basin-station.unt, which pumps the hub's 10 L/s on
+// to the basin: link 5 carries the stream to the basin, link 6 (5000 cm3/s)
+// the station's own air. The station's line carries on what the hub's line
+// brings it, so it lets out the 10 L/s its pumping displaces: link 6 takes
+// half at the headspace's mole fraction, the station emits the other half.
+// Link 5 carries the stream alone (0.083191 mol/s at its mole fraction).
+// Before, the station's model handed both links shares of the displaced
+// air, the stream went nowhere and the balance stopped the run at the
+// station (benzene 10.3 % off).
+TEST(VentAirBalance, ALiftStationsGasStreamReachesItsLinkBesideTheAirTheStationLetsOut) {
+    const std::string gas = plantfixtures() + "gas-streams/";
+    const AirCase k{"a lift station taking a gas stream", gas, "basin", gas + "basin-station.unt"};
+    const double streammoles = 2000 / 22400.0 * 273 / 293, linkmoles = 5000 / 22400.0 * 273 / 298; // mol/s
+    const double ppmv[] = {100, 50};
+    int compound = 0;
+    const Calculated done = eachcompound(k, [&](Session& s) {
+        EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        const double MW = s.calc.curcompound.mw;
+        const auto& r = s.calc.unitresults;
+        const auto& u = s.project.units;
+        const double y = ppmv[compound++] / 1e6;
+        EXPECT_NEAR(u[5].uvent, 2000, 1e-3);
+        EXPECT_EQ(u[5].cmr, 0.0f); // its design flow stays unset
+        EXPECT_NEAR(u[5].temp, 20, 1e-6);
+        EXPECT_NEAR(r[5].gmvent, streammoles, 1e-5 * streammoles);
+        EXPECT_NEAR(r[5].yvent, y, 1e-6 * y);
+        EXPECT_NEAR(u[6].uvent, 5000, 1e-3);
+        EXPECT_NEAR(r[6].gmvent, linkmoles, 1e-5 * linkmoles);
+        EXPECT_NEAR(r[6].yvent, r[2].yout, 1e-4 * r[2].yout);
+        EXPECT_GT(r[6].yvent, 0.0f);
+        EXPECT_NEAR(r[2].eunit, linkload(r[6], MW), 1e-3 * r[2].eunit);
+        EXPECT_NEAR(r[2].eunit, linkmoles * r[2].yout * MW, 1e-3 * r[2].eunit);
+    });
+    EXPECT_EQ(done.figures, 2);
+    EXPECT_EQ(done.stops, std::vector<std::string>{});
+    // The station's row holds what its water brings, the stream none of it;
+    // link 5's row is the stream's compound.
+    const FacilitySummary summary = facilitysummaryof("basin", gas, k.units);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    ASSERT_EQ(summary.units.size(), 2u) << summary.output;
+    constexpr std::size_t passed = 4, lineair = 5;
+    // Molecular weights of C6H6 and C7H8.
+    const std::tuple<const char*, double, double> compounds[] = {{"benzene", 100, 78.11184},
+                                                                 {"toluene", 50, 92.1384}};
+    for (const auto& [name, v, mw] : compounds) {
+        SCOPED_TRACE(name);
+        const auto& rows = summary.units.at(name);
+        ASSERT_EQ(rows.count(1) + rows.count(2) + rows.count(5), 3u) << summary.output;
+        const SummaryUnitRow &hub = rows.at(1), &station = rows.at(2);
+        EXPECT_NEAR(station.in, hub.in * (hub.shares[passed] + hub.shares[lineair]), 2e-4 * station.in);
+        const double stream = v / 1e6 * streammoles * mw;
+        EXPECT_NEAR(rows.at(5).in, stream, 1e-3 * stream) << rows.at(5).line;
+    }
+}
+
 } // namespace
 } // namespace tarven::testing
