@@ -9,6 +9,7 @@
 #include "engine/gaslinks.h"
 #include "engine/routing.h"
 #include "engine/system.h"
+#include "engine/wastecodes.h"
 #include "estimation/watervapor.h"
 #include "transfer/hydraulics.h"
 
@@ -588,7 +589,9 @@ void treatmentventgas(Engine& e) {
             std::int16_t start = static_cast<std::int16_t>(s), gaswaste = -1;
             float inflow = 0;
             if (a.inside(s)) runstep(e.road.steps.wasteinflow, e, start, inflow, gaswaste);
-            if (gaswaste >= 0) {
+            // The stream feeds one link; the unit's other links draw their
+            // design flows.
+            if (gaswaste >= 0 && carriesgasstream(a.project, l)) {
                 Q = link.uvent;
                 G = lr.gmvent;
                 M = lr.gmwater;

@@ -148,7 +148,6 @@ void carryventgas(Engine& e, std::int16_t u) {
     const int L = r.linkno;
     // A unit without a link hands nothing on (the blank record 0 stays blank).
     if (!collectionunit(L)) return;
-    if (nodeof(e, L).ventfix == 4) return;
     unitrec& unit = unitof(e, u);
     // A lift station's model hands its links the air it lets out.
     if (!ductfromline(unit)) return;

@@ -115,8 +115,7 @@ void calcductflow(Engine& e) {
 
 bool streamnotduct(const Project& project, int link) {
     if (!carriesgasstream(project, link)) return false;
-    const unitrec& start = project.units[at(project.units[at(link)].startunit)];
-    return start.type < 16 && ductfromline(start);
+    return project.units[at(project.units[at(link)].startunit)].type < 16;
 }
 
 double ductshare(const Project& project, int link) {
@@ -127,8 +126,7 @@ double ductshare(const Project& project, int link) {
     if (l.type != 16 || s < 1 || s > n || project.units[at(s)].type == 16) return 0;
     // A link a gas stream feeds draws none of the duct (streamnotduct): the
     // others share it.
-    const unitrec& start = project.units[at(s)];
-    const int stream = start.type < 16 && ductfromline(start) ? gasstreamlink(project, s) : 0;
+    const int stream = project.units[at(s)].type < 16 ? gasstreamlink(project, s) : 0;
     if (link == stream) return 0;
     int count = 0;
     double flows = 0;
@@ -179,7 +177,15 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     unitrec& u = g.unit(unit);
     resultrec& r = g.result(unit);
     const double Q = 1000000 * gasflow; // cm3/s
-    const int l = gasneighbours(e).linkfrom[at(unit)];
+    // A collection unit's gas goes to its links but the one its gas stream
+    // feeds, which carries the stream alone.
+    const int stream = u.type < 16 ? gasstreamlink(e.project, unit) : 0;
+    int l = gasneighbours(e).linkfrom[at(unit)];
+    if (l != 0 && l == stream) {
+        l = 0;
+        for (int i = stream + 1; i <= g.n && l == 0; ++i)
+            if (g.unit(i).type == 16 && g.unit(i).startunit == unit) l = i;
+    }
     if (l != 0) e.project.filllinkflow(l, static_cast<float>(Q));
     const double w = saturatedwater(T);
 
@@ -217,7 +223,8 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     // elsewhere.
     double flows = 0;
     for (int i = 1; i <= g.n; ++i)
-        if (g.unit(i).type == 16 && g.unit(i).startunit == unit) flows += std::max(0.0f, g.unit(i).cmr);
+        if (g.unit(i).type == 16 && g.unit(i).startunit == unit && i != stream)
+            flows += std::max(0.0f, g.unit(i).cmr);
     const double taken = std::max(0.0, std::min(Q, flows));
     const double rho = (273 / molarVolume) / (T + 273);
     r.ventgas = static_cast<float>(taken);
@@ -230,7 +237,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     r.vout = static_cast<float>(r.gmout * static_cast<double>(r.yout) * MW);
     for (int i = 1; i <= g.n; ++i) {
         unitrec& link = g.unit(i);
-        if (link.type != 16 || link.startunit != unit) continue;
+        if (link.type != 16 || link.startunit != unit || i == stream) continue;
         resultrec& lr = g.result(i);
         const double share = ductshare(e.project, i);
         const double flow = taken * share;
@@ -609,9 +616,11 @@ void gaslinks(Engine& e) {
             continue;
         }
         if (g.islink(s)) continue; // reached from the head of its chain
+        // The link a gas stream feeds carries the stream; the unit's other
+        // links draw from its headspace as any link does.
         bool gaswaste = false;
         for (int w : {g.unit(s).waste, g.unit(s).waste2, g.unit(s).waste3}) {
-            if (w < 1 || w > lastWaste) continue;
+            if (w < 1 || w > lastWaste || !carriesgasstream(e.project, i)) continue;
             const wasterec& waste = e.project.wastes[at(w)];
             if (!isgaswaste(waste)) continue;
             gaswaste = true;

@@ -59,9 +59,9 @@ inline bool ductfromline(const unitrec& u) { return u.type != 15; }
 inline float lineduct(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.gmduct : 0.0f; }
 inline float lineductflow(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.ventgas : 0.0f; }
 // Whether vent link `link` carries a gas stream that enters its start unit, a
-// collection unit whose duct draws from its line: the link draws nothing
-// from that unit's headspace, and the unit's duct (`ventgas`, `gmduct`) is
-// what its other links draw.
+// collection unit: the link draws nothing from that unit's headspace (nor
+// takes any of the air a lift station lets out), and the unit's duct
+// (`ventgas`, `gmduct`) is what its other links draw.
 bool streamnotduct(const Project& project, int link);
 
 // A unit model hands its exhaust gas (m3/s at T C) to the first vent link

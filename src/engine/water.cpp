@@ -52,10 +52,11 @@ void feedlink(Engine& e, int w, int l, int s) {
     const double x = waste.oil / 1000000.0; // a gas stream's water vapour
     r.gmwater = static_cast<float>(x * r.gmvent);
     link.rsv4 = static_cast<float>((1 - x) * r.gmvent);
-    // The gas a treatment unit or a lift station lets out is what its links
-    // take. Another collection unit's duct is the air its links draw from
-    // its headspace, and the stream is none of it: it enters the link.
-    if (unitof(e, s).type >= 15) results(e, s).ventgas = link.uvent;
+    // The gas a treatment unit lets out is what its links take. A
+    // collection unit's duct is the air its other links draw from its
+    // headspace (a lift station's, of the air it lets out), and the stream
+    // is none of it: it enters the link.
+    if (unitof(e, s).type > 16) results(e, s).ventgas = link.uvent;
     r.vup = static_cast<float>(static_cast<double>(results(e, s).yvent) * r.gmvent * e.calc.curcompound.mw);
     std::int16_t node = static_cast<std::int16_t>(l);
     runstep(e.road.steps.gasstreamnode, e, node);

@@ -11,6 +11,7 @@
 #include "support/tempdir.h"
 
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "engine/ventrec.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,101 @@ TEST(VentAirBalance, AGasStreamEntersItsLinkNotTheHeadspaceOfItsUnit) {
         });
         EXPECT_GT(done.figures, 0);
         EXPECT_EQ(done.stops, std::vector<std::string>{});
+    }
+}
+
+// A gas stream enters manhole 2 (waste 2: 2 L/s at 20 C, 100 and 50 ppmv),
+// whose first link (6) carries it to the basin; a second link (7) draws
+// 1000 cm3/s of the manhole's own headspace to the basin. Each link
+// carries its own gas: link 6 the stream alone (its mole fraction times its
+// 2 L/s, 0.0832 mol/s), link 7 what the manhole lets into its duct. Before,
+// link 7 carried the stream's compound as well, the manhole handed it none
+// of its own gas, and the balance stopped the run at the manhole (benzene
+// 1.7 %, then 0.07 % off).
+TEST(VentAirBalance, AManholeWithAGasStreamAndASecondLinkHandsEachLinkItsOwnGas) {
+    const std::string gas = plantfixtures() + "gas-streams/";
+    const AirCase k{"a manhole with the stream's link and one of its own", gas, "basin",
+                    gas + "basin-manholes-second-link.unt"};
+    const double streammoles = 2 / 22.4 * 273 / 293; // mol/s
+    const double ppmv[] = {100, 50};                 // benzene, toluene
+    int compound = 0;
+    const Calculated done = eachcompound(k, [&](Session& s) {
+        EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        const double MW = s.calc.curcompound.mw;
+        const auto& r = s.calc.unitresults;
+        const double stream = ppmv[compound++] / 1e6 * streammoles * MW;
+        EXPECT_NEAR(r[6].gmvent, streammoles, 1e-5 * streammoles);
+        EXPECT_NEAR(linkload(r[6], MW), stream, 1e-4 * stream);
+        // Link 7 draws 1000 cm3/s of the manhole's air (25 C: 0.040898
+        // mol/s) at the mole fraction of its headspace, and the manhole's
+        // line carries on the 10 L/s the hub sends it less that draw.
+        EXPECT_NEAR(s.project.units[7].uvent, 1000, 1e-3);
+        EXPECT_NEAR(r[7].gmvent, 1000 / 22400.0 * 273 / 298, 1e-5 * r[7].gmvent);
+        EXPECT_NEAR(r[7].yvent, r[2].yout, 1e-3 * r[2].yout);
+        EXPECT_NEAR(s.project.units[3].uvent, 9000, 1);
+    });
+    EXPECT_EQ(done.figures, 2);
+    EXPECT_EQ(done.stops, std::vector<std::string>{});
+    const FacilitySummary summary = facilitysummaryof("basin", gas, k.units);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    EXPECT_EQ(summary.units.size(), 2u) << summary.output;
+}
+
+// A gas stream (waste 2: 2 L/s at 20 C, 100 and 50 ppmv) enters the lift
+// station of gas-streams/basin-station.unt, which pumps the hub's 10 L/s on
+// to the basin: link 5 carries the stream to the basin, link 6 (5000 cm3/s)
+// the station's own air. The station's line carries on what the hub's line
+// brings it, so it lets out the 10 L/s its pumping displaces: link 6 takes
+// half at the headspace's mole fraction, the station emits the other half.
+// Link 5 carries the stream alone (0.083191 mol/s at its mole fraction).
+// Before, the station's model handed both links shares of the displaced
+// air, the stream went nowhere and the balance stopped the run at the
+// station (benzene 10.3 % off).
+TEST(VentAirBalance, ALiftStationsGasStreamReachesItsLinkBesideTheAirTheStationLetsOut) {
+    const std::string gas = plantfixtures() + "gas-streams/";
+    const AirCase k{"a lift station taking a gas stream", gas, "basin", gas + "basin-station.unt"};
+    const double streammoles = 2000 / 22400.0 * 273 / 293, linkmoles = 5000 / 22400.0 * 273 / 298; // mol/s
+    const double ppmv[] = {100, 50};
+    int compound = 0;
+    const Calculated done = eachcompound(k, [&](Session& s) {
+        EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        const double MW = s.calc.curcompound.mw;
+        const auto& r = s.calc.unitresults;
+        const auto& u = s.project.units;
+        const double y = ppmv[compound++] / 1e6;
+        EXPECT_NEAR(u[5].uvent, 2000, 1e-3);
+        EXPECT_EQ(u[5].cmr, 0.0f); // its design flow stays unset
+        EXPECT_NEAR(u[5].temp, 20, 1e-6);
+        EXPECT_NEAR(r[5].gmvent, streammoles, 1e-5 * streammoles);
+        EXPECT_NEAR(r[5].yvent, y, 1e-6 * y);
+        EXPECT_NEAR(u[6].uvent, 5000, 1e-3);
+        EXPECT_NEAR(r[6].gmvent, linkmoles, 1e-5 * linkmoles);
+        EXPECT_NEAR(r[6].yvent, r[2].yout, 1e-4 * r[2].yout);
+        EXPECT_GT(r[6].yvent, 0.0f);
+        EXPECT_NEAR(r[2].eunit, linkload(r[6], MW), 1e-3 * r[2].eunit);
+        EXPECT_NEAR(r[2].eunit, linkmoles * r[2].yout * MW, 1e-3 * r[2].eunit);
+    });
+    EXPECT_EQ(done.figures, 2);
+    EXPECT_EQ(done.stops, std::vector<std::string>{});
+    // The station's row holds what its water brings, the stream none of it;
+    // link 5's row is the stream's compound.
+    const FacilitySummary summary = facilitysummaryof("basin", gas, k.units);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    ASSERT_EQ(summary.units.size(), 2u) << summary.output;
+    constexpr std::size_t passed = 4, lineair = 5;
+    // Molecular weights of C6H6 and C7H8.
+    const std::tuple<const char*, double, double> compounds[] = {{"benzene", 100, 78.11184},
+                                                                 {"toluene", 50, 92.1384}};
+    for (const auto& [name, v, mw] : compounds) {
+        SCOPED_TRACE(name);
+        const auto& rows = summary.units.at(name);
+        ASSERT_EQ(rows.count(1) + rows.count(2) + rows.count(5), 3u) << summary.output;
+        const SummaryUnitRow &hub = rows.at(1), &station = rows.at(2);
+        EXPECT_NEAR(station.in, hub.in * (hub.shares[passed] + hub.shares[lineair]), 2e-4 * station.in);
+        const double stream = v / 1e6 * streammoles * mw;
+        EXPECT_NEAR(rows.at(5).in, stream, 1e-3 * stream) << rows.at(5).line;
     }
 }
 

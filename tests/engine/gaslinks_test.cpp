@@ -76,8 +76,12 @@ TEST_F(GasLinks, DuctFlowOfAllTheLinksOfAUnit) {
 // A gas stream that enters a manhole feeds its lowest-numbered link (2,
 // 200 cm3/s), which carries the stream and draws nothing from the
 // headspace: the manhole's duct is what links 3 (600) and 4 (400) draw,
-// 1000 cm3/s at 35 C, and they share it alone. A lift station's links take
-// the air it lets out, the stream's link among them, as without a stream.
+// 1000 cm3/s at 35 C, and they share it alone. So too at a lift station,
+// whose links 3 and 4 alone share the air it lets out: handed 1000 cm3/s,
+// they take 600 and 400, and link 2 keeps the stream's 500. (Before, the
+// station's model handed link 2 a share too, over the stream's flow.)
+// Without a stream, the three links share it by their flows (1000 of
+// their 1200).
 TEST_F(GasLinks, ALinkAGasStreamFeedsDrawsNoneOfTheDuct) {
     const struct {
         const char* what;
@@ -86,11 +90,14 @@ TEST_F(GasLinks, ALinkAGasStreamFeedsDrawsNoneOfTheDuct) {
         float duct;                   // cm3/s
         double molar;                 // mol/s: duct / 22400 x 273 / 308
         double share2, share3, share4;
+        float handed2, handed3, handed4; // cm3/s of the 1000 handed
     } cases[] = {
-        {"a manhole, no stream", 5, false, 1200, 0.04748376623376623, 200.0 / 1200, 600.0 / 1200, 400.0 / 1200},
-        {"a manhole with a stream", 5, true, 1000, 0.03956980519480519, 0, 0.6, 0.4},
-        {"a lift station with a stream", 15, true, 1200, 0.04748376623376623, 200.0 / 1200, 600.0 / 1200,
-         400.0 / 1200},
+        {"a manhole, no stream", 5, false, 1200, 0.04748376623376623, 200.0 / 1200, 600.0 / 1200, 400.0 / 1200,
+         1000.0f / 6, 500, 1000.0f / 3},
+        {"a manhole with a stream", 5, true, 1000, 0.03956980519480519, 0, 0.6, 0.4, 500, 600, 400},
+        {"a lift station, no stream", 15, false, 1200, 0.04748376623376623, 200.0 / 1200, 600.0 / 1200,
+         400.0 / 1200, 1000.0f / 6, 500, 1000.0f / 3},
+        {"a lift station with a stream", 15, true, 1000, 0.03956980519480519, 0, 0.6, 0.4, 500, 600, 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +118,14 @@ TEST_F(GasLinks, ALinkAGasStreamFeedsDrawsNoneOfTheDuct) {
         EXPECT_NEAR(ductshare(w->project, 2), c.share2, 1e-12);
         EXPECT_NEAR(ductshare(w->project, 3), c.share3, 1e-12);
         EXPECT_NEAR(ductshare(w->project, 4), c.share4, 1e-12);
+        // The unit's model hands its links 1000 cm3/s at 35 C; the stream
+        // has given link 2 its 500.
+        unit(2).uvent = 500;
+        run([](Engine& e) { linkventflow(e, 1, 0.001, 35); });
+        EXPECT_NEAR(unit(2).uvent, c.handed2, 1e-3);
+        EXPECT_NEAR(unit(3).uvent, c.handed3, 1e-3);
+        EXPECT_NEAR(unit(4).uvent, c.handed4, 1e-3);
+        EXPECT_EQ(unit(2).cmr, 200.0f);
     }
 }
 
