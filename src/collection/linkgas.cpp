@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
+#include "engine/water.h"
 #include "estimation/watervapor.h"
 
 #include <algorithm>
@@ -288,8 +289,12 @@ void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& G
     if (!collectionunit(u)) return;
     const unitrec& unit = unitof(e, u);
     resultrec& r = resultsof(e, u);
-    Qw = unit.wflow * 1000.0;
-    Qd = Qw;
+    // The station's stage works on all the water that reaches it, which
+    // carries all the load that arrives (its diversions take their share
+    // after); the air it displaces is the water it pumps on down its line,
+    // as the air-flow network set its vent.
+    Qw = throughwater(e.project, e.calc, u) * 1000.0;
+    Qd = unit.wflow * 1000.0;
     const double rho = (1 / kMolarVolume) * kKelvin / (unit.temp + kKelvin);
     r.gmline = static_cast<float>(unit.uvent * rho);
     r.gmvent = static_cast<float>(Qd * rho);

@@ -57,8 +57,9 @@ void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, doub
 // temperature); all 0 when no gas enters.
 void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv);
 
-// The gas flows of lift station u: the water pumped Qw = wflow x 1000 cm3/s
-// displaces Qd = Qw of air; Gin and Gout are the gas flows into and out of
+// The gas flows of lift station u: Qw, the water through its stage (all that
+// reaches it: wflow and what its diversions take there) x 1000 cm3/s; the
+// water pumped on, wflow x 1000 cm3/s, displaces Qd of air; Gin and Gout are the gas flows into and out of
 // the headspace (cm3/s, both counting the makeup air). Sets `gmline` from the
 // unit's `uvent` and `gmvent` from Qd. Beyond these, the gas drawn back up
 // the lines above (`gmtoup`) leaves the headspace and the gas vent links

@@ -42,7 +42,9 @@ void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
     const double A = u.rsv1;
     const double h = u.rsv2;
     const double W = e.project.generalSettings().windSpeed();
-    const double Qw = u.wflow * 1000.0;
+    // The sump mixes all the water that reaches it: its diversions take
+    // their share of what leaves it.
+    const double Qw = throughwater(e.project, e.calc, unit) * 1000.0;
 
     // A sump without surface or depth has no surface transfer.
     double kl = 0, kg = 0, N = 0;
@@ -91,7 +93,9 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
     if (Nin > 0) Y0 = mixed;
-    const double Q = u.wflow * 1000.0;
+    // The stage works on all the water that reaches the sump, which carries
+    // all the load that arrives (its diversions take their share after).
+    const double Q = throughwater(e.project, e.calc, unit) * 1000.0;
     const double X0 = Q > 0 ? r.cin / Q : 0;
     double Xo = 0, Yo = 0, N = 0;
     // The gas passes the headspace up or down the line alike.

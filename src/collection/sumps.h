@@ -13,14 +13,15 @@
 namespace tarven {
 
 // Open sump: a completely mixed surface of `rsv1` cm2 over `rsv2` cm of water
-// carrying `wflow`, with the trench liquid film and the wind's gas film
+// carrying all that reaches it (`wflow` and what its diversions take), with the trench liquid film and the wind's gas film
 // (model 3) over a length of the square root of the area. feunit and
 // fractionemitted := N / (1 + N), N = 100 KL A / Qw (0 for an area or depth
 // below 0); eunit, kl and kg (m/s); an open sump adds the line and upstream
 // gas of this pass leaving it (eheadout, eheadin, else 0) to its emission e.
 void opensurfaceelementmodel(Engine& e, std::int16_t& unit);
 
-// Covered sump: one equilibrium stage between the sump's water (`wflow`) and
+// Covered sump: one equilibrium stage between the sump's water (all that
+// reaches it: `wflow` and what its diversions take there) and
 // the gas through its headspace (the magnitude of `uvent`, up or down the
 // line), which enters mixed from all that flows in, the lines above booked
 // first as their units now leave them (booklinesabove; inletgasmix; without any,

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace tarven {
@@ -49,11 +50,20 @@ std::string howopen(double entering, double leaving) { return howmuch(entering, 
 // and a flow diversion take in no line's water).
 void handedover(const Project& project, const Calc& calc, const UnitNeighbours& near, OpenBalance& gap) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
-    std::vector<double> sent(at(n) + 1, 0.0);
+    // A line's model works its outlet load out itself, the stream balance
+    // from the single-precision fraction the line loses (feline): the two
+    // differ by the rounding of that fraction on the load it is taken of,
+    // up to half a unit in its last place; where a line loses nearly all it
+    // carries, that is far more of what is left than the tolerance of the
+    // loads. One unit in the last place of each line's fraction is room.
+    std::vector<double> sent(at(n) + 1, 0.0), fractionrounding(at(n) + 1, 0.0);
     for (int j = 1; j <= n; ++j) {
         const int v = project.units[at(j)].endunit;
         if (v == j || v < 1 || v > n || project.units[at(j)].type == 16) continue;
-        sent[at(v)] += calc.unitresults[at(j)].cout;
+        const resultrec& r = calc.unitresults[at(j)];
+        sent[at(v)] += r.cout;
+        const double rounding = static_cast<double>(std::numeric_limits<float>::epsilon()) * r.feline * r.cline;
+        if (std::isfinite(rounding)) fractionrounding[at(v)] += std::fabs(rounding);
     }
     double most = 0;
     for (int v = 1; v <= n; ++v) {
@@ -62,7 +72,8 @@ void handedover(const Project& project, const Calc& calc, const UnitNeighbours& 
         if (project.units[at(v)].type == 16 || isdiversion(project.units[at(v)].type)) continue;
         const double taken = calc.unitresults[at(v)].cup, passed = sent[at(v)];
         const double miss = std::fabs(taken - passed);
-        if (miss <= handoverroom(project, calc, v, taken, passed, near) || !(miss > most)) continue;
+        if (miss <= handoverroom(project, calc, v, taken, passed, near) + fractionrounding[at(v)] || !(miss > most))
+            continue;
         most = miss;
         gap.unit = v;
         gap.linesent = passed;

@@ -2,6 +2,7 @@
 
 #include "engine/gaslinks.h"
 #include "engine/system.h"
+#include "engine/water.h"
 #include "estimation/unitprops.h"
 #include "estimation/watervapor.h"
 
@@ -471,12 +472,7 @@ void unitflowprops(Engine& e) {
         compoundprops(c.curcompound, e.project, e.report, k1, kmax, dl, dv, vp, hl, u.temp, i);
         r.dl = single(dl);
         r.dv = single(dv);
-        double diverted = 0;
-        for (std::size_t k = 1; k <= 10; ++k) {
-            const int d = r.divslots[k];
-            if (d > 0 && d <= maxUnits) diverted += b.unit(d).wflow;
-        }
-        r.uwflow = single(diverted + u.wflow);
+        r.uwflow = single(throughwater(e.project, c, i));
         double fo = 0, K = 0, R = 0, phi = 0, factor = 1;
         oilpartition(ctx, e.project, fo, K, R, phi, i, factor, u.temp);
         r.koc = single(55555 * factor * hl);

@@ -688,6 +688,16 @@ double arrivingwater(const Project& project, int unit) {
     return q;
 }
 
+double throughwater(const Project& project, const Calc& calc, int unit) {
+    if (unit < 1 || unit > lastResultUnit) return 0;
+    double q = project.units[static_cast<std::size_t>(unit)].wflow;
+    for (std::size_t k = 1; k <= 10; ++k) {
+        const int d = calc.unitresults[static_cast<std::size_t>(unit)].divslots[k];
+        if (d > 0 && d <= maxUnits) q += project.units[static_cast<std::size_t>(d)].wflow;
+    }
+    return q;
+}
+
 void watersplit(Engine& e, int unit, float& flow) {
     if (unit < 1 || unit > lastResultUnit) return;
     const auto& slots = results(e, unit).divslots;

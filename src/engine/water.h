@@ -40,6 +40,12 @@ void inletwasteloads(const Project& project, int unit, double& oilload, double& 
 // whose line goes on to it, as the last routing left them.
 double arrivingwater(const Project& project, int unit);
 
+// The water (L/s) that passes through a unit: what goes on along its end
+// unit (wflow) and what the diversions in its slots take there. The stream
+// balance takes a unit's losses of all the load that arrives, before its
+// diversions take their shares: the unit's stage works on this water.
+double throughwater(const Project& project, const Calc& calc, int unit);
+
 // Rebuilds the diversion slots, walks the water of every unit's wastes down
 // its end units, releases the diverted water in the routing passes, sets
 // every flow at the joint steady state of the recycles and diversions where

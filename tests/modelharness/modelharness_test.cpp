@@ -298,6 +298,10 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
                                "network's gmvent"},
         {2, 777018264ULL, "a 0 ppm water below a mole fraction of 1e-25 with a rich gas stream (feline -55)"},
         {2, 777018492ULL, "the run's equilibrium stage at 140 C on other moles than the line's gmline"},
+        {2, 20261272799569ULL, "a run that loses 98 % of its load: the exit took what the single-precision line "
+                               "fraction left, the run passed on its own figure, 1e-6 apart (no leak)"},
+        {2, 20261272799642ULL, "the same at 99.4 % lost"},
+        {2, 20261272799769ULL, "the same at 99.5 % lost, 3e-6 apart"},
         {3, 777026175ULL, "the hub's stage at 173 C on other moles than the network's gmvent"},
         {2, 4242032548ULL, "the turbulent film's smooth-wall friction velocity of a 0.1 mm stream ended below 0: "
                            "a negative transfer rate ran the water's load up to infinity"},

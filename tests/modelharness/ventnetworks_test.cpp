@@ -388,31 +388,44 @@ TEST(VentNetworks, ALineEndingUnderAClarifiersWaterDrawsNoDropAir) {
     }
 }
 
+// Unit 1 of `type` taking 7.5 L/s of water at 150 ppm, its line ending at
+// the exit 2; a vent link 3 drawing `link` cm3/s from its headspace (none
+// for 0) and a water diversion 4 taking `fraction` of its water (none for
+// 0); calculated in two passes.
+void layheadunit(Network& n, int type, float link, float fraction) {
+    n.waste(1, "process water", 7.5f, 40, 150);
+    n.unit(1, type, 2).waste = 1;
+    n.unit(2, 46, 2);
+    if (link > 0) n.link(3, 1, 3, link);
+    if (fraction > 0) {
+        unitrec& d = n.unit(4, 47, 2);
+        d.startunit = 1;
+        d.rsv4 = fraction;
+        d.stat1 = 1;
+    }
+    n.defaults();
+    n.run(2);
+}
+
 // A covered sump at the head of its line, whose exit (the facility's exit)
 // takes no air, with a vent link of 400000 cm3/s that draws from its
 // headspace and a diversion that takes 55% of its water after it: its
-// stage works on the water that stays, so the gas its line carries to the
-// link is richer than that water and gives some back (cmtr > 0). That
-// compound is the sump's own: the gas its water gave off (feunit x cin)
-// reaches the link less what it gave back, the water leaves with it, and
-// the sump and the facility keep the balance with nothing counted twice.
+// stage works on all the water that reaches it, so the gas its line carries
+// to the link leaves the stage in equilibrium with the water the line
+// carries and gives back next to nothing (a stage on the 45 % that stays
+// would leave that gas 2.2 times too rich, and the line would give back a
+// thousandth of the load and more). What it gives back is the sump's own:
+// the gas its water gave off (feunit x cin) reaches the link less what it
+// gave back, the water leaves with it, and the sump and the facility keep
+// the balance with nothing counted twice.
 TEST(VentNetworks, WhatALinesAirGivesBackToItsWaterIsTheUnitsOwn) {
     ASSERT_TRUE(world().ready);
     Network n(benzene);
-    n.waste(1, "process water", 7.5f, 40, 150);
-    n.unit(1, 8, 2).waste = 1;
-    n.unit(2, 46, 2);
-    n.link(3, 1, 3, 400000);
-    unitrec& diversion = n.unit(4, 47, 2);
-    diversion.startunit = 1;
-    diversion.rsv4 = 0.55f;
-    diversion.stat1 = 1;
-    n.defaults();
-    n.run(2);
+    layheadunit(n, 8, 400000, 0.55f);
     ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
     EXPECT_EQ(n.unitof(1).vent, 400000.0f);
     const resultrec& r = n.result(1);
-    ASSERT_GT(r.cmtr, 1e-3f * r.cin);
+    EXPECT_LT(std::fabs(r.cmtr), 1e-4 * r.cin);
     const double given = static_cast<double>(r.cin) * r.feunit;
     EXPECT_NEAR(static_cast<double>(n.result(3).vup) + r.e, given - r.cmtr, 1e-5 * given);
     EXPECT_NEAR(r.cout, static_cast<double>(r.cline) + r.cmtr, 1e-5 * r.cin);
@@ -420,6 +433,60 @@ TEST(VentNetworks, WhatALinesAirGivesBackToItsWaterIsTheUnitsOwn) {
     EXPECT_NEAR(b.entering, r.cwaste, 1e-6 * r.cwaste);
     EXPECT_NEAR(b.leaving(), b.entering, 1e-5 * b.entering);
     EXPECT_NEAR(n.accounted(), 1.0, 1e-5);
+}
+
+// A diversion at a sump or a lift station takes its share of what leaves
+// the unit: the unit's stage works on all the water that reaches it, 7.5 L/s
+// carrying 7.5 x 150 mg/s, whatever the diversion (55 %) then takes. With
+// clean gas entering a stage of full approach, the gas of N mol/s leaves
+// with Gc / (Gc + Lc) of the compound: Gc = N y* MW, y* the mole fraction in
+// equilibrium with the water at weight fraction x, Lc = Q x with Q = 7500
+// g/s of water (a stage on the 3375 g/s the diversion leaves would strip
+// 0.964 in place of 0.923 at the covered sump, 0.183 in place of 0.092 at
+// the lift station). The covered sump's gas is what its vent link draws
+// (400000 cm3/s); the lift station's is the air the water it pumps on down
+// its line displaces. An open sump's surface works on the same water with
+// or without the diversion, and so does a treatment unit.
+TEST(VentNetworks, AUnitsStageWorksOnAllTheWaterThatReachesIt) {
+    ASSERT_TRUE(world().ready);
+    const struct {
+        const char* name;
+        int type;
+        float link;   // cm3/s a vent link draws from the unit's headspace
+        bool stage;   // a headspace stage on clean gas
+    } cases[] = {
+        {"open sump", 7, 0, false},
+        {"covered sump", 8, 400000, true},
+        {"lift station", 15, 0, true},
+        {"clarifier", 25, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double fe[2] = {0, 0};
+        for (const bool diverted : {false, true}) {
+            SCOPED_TRACE(diverted ? "diverted" : "undiverted");
+            Network n(benzene);
+            layheadunit(n, c.type, c.link, diverted ? 0.55f : 0.0f);
+            ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
+            const resultrec& r = n.result(1);
+            const unitrec& u = n.unitof(1);
+            ASSERT_NEAR(u.wflow, diverted ? 7.5 * 0.45 : 7.5, 1e-5);
+            ASSERT_NEAR(r.cin, 1.125, 1e-6);
+            fe[diverted] = r.feunit;
+            if (!c.stage) continue;
+            // The gas: the link's draw, or the air the water pumped on
+            // displaces, at the unit's temperature.
+            const double G = c.link > 0 ? c.link : 1000.0 * u.wflow;
+            const double N = G / 22400 * 273 / (273 + u.temp);
+            const double Q = 7500, x = 1.125 / Q, K = r.koc, MW = n.mw();
+            const double Gc = N * K * x / (x + (1 - x) * MW / 18) * MW, Lc = Q * x;
+            EXPECT_NEAR(r.feunit, Gc / (Gc + Lc), 1e-6);
+        }
+        EXPECT_GT(fe[0], 1e-4);
+        if (!c.stage) {
+            EXPECT_NEAR(fe[1], fe[0], 1e-6 * fe[0]);
+        }
+    }
 }
 
 // A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
