@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace tarven {
 
@@ -238,9 +239,10 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         rep.printline("  Fractional approach to equilibrium " + fmtnum(f));
         rep.printline("  Total inlet gas flow into unit " + fmtnum(Gin) + " cc/s");
         rep.printline("  Total inlet gas flow from unit " + fmtnum(Gout) + " cc/s");
-        // Its vent links together take the air it lets out.
-        if (firstventlink(e.project, unit) != 0) {
-            const double linkflow = ventlinksflow(e.project, unit);
+        // Its vent links together take the air it lets out (the link its
+        // gas stream feeds takes none of it).
+        if (const std::optional<double> taken = ventlinksflow(e.project, e.calc, unit)) {
+            const double linkflow = *taken;
             if (linkflow >= u.uvent) {
                 rep.printline("  Volume of air is assumed equal to working loss (high capacity pump)");
                 rep.printline("  Proportional pumping is assumed.");

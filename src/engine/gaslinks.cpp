@@ -52,6 +52,7 @@ void buildgasneighbours(const Project& project, GasNeighbours& g) {
     g.upstream.assign(at(n) + 1, {});
     g.linksin.assign(at(n) + 1, {});
     g.linkfrom.assign(at(n) + 1, 0);
+    g.linksfrom.assign(at(n) + 1, {});
     for (int i = 1; i <= n; ++i) {
         const unitrec& u = project.units[at(i)];
         const bool link = u.type == 16;
@@ -62,8 +63,9 @@ void buildgasneighbours(const Project& project, GasNeighbours& g) {
             if (link) g.linksin[at(end)].push_back(static_cast<std::int16_t>(i));
         }
         const int start = u.startunit;
-        if (link && start >= 1 && start <= n && g.linkfrom[at(start)] == 0)
-            g.linkfrom[at(start)] = static_cast<std::int16_t>(i);
+        if (!link || start < 1 || start > n) continue;
+        if (g.linkfrom[at(start)] == 0) g.linkfrom[at(start)] = static_cast<std::int16_t>(i);
+        g.linksfrom[at(start)].push_back(static_cast<std::int16_t>(i));
     }
 }
 
@@ -356,15 +358,6 @@ bool passedoverlink(const Project& project, int link) {
     return s >= 1 && s <= n && project.units[at(s)].type > 16 && firstventlink(project, s) != link;
 }
 
-double ventlinksflow(const Project& project, int u) {
-    double flow = 0;
-    for (int l = 1; l <= unitlimit(project); ++l) {
-        const unitrec& link = project.units[at(l)];
-        if (link.type == 16 && link.startunit == u) flow += link.uvent;
-    }
-    return flow;
-}
-
 namespace {
 
 // The lowest-numbered vent link that starts at `unit` (1 to the unit count),
@@ -389,7 +382,32 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
     return l;
 }
 
+// The vent links that start at `unit` (1 to the unit count), ascending, from
+// the calculation's neighbour lists where they are this project's.
+std::vector<std::int16_t> linksfromof(const Project& project, const Calc& calc, int unit) {
+    const int n = unitlimit(project);
+    if (calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n) return calc.gasneighbours.linksfrom[at(unit)];
+    std::vector<std::int16_t> links;
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = project.units[at(l)];
+        if (link.type == 16 && link.startunit == unit) links.push_back(static_cast<std::int16_t>(l));
+    }
+    return links;
+}
+
 } // namespace
+
+std::optional<double> ventlinksflow(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > unitlimit(project)) return std::nullopt;
+    std::optional<double> flow;
+    for (const int l : linksfromof(project, calc, u)) {
+        // The link a gas stream entering the unit feeds carries the stream,
+        // none of the unit's air.
+        if (streamnotduct(project, l)) continue;
+        flow = flow.value_or(0.0) + project.units[at(l)].uvent;
+    }
+    return flow;
+}
 
 bool stationcarrieson(const Project& project, const Calc& calc, int unit) {
     if (unit < 1 || unit > unitlimit(project)) return false;

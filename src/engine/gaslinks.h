@@ -120,9 +120,11 @@ bool passedoverlink(const Project& project, int link);
 // and carries that gas on: there it is not all emitted at the unit.
 inline constexpr const char* givenoffcaption = "fraction given off to the unit's gas";
 
-// The air (cm3/s) all the vent links that start at unit u carry, by their
-// `uvent`; 0 when none starts there.
-double ventlinksflow(const Project& project, int u);
+// The air (cm3/s) the vent links that start at unit u and take its air
+// carry, by their `uvent`: all but the one a gas stream entering the unit
+// feeds (streamnotduct), which carries the stream alone; none when no link
+// takes the unit's air.
+std::optional<double> ventlinksflow(const Project& project, const Calc& calc, int u);
 
 // The vent link that carries on the gas other vent links bring to
 // collection unit `unit` (types below 16): the first link that starts at the

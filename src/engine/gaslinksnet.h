@@ -21,6 +21,7 @@ struct GasNeighbours {
     std::vector<std::vector<std::int16_t>> upstream; // units other than u whose end unit is u
     std::vector<std::vector<std::int16_t>> linksin;  // vent links other than u whose end unit is u
     std::vector<std::int16_t> linkfrom;              // the lowest-numbered vent link starting at u, 0 = none
+    std::vector<std::vector<std::int16_t>> linksfrom; // every vent link starting at u
     bool operator==(const GasNeighbours&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 
+#include "core/numtext.h"
 #include "engine/keptresults.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/unitdetails.h"
@@ -17,6 +18,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,51 @@ TEST(DetailedUnitCalculations, TheReportIsEachUnitsRerunFromTheUpdate) {
         // And the report leaves the records as they were.
         EXPECT_EQ(after.differences(Records(s)), "");
     });
+}
+
+// The lift station of gas-streams/basin-station.unt takes a gas stream that
+// its first vent link (5) carries, 2000 cm3/s; its own link 6 is set here to
+// 9000 cm3/s. By hand: the hub's line brings 10 L/s of air and the pump
+// displaces the station's 10 L/s of water, 20000 cm3/s in; its line takes
+// 10000 on to the basin (all at 25 C), so it lets out 10000, of which link 6
+// takes its 9000: less than the line's 10000, so the station reports that
+// its links cannot take the pump's working loss. Counting the stream's link
+// too (11000) it reported an excess of makeup air of 1000 cm3/s instead.
+TEST(DetailedUnitCalculations, ALiftStationsMakeupAirLeavesOutItsGasStreamsLink) {
+    TempDir d;
+    const std::string folder = d.folder("station");
+    const std::string fixtures = TARVEN_FACILITY_FIXTURES;
+    for (const char* ext : {".cmp", ".was"})
+        std::filesystem::copy_file(fixtures + "gas-streams/basin" + ext, folder + "basin" + ext);
+    std::ifstream in(fixtures + "gas-streams/basin-station.unt");
+    std::ostringstream units;
+    for (std::string line; std::getline(in, line);) {
+        const std::string link6 = "6\t16\t";
+        const std::size_t flow = line.find("\t5000\t");
+        if (line.rfind(link6, 0) == 0 && flow != std::string::npos) line.replace(flow, 6, "\t9000");
+        units << line << "\n";
+    }
+    std::ofstream(folder + "basin.unt") << units.str();
+
+    FacilityRun run("basin", folder);
+    ASSERT_TRUE(run.s);
+    Session& s = *run.s;
+    const auto& u = s.project.units;
+    ASSERT_NEAR(u[5].uvent, 2000, 1e-3);
+    ASSERT_NEAR(u[6].uvent, 9000, 1e-3);
+    EXPECT_NEAR(u[2].uvent, 10000, 0.1);
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
+    reports::detailedunitcalcs(c, nolisting);
+    const Report& r = s.report;
+    const std::string gin = linestarting(r, "  Total inlet gas flow into unit ");
+    const std::string gout = linestarting(r, "  Total inlet gas flow from unit ");
+    EXPECT_NEAR(leadingnumber(gin.substr(gin.find("unit ") + 5)), 20000, 0.5) << gin;
+    EXPECT_NEAR(leadingnumber(gout.substr(gout.find("unit ") + 5)), 10000, 0.5) << gout;
+    EXPECT_NE(linestarting(r, "The working loss from a high capacity pump is greater than vent capacity."), "");
+    EXPECT_EQ(linestarting(r, "  Excess Inlet flow of makeup air"), "");
+    EXPECT_EQ(linestarting(r, "  Volume of air is assumed equal to working loss"), "");
 }
 
 } // namespace

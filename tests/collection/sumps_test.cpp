@@ -279,11 +279,16 @@ TEST_F(Sumps, LiftStationWhoseGasPassesThrough) {
 // compares their total with the station's line flow (-200 cm3/s), and the
 // excess makeup air is that total less the line flow (with links of 1500
 // and 700 cm3/s: 2200 + 200 = 2400, not the first link's 1700; with -300
-// and 400: 100 + 200 = 300).
+// and 400: 100 + 200 = 300). Where a gas stream enters the station its
+// first link carries the stream and takes none of the air: the block counts
+// the other link alone (with 1500 and 700: 700 + 200 = 900; with 1500 and
+// -500, less than the line brings), and a station whose stream's link is its
+// only one prints neither block.
 TEST_F(Sumps, LiftStationReportsItsVentLinks) {
     struct Case {
         std::vector<float> linkflows;
         std::vector<std::string> block;
+        bool stream = false;
     };
     const auto pumped = [](const char* excess) {
         return std::vector<std::string>{
@@ -298,12 +303,18 @@ TEST_F(Sumps, LiftStationReportsItsVentLinks) {
         {{-500}, {"The working loss from a high capacity pump is greater than vent capacity."}},
         // The first link alone takes less than the line brings, both more.
         {{-300, 400}, pumped("300.")},
+        {{1500, 700}, pumped("900."), true},
+        {{1500, -500}, {"The working loss from a high capacity pump is greater than vent capacity."}, true},
+        {{1500}, {"  Total inlet gas flow from unit 0. cc/s"}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.linkflows.size()) + " links, the first " + std::to_string(c.linkflows[0]));
+        SCOPED_TRACE(std::to_string(c.linkflows.size()) + " links, the first " + std::to_string(c.linkflows[0]) +
+                     (c.stream ? ", a gas stream's" : ""));
         unitrec& u = unit(15);
         u.rsv1 = 1;
         u.uvent = -200;
+        world.project.wastes[1].code = "GAS";
+        u.waste = c.stream ? 1 : 0;
         for (std::size_t k = 0; k < 2; ++k) {
             unitrec& link = world.unit(6 + static_cast<int>(k), 16, 9);
             link.startunit = k < c.linkflows.size() ? 4 : 9;
