@@ -76,17 +76,58 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag) {
     partitionreport(e, temperature, unit, reportflag, k);
 }
 
+namespace {
+
+// What the shares are worked out of: the water Wt (L/s) and the solids St,
+// biomass Bt and oil Ot (g/s) of all the streams, their water less what
+// those take up Wd (L/s), and the compound Ct (g/s) they carry.
+struct Mixture {
+    double Wt = 0, St = 0, Bt = 0, Ot = 0, Wd = 0, Ct = 0;
+};
+
+// The compound the diversions at the unit take (g/s): an empty slot between
+// filled ones is passed over.
+double divertedcompound(const Calc& c, const resultrec& r) {
+    double C = 0;
+    for (int j = 1; j <= 10; ++j) {
+        const int d = r.divslots[static_cast<std::size_t>(j)];
+        if (d >= 1 && d <= maxUnits) C += c.unitresults[static_cast<std::size_t>(d)].cin;
+    }
+    return C;
+}
+
+void mixtureshares(Engine& e, double temperature, int unit, int reportflag, PartitionCoefficients& k,
+                   const Mixture& m);
+
+} // namespace
+
+void layerpartition(Engine& e, double temperature, int unit, const ThroughLoads& layer) {
+    if (unit < 1 || unit > maxUnits) return;
+    e.calc.partitionconc.fill(0);
+    const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+    Mixture m;
+    m.Wt = layer.water;
+    m.St = layer.solids;
+    m.Bt = layer.sludge;
+    m.Ot = layer.oil;
+    double V = (layer.sludge + layer.solids + layer.oil) / 1000;
+    if (V > 0.999 * layer.water) V = 0.999 * layer.water;
+    m.Wd = layer.water - V;
+    m.Ct = r.cline + divertedcompound(e.calc, r);
+    PartitionCoefficients k;
+    mixtureshares(e, temperature, unit, 0, k, m);
+}
+
 void partitionreport(Engine& e, double temperature, int unit, int reportflag, PartitionCoefficients& k) {
     if (unit < 1 || unit > maxUnits) return;
     Calc& c = e.calc;
-    auto& conc = c.partitionconc;
-    conc.fill(0);
+    c.partitionconc.fill(0);
     const unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
-    resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
+    const resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
 
     // The streams the diversions at the unit take: an empty slot between
     // filled ones is passed over.
-    double S = 0, B = 0, O = 0, W = 0, Wn = 0, C = 0;
+    double S = 0, B = 0, O = 0, W = 0, Wn = 0;
     for (int j = 1; j <= 10; ++j) {
         const int d = r.divslots[static_cast<std::size_t>(j)];
         if (d < 1 || d > maxUnits) continue;
@@ -98,22 +139,33 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         double V = (static_cast<double>(dv.sludge) + dv.solids + dv.oil) / 1000; // L/s
         if (V > 0.99 * dv.wflow) V = 0.95 * dv.wflow;
         Wn += dv.wflow - V;
-        C += c.unitresults[static_cast<std::size_t>(d)].cin;
     }
-    const double Wt = W + u.wflow;
-    const double St = S + u.solids;
-    const double Bt = B + u.sludge;
-    const double Ot = O + u.oil;
-    const double Ct = r.cline + C;
+    Mixture m;
+    m.Wt = W + u.wflow;
+    m.St = S + u.solids;
+    m.Bt = B + u.sludge;
+    m.Ot = O + u.oil;
+    m.Ct = r.cline + divertedcompound(c, r);
+    double V = (static_cast<double>(u.sludge) + u.solids + u.oil) / 1000;
+    if (V > 0.999 * u.wflow) V = 0.999 * u.wflow;
+    m.Wd = u.wflow + Wn - V; // L/s of water
+    mixtureshares(e, temperature, unit, reportflag, k, m);
+}
+
+namespace {
+
+void mixtureshares(Engine& e, double temperature, int unit, int reportflag, PartitionCoefficients& k,
+                   const Mixture& m) {
+    Calc& c = e.calc;
+    auto& conc = c.partitionconc;
+    const unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
+    resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
+    const double Wt = m.Wt, St = m.St, Bt = m.Bt, Ot = m.Ot, Ct = m.Ct, Wd = m.Wd;
     if (!(Wt > 0)) {
         r.fsludge = r.fsolids = 0;
         r.foil = 0;
         return;
     }
-
-    double V = (static_cast<double>(u.sludge) + u.solids + u.oil) / 1000;
-    if (V > 0.999 * u.wflow) V = 0.999 * u.wflow;
-    const double Wd = u.wflow + Wn - V; // L/s of water
     const double w = Wd / Wt;
     double x = Ot / Wt / 1000; // mass fraction of oil
     const double koil = k.koil(e, temperature);
@@ -170,5 +222,7 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
     const double dissolved = std::max(0.0, 1.0 - r.foil - r.fsludge - r.fsolids);
     if (Wd > 0) conc[4] = static_cast<float>(1000 * Ct * dissolved / Wd);
 }
+
+} // namespace
 
 } // namespace tarven

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/road.h"
+#include "engine/water.h"
 
 #include <optional>
 
@@ -45,5 +46,11 @@ private:
 // gets no shares and no lines. A unit number outside 1 to 400 changes nothing.
 void partitionreport(Engine& e, double temperature, int unit, int reportflag);
 void partitionreport(Engine& e, double temperature, int unit, int reportflag, PartitionCoefficients& k);
+
+// The same shares and concentrations for a layer that holds the given water
+// (L/s), oil, solids and biomass (g/s) in place of the unit's and its
+// diversions' streams: a land unit spreads all that reaches it (its
+// `throughloads`), whatever its diversions take of what leaves it.
+void layerpartition(Engine& e, double temperature, int unit, const ThroughLoads& layer);
 
 } // namespace tarven

@@ -688,14 +688,25 @@ double arrivingwater(const Project& project, int unit) {
     return q;
 }
 
-double throughwater(const Project& project, const Calc& calc, int unit) {
-    if (unit < 1 || unit > lastResultUnit) return 0;
-    double q = project.units[static_cast<std::size_t>(unit)].wflow;
+ThroughLoads throughloads(const Project& project, const Calc& calc, int unit) {
+    ThroughLoads t;
+    if (unit < 1 || unit > lastResultUnit) return t;
+    const auto add = [&t](const unitrec& s) {
+        t.water += s.wflow;
+        t.oil += s.oil;
+        t.solids += s.solids;
+        t.sludge += s.sludge;
+    };
+    add(project.units[static_cast<std::size_t>(unit)]);
     for (std::size_t k = 1; k <= 10; ++k) {
         const int d = calc.unitresults[static_cast<std::size_t>(unit)].divslots[k];
-        if (d > 0 && d <= maxUnits) q += project.units[static_cast<std::size_t>(d)].wflow;
+        if (d > 0 && d <= maxUnits) add(project.units[static_cast<std::size_t>(d)]);
     }
-    return q;
+    return t;
+}
+
+double throughwater(const Project& project, const Calc& calc, int unit) {
+    return throughloads(project, calc, unit).water;
 }
 
 void watersplit(Engine& e, int unit, float& flow) {

@@ -46,6 +46,19 @@ double arrivingwater(const Project& project, int unit);
 // diversions take their shares: the unit's stage works on this water.
 double throughwater(const Project& project, const Calc& calc, int unit);
 
+// All that passes through a unit: its water (L/s) and its oil, solids and
+// biomass (g/s), each what goes on along its end unit plus what the
+// diversions in its slots take there (the oil and solids diversions take
+// their set shares of the loads, the water ones their water and its share).
+// A unit that loses a share of what arrives works on these.
+struct ThroughLoads {
+    double water = 0;
+    double oil = 0;
+    double solids = 0;
+    double sludge = 0;
+};
+ThroughLoads throughloads(const Project& project, const Calc& calc, int unit);
+
 // Rebuilds the diversion slots, walks the water of every unit's wastes down
 // its end units, releases the diverted water in the routing passes, sets
 // every flow at the joint steady state of the recycles and diversions where

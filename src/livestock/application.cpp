@@ -171,11 +171,16 @@ void broadcastmodel(Engine& e, std::int16_t& unit, const LivestockServices& serv
     double noc = 0;
     nocload(w, unit, noc);
     s.navailable = s.tkngenerated + s.tknadded + nPerNH3 * s.nh3added;
-    const double Qw = 1000.0 * u.wflow; // g/s of water
-    const double O = u.oil;
-    u.sludge = static_cast<float>(Qw * sf);
+    // The field takes all that reaches the unit: its diversions take their
+    // shares of what leaves it. The manure's solids, counted as biomass, are
+    // the sf share of its water: in the layer of all the water that reaches
+    // the field, in the unit's record of the water it passes on.
+    const ThroughLoads waste = throughloads(e.project, e.calc, unit);
+    const double Qw = 1000.0 * waste.water; // g/s of water
+    const double O = waste.oil;
+    u.sludge = static_cast<float>(1000.0 * u.wflow * sf);
     u.solids = 0;
-    const double S = static_cast<double>(u.sludge) + u.solids;
+    const double S = static_cast<float>(Qw * sf);
 
     // 4. A slab without water passes its load.
     if (Qw == 0 && m < 4) {
@@ -191,10 +196,7 @@ void broadcastmodel(Engine& e, std::int16_t& unit, const LivestockServices& serv
         p = 1e6 * r.cin / Qw;
         s1 = S / Qw;
     }
-    const float wflow = u.wflow;
-    u.wflow = static_cast<float>((S + O) / 1000);
-    partitionreport(e, T, unit, 0);
-    u.wflow = wflow;
+    layerpartition(e, T, unit, ThroughLoads{(S + O) / 1000, O, 0, S});
     if (d == 0) return;
     const double A = 10000 * Am; // cm2
     const double Ms = rho * d * s1 * A / 1000; // kg

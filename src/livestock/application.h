@@ -17,6 +17,9 @@
 // rate records 571 to 575), 7 application time (days), 9 manure bulk density
 // (g/cm3), 11 area (m2), 12 solids fraction; a kind-3 layer also reads 4
 // (total porosity), 5 (air-filled porosity), 8 (biomass) and 9 (water content).
+// The broadcast layer is all the water and oil that reach the unit
+// (`throughloads`: with what its diversions take there), its solids the
+// solids fraction of that water.
 #pragma once
 
 #include "engine/road.h"

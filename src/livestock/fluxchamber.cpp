@@ -113,7 +113,6 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double d = parm(e, 3);
     if (d == 0) return;
     const double K = yxPerAtm * props.hl;
-    unitrec& u = unitof(e, unit);
     resultrec& r = resultsof(e, unit);
     const double Am = parm(e, 11);
     const double A = 10000 * Am; // cm2
@@ -127,9 +126,12 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
                         "set waste flow and loading (9)  defaults of 1 are used.", "Flux chamber");
     c.unitconc = (loading == 0 ? 1.0 : loading) * C / 1e6;
 
-    const double Qw = 1000.0 * u.wflow; // g/s of water
-    const double O = u.oil;
-    const double S = static_cast<double>(u.solids) + u.sludge;
+    // The layer takes all that reaches the unit: its diversions take their
+    // shares of what leaves it.
+    const ThroughLoads waste = throughloads(e.project, e.calc, unit);
+    const double Qw = 1000.0 * waste.water; // g/s of water
+    const double O = waste.oil;
+    const double S = waste.solids + waste.sludge;
     const bool test = parm(e, 14) == 1;
     if (Qw == 0 && !test) {
         listconv(e, 0, 0, 0, 0, 0, 0, 0);
@@ -161,10 +163,9 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double rho2 = loading == 0 ? 0.01 : loading;
     // (Qw - O - S) / W is Qw itself: no division by the water share.
     const double Vw = std::max(Qw * (ew - fo * rho2) / rho2, 0.0);
-    const float wflow = u.wflow;
-    u.wflow = static_cast<float>((O + Vw + S) / 1000);
-    partitionreport(e, T, unit, 0);
-    u.wflow = wflow;
+    ThroughLoads layer = waste;
+    layer.water = (O + Vw + S) / 1000;
+    layerpartition(e, T, unit, layer);
     const double F = r.fsludge + r.foil + r.fsolids;
     const double M = c.curcompound.mw == 0 ? 100.0 : c.curcompound.mw;
     const double TK = T + 273.16;

@@ -11,6 +11,9 @@
 // (m2), 12 chamber air flow (L/min), 14 test report switch (1: with step
 // lines, the chamber test report instead of the analysis).
 //
+// The layer holds all that reaches the unit (`throughloads`: its water, oil,
+// solids and biomass with what its diversions take there).
+//
 // Paths: no water and the switch 0 passes the load through; the switch 1 with
 // step lines writes the test report (wind table, transit, equilibrium and
 // estimated factors, the verdict); otherwise the surface-layer analysis.

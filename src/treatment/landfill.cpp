@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
+#include "engine/water.h"
 #include "estimation/unitprops.h"
 #include "estimation/watervapor.h"
 #include "treatment/frame.h"
@@ -47,7 +48,6 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     Report& report = e.report;
     const auto& p = calc.parmlist;
     const auto n = static_cast<std::size_t>(unit);
-    const unitrec& u = project.units[n];
     resultrec& res = calc.unitresults[n];
 
     const double T = p[2];
@@ -67,14 +67,17 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     const double t = kMonth * tm;
     res.area = static_cast<float>(A);
 
-    const double Qc = 1000.0 * u.wflow;
+    // The cell holds all that reaches it: its diversions take their shares
+    // of what leaves it.
+    const ThroughLoads fill = throughloads(project, calc, unit);
+    const double Qc = 1000.0 * fill.water;
     if (Qc == 0) {
         keepsall(e, unit, res, "receives no waste flow");
         return;
     }
     const double cin = res.cin;
-    const double O = u.oil;
-    const double S = static_cast<double>(u.sludge) + u.solids;
+    const double O = fill.oil;
+    const double S = fill.sludge + fill.solids;
     double lo = O / Qc;
     const double fw = (Qc - S - O) / Qc;
     const double cf = fl * cin / Qc; // g/cm3 of fill

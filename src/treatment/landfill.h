@@ -26,7 +26,9 @@ double gasmolarvolume(double G, double MW, double x, double T);
 // (cm3 per g biomass-h), 17 active biomass (g/L; also multiplies Kmax in the
 // sink), 18 biogas factor, 19 pH.
 //
-// The area goes into the unit's results first. A unit without water, a fill
+// The fill holds all that reaches the unit (`throughloads`: its water, oil,
+// solids and biomass with what its diversions take there). The area goes
+// into the unit's results first. A unit without water, a fill
 // time of 0, an evaluation time or area of 0 end the model early. Otherwise
 // the fractions emitted (`feunit`, `e` = cin x the emitted fraction),
 // biodegraded (`crem`) and left in the fill (`fremain`) by the evaluation

@@ -58,7 +58,6 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
     Report& report = e.report;
     const auto& p = calc.parmlist;
     const auto n = static_cast<std::size_t>(unit);
-    unitrec& u = project.units[n];
     resultrec& res = calc.unitresults[n];
 
     ModelInlet in;
@@ -68,7 +67,10 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
     compoundprops(calc.curcompound, project, report, k1, kmax, dl, dv, vp, hl, T, unit);
     const double Hyx = yxPerHl * hl;
 
-    const double Qc = 1000.0 * u.wflow; // cm3/s
+    // The soil takes all that reaches the unit: its diversions take their
+    // shares of what leaves it.
+    const ThroughLoads waste = throughloads(project, calc, unit);
+    const double Qc = 1000.0 * waste.water; // cm3/s
     const double cin = res.cin;
     if (Qc == 0) {
         listresultsconv(calc, {0, 0, 0, 0, 0, 0, 0});
@@ -78,8 +80,8 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
     }
 
     // The waste as applied: a fifth of the solids counts with the oil.
-    const double O = u.oil;
-    const double S = static_cast<double>(u.sludge) + u.solids;
+    const double O = waste.oil;
+    const double S = waste.sludge + waste.solids;
     double lo = O / Qc, ls = S / Qc; // g/cm3
     lo += 0.2 * ls;
     ls *= 0.8;
@@ -97,10 +99,9 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
     const double ew = el - eo;
     const double Xw = L * fw > 0 ? (Qc - O - S) * ew / (L * fw) : 0.0;
     const double applied = S + O + Xw;
-    const float wflow = u.wflow;
-    u.wflow = static_cast<float>(applied / 1000);
-    partitionreport(e, T, unit, 0);
-    u.wflow = wflow;
+    ThroughLoads soil = waste;
+    soil.water = applied / 1000;
+    layerpartition(e, T, unit, soil);
     const double fs = res.foil + res.fsludge + res.fsolids;
 
     int model = 1;

@@ -29,9 +29,11 @@ double porousdiffusivity(double D, double& totalporosity, double& airporosity, i
 // Kmax; 0 means none), 9 waste loading (g/cm3 of soil; 0 means 0.01), 11 area
 // (m2), 19 pH.
 //
-// A unit without water stores zeros. Otherwise the unit's partition shares
-// are worked out with its water flow set, for that call only, to the applied
-// waste (solids, oil and the water the soil holds); the fractions emitted
+// The soil takes all that reaches the unit (`throughloads`: its water, oil,
+// solids and biomass with what its diversions take there). A unit without
+// water stores zeros. Otherwise the unit's partition shares are worked out
+// for the applied waste (those solids and oil and the water the soil
+// holds); the fractions emitted
 // (calc.unitfe), biodegraded and left go into the unit's results (`e`,
 // `crem`, `fremain`; `cout` 0) and resultlist 172 to 188, and the compound per
 // cm3 of soil into calc.unitconc. While report.printdetails is 1 the soil

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -90,6 +91,7 @@ public:
     const unitrec& unitof(int n) const { return s.project.units[atVentnetworks(n)]; }
     const Project& project() const { return s.project; }
     const Calc& calc() const { return s.calc; }
+    Report& report() { return s.report; }
     double mw() const { return s.calc.curcompound.mw; }
     // The facility's shares of what enters it: emitted, degraded, removed,
     // left in units, sent to control and passed out at the exits.
@@ -485,6 +487,133 @@ TEST(VentNetworks, AUnitsStageWorksOnAllTheWaterThatReachesIt) {
         EXPECT_GT(fe[0], 1e-4);
         if (!c.stage) {
             EXPECT_NEAR(fe[1], fe[0], 1e-6 * fe[0]);
+        }
+    }
+}
+
+// The figure a calculation's step lines give after `label` in the last line
+// that holds it; NaN without one.
+double steplinefigure(const Report& report, const std::string& label) {
+    for (long i = report.reportcount; i >= 1; --i) {
+        const std::string& line = report.line(i);
+        const auto at = line.find(label);
+        if (at != std::string::npos) return std::stod(line.substr(at + label.size()));
+    }
+    return std::nan("");
+}
+
+// A land unit (a landfill, the two land treatments, a flux chamber, a field
+// application) spreads all that reaches it: 7.5 L/s of water at 150 ppm with
+// 400 ppm oil and 2000 ppm solids, 1.125 g/s of the compound. A diversion
+// at the unit takes its share of what leaves it: a water diversion 55 % of
+// the water (and with it of the oil and solids), an oil diversion half the
+// oil, a solids diversion half the solids. The layer is the same with or
+// without it: the landfill's fill holds 0.5 x 1.125 / 7500 = 7.5E-05 g/cc of
+// the compound, the soil of a land treatment 150 ppm x 0.02 g/cc = 3 mg/L
+// (a layer of the 45 % of the water that goes on would hold them 1 / 0.45
+// times richer, and the flux chamber's rates would be as much higher), and
+// the shares of what enters that the unit emits, degrades and keeps are the
+// same (with half the oil or solids the compound would divide otherwise).
+TEST(VentNetworks, ALandUnitWorksOnAllThatReachesIt) {
+    ASSERT_TRUE(world().ready);
+    const struct {
+        const char* name;
+        int type;
+        std::initializer_list<std::pair<int, double>> parms;
+        const char* label; // a step line's figure of the layer
+        double figure;     // its value by hand (0: the same with and without a diversion)
+    } units[] = {
+        // 1 ha, 3 m deep, half of it waste liquid, a month after filling;
+        // biogas and a Monod sink (whose rate hangs on the concentration).
+        {"landfill", 43, {{3, 1}, {4, 0.2}, {5, 0.5}, {6, 1}, {12, 0.5}, {14, 1e-3}, {15, 3}, {16, 1}, {17, 1}, {18, 1}},
+         "The concentration in landfill is ", 7.5e-5},
+        {"land treatment", 44, {{3, 20}, {7, 0.2}, {9, 0.02}}, "Total loading of compound (mg/L)in soil ", 3},
+        {"land treatment of sludge", 45, {{3, 20}, {7, 0.2}, {9, 0.02}}, "Total loading of compound (mg/L)in soil ",
+         3},
+        // a 5 cm zone, half pores, 30 % air, 10 m2, 5 L/min through the chamber
+        {"flux chamber", 54, {{3, 5}, {4, 0.5}, {5, 0.3}, {9, 1}, {11, 10}, {12, 5}},
+         "The average rate based on specified area is ", 0},
+        // 1 cm spread on 100 m2 as a slab, 5 % solids, a minute
+        {"field application", 59, {{3, 1}, {6, 1}, {7, 0.0007}, {9, 1.2}, {11, 100}, {12, 0.05}}, nullptr, 0},
+    };
+    const struct {
+        const char* name;
+        int type;          // 0: no diversion
+        float water;       // share of the water
+        float load;        // set share of its load (oil or solids)
+        float oil, solids; // g/s going on along the unit's line
+    } diversions[] = {{"none", 0, 0, 0, 3, 15},
+                      {"water", 47, 0.55f, 0, 0.45f * 3, 0.45f * 15},
+                      {"oil", 48, 0, 0.5f, 0.5f * 3, 15},
+                      {"solids", 49, 0, 0.5f, 3, 0.5f * 15}};
+    for (const auto& c : units) {
+        SCOPED_TRACE(c.name);
+        // The shares of what enters that the unit emits, that leave it as
+        // its emission, that it degrades and that it keeps; the layer's figure.
+        std::array<double, 4> undiverted{};
+        double figure = 0;
+        for (const auto& d : diversions) {
+            SCOPED_TRACE(d.name);
+            // The network calculated whole, or with the unit's step lines
+            // (which stop the calculation after it).
+            const auto lay = [&](Network& n, bool steps) {
+                wasterec& w = n.waste(1, "process water", 7.5f, 25, 150);
+                w.oil = 400;
+                w.solids = 2000;
+                n.unit(1, c.type, 2).waste = 1;
+                n.unit(2, 46, 2);
+                if (d.type != 0) {
+                    unitrec& v = n.unit(4, d.type, 2);
+                    v.startunit = 1;
+                    v.rsv4 = d.water;
+                    v.rsv5 = d.load;
+                    v.stat1 = 1;
+                }
+                n.defaults();
+                n.parms(1, c.parms);
+                n.report().reportcount = 0;
+                n.report().printdetails = steps ? 1 : 0;
+                n.run(2);
+                n.report().printdetails = 0;
+            };
+            if (c.label) {
+                Network n(benzene);
+                lay(n, true);
+                const double f = steplinefigure(n.report(), c.label);
+                if (c.figure > 0) {
+                    EXPECT_NEAR(f, c.figure, 1e-3 * c.figure);
+                } else if (d.type == 0) {
+                    figure = f;
+                    EXPECT_GT(f, 0);
+                } else {
+                    EXPECT_NEAR(f, figure, 1e-4 * figure);
+                }
+            }
+            Network n(benzene);
+            lay(n, false);
+            ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
+            const resultrec& r = n.result(1);
+            const unitrec& u = n.unitof(1);
+            ASSERT_NEAR(r.cin, 1.125, 1e-6);
+            ASSERT_NEAR(u.wflow, 7.5 * (1 - d.water), 1e-5);
+            ASSERT_NEAR(u.oil, d.oil, 1e-5);
+            // The field application counts its solids as a share of its water.
+            if (c.type != 59) {
+                ASSERT_NEAR(u.solids, d.solids, 1e-4);
+            }
+            const std::array<double, 4> shares = {r.feunit, r.e / r.cin, r.crem / r.cin, r.fremain / r.cin};
+            if (d.type == 0) {
+                undiverted = shares;
+                // The flux chamber keeps its fraction to its step lines.
+                if (c.type != 54) {
+                    EXPECT_GT(shares[0], 1e-3);
+                    EXPECT_LT(shares[0], 0.99);
+                }
+                continue;
+            }
+            for (std::size_t k = 0; k < shares.size(); ++k)
+                EXPECT_NEAR(shares[k], undiverted[k], 1e-5 * undiverted[k] + 1e-9) << "share " << k;
+            EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
         }
     }
 }
