@@ -47,6 +47,11 @@ inline std::string unitline(int n, int type, int end, int waste, double x, int s
     if (type == 21)
         f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", std::to_string(ventair), "0", "0", "0", "0", "2.5",
                            "0", "0", "0", "0", "0", "0", "7"});
+    // A manhole: 45.6 cm2 of openings, a 10.16 cm pipe 12192 cm long at a
+    // slope of 0.004.
+    if (type == 5)
+        f.insert(f.end(), {"25", "0", "45.6", "5.1", "90", "0", "0", "0", "10.16", "12192", "0.004", "0", "0", "0", "0",
+                           "0", "0", "7"});
     f.resize(29);
     f.push_back(std::to_string(x));
     f.push_back("300");
@@ -71,8 +76,12 @@ inline std::string unitline(int n, int type, int end, int waste, double x, int s
 // diversions that take water at the unit before them back to the unit three
 // before them; that unit ends at the unit after the diversion
 // (recycledparts sets their shares).
+// With `vented` (alone), every line is a sewer of manholes with a vent link
+// beside every one: its even units (from its head) are manholes, each ending
+// at the next manhole, and each odd unit a vent link that takes the gas of
+// the manhole before it to the air (ventedparts sets their flows).
 inline void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
-                        bool diverted = false, int loops = -1, bool recycles = false) {
+                        bool diverted = false, int loops = -1, bool recycles = false, bool vented = false) {
     const int exit = 20 * lines;
     std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
     for (int l = 0; l < lines; ++l)
@@ -80,7 +89,10 @@ inline void writesheets(const testing::TempDir& d, const Databases& db, int coun
             const int n = 1 + l * kLength + k, head = 1 + l * kLength;
             const double x = 10.0 + k * 40;
             const bool recycled = loops >= 0, looped = l < loops;
-            if (recycles && !diverted && isrecycleat(k))
+            if (vented)
+                units += k % 2 == 1 ? unitline(n, 16, n, 0, x, n - 1)
+                                    : unitline(n, 5, k == kLength - 1 ? exit : n + 2, k == 0 ? l + 1 : 0, x);
+            else if (recycles && !diverted && isrecycleat(k))
                 units += unitline(n, 47, n - 3, 0, x, n - 1);
             else if (diverted && k == kLinkAt)
                 units += unitline(n, 16, looped ? head + 4 : n, 0, x, head + (looped ? 8 : 4));
@@ -138,6 +150,12 @@ inline void divertedparts(Project& p, int lines) {
         p.units[static_cast<std::size_t>(head + kDiversionAt)].rsv4 = 0.1f;
         p.units[static_cast<std::size_t>(head + kLinkAt)].cmr = 1000;
     }
+}
+
+// Every vent link of the vented layout draws 100 cm3/s.
+inline void ventedparts(Project& p, int lines) {
+    for (int l = 0; l < lines; ++l)
+        for (int k = 1; k < kLength; k += 2) p.units[static_cast<std::size_t>(1 + l * kLength + k)].cmr = 100;
 }
 
 // Every diversion of the recycled layout takes three tenths of the water

@@ -15,7 +15,8 @@
 // the recycles), which shows what the passes of the gas-loop solver cost and
 // how that grows with the number of loops; and a layout with four recycles
 // in series in every line, whose cost per unit stays the same as the
-// recycles multiply with the units.
+// recycles multiply with the units; and lines of manholes with a vent link
+// from every one, whose cost per unit stays the same as the links multiply.
 //
 // A plant the sheets refuse, or whose compounds stop, fails its benchmark,
 // naming why: what is timed is always a calculation.
@@ -115,6 +116,7 @@ struct Plant {
     int loops = -1;
     int compounds = kCompounds;
     bool recycles = false;
+    bool vented = false;
 };
 
 // The all-compound calculation (the sums of every compound) of a network of
@@ -131,13 +133,14 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
     const int compounds = plant.compounds;
     testing::TempDir d;
     AutoPlant run(state, d, [&](const Databases& db) {
-        writesheets(d, db, compounds, lines, diverted, plant.loops, plant.recycles);
+        writesheets(d, db, compounds, lines, diverted, plant.loops, plant.recycles, plant.vented);
     });
     if (!run.s) return;
     Session* s = run.s.get();
     platform::HeadlessPlatform& headless = run.headless;
     if (diverted) divertedparts(s->project, lines);
     if (plant.recycles && !diverted) recycledparts(s->project, lines);
+    if (plant.vented) ventedparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;
     const long turns = headless.events.turns;
@@ -225,6 +228,20 @@ BENCHMARK(BM_GasLoopsBesideRecycles)
 // recycles multiply.
 void BM_ManyRecycles(benchmark::State& state) { allcompounds(state, Plant{.compounds = 10, .recycles = true}); }
 BENCHMARK(BM_ManyRecycles)
+    ->ArgsProduct({{100, 200, 400}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The vented layout (a sewer of manholes in every line, a vent link from
+// every manhole: 45, 90 and 180 links) of 100, 200 and 400 units with 10
+// compounds, one run each on one thread: under callgrind the instructions
+// per unit-compound compare the sizes. A link's lookups (the links its
+// manhole starts, its share of the duct, the gas stream it may carry) read
+// the calculation's neighbour lists, not every unit: they stay the same as
+// the links multiply.
+void BM_ManyVentLinks(benchmark::State& state) { allcompounds(state, Plant{.compounds = 10, .vented = true}); }
+BENCHMARK(BM_ManyVentLinks)
     ->ArgsProduct({{100, 200, 400}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -552,7 +552,7 @@ void treatmentventgas(Engine& e) {
         // A treatment unit hands all its gas to the lowest-numbered link
         // that starts at it: another link carries none of it, only its
         // design flow of outside air, as a link whose unit hands it no gas.
-        const bool passedover = a.inside(s) && a.unit(s).type > 16 && firstventlink(a.project, s) != l;
+        const bool passedover = a.inside(s) && a.unit(s).type > 16 && firstlinkof(a.project, &a.calc, s) != l;
         // A link that brings a treatment unit's exhaust, or the air a lift
         // station lets out, into a node brings what the unit gives out, not
         // its design flow: where the run before handed it that gas, that
@@ -591,7 +591,7 @@ void treatmentventgas(Engine& e) {
             if (a.inside(s)) runstep(e.road.steps.wasteinflow, e, start, inflow, gaswaste);
             // The stream feeds one link; the unit's other links draw their
             // design flows.
-            if (gaswaste >= 0 && carriesgasstream(a.project, l)) {
+            if (gaswaste >= 0 && carriesgasstream(a.project, l, &a.calc)) {
                 Q = link.uvent;
                 G = lr.gmvent;
                 M = lr.gmwater;
@@ -618,9 +618,8 @@ void treatmentventgas(Engine& e) {
         const int o = onwardlink(a.project, a.calc, s);
         if (handed[at(o)]) continue;
         double G = 0, M = 0;
-        for (int l = 1; l <= a.n; ++l) {
-            const unitrec& k = a.unit(l);
-            if (k.type != 16 || k.endunit != s || k.startunit == s) continue;
+        for (const int l : linksintoof(a.project, &a.calc, s)) {
+            if (a.unit(l).startunit == s) continue;
             G += a.result(l).gmvent;
             M += a.result(l).gmwater;
         }

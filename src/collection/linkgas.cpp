@@ -159,11 +159,11 @@ void carryventgas(Engine& e, std::int16_t u) {
     r.gmout = r.gmline - lineduct(unit, r);
     const float y = static_cast<float>(ductdraw(e.project, e.calc, u, mw(e)).fraction);
     // Every link the unit starts takes its share of the duct's gas.
-    for (int l = L; l <= unitlimit(e.project); ++l) {
+    for (const int l : linksfromof(e.project, &e.calc, u)) {
         unitrec& link = unitof(e, l);
-        if (link.type != 16 || link.startunit != u || nodeof(e, l).ventfix == 4) continue;
+        if (l < L || nodeof(e, l).ventfix == 4) continue;
         resultrec& lr = resultsof(e, l);
-        const double share = ductshare(e.project, l);
+        const double share = ductshare(e.project, l, &e.calc);
         link.uvent = static_cast<float>(share * r.ventgas);
         link.temp = unit.temp;
         lr.gmvent = static_cast<float>(share * r.gmduct);

@@ -109,18 +109,18 @@ void calcductflow(Engine& e) {
             r.linkno = static_cast<std::int16_t>(i); // the lowest-numbered link
             r.gmduct = 0;
         }
-        if (streamnotduct(e.project, i)) continue;
+        if (streamnotduct(e.project, i, &e.calc)) continue;
         r.ventgas += link.cmr;
         r.gmduct += drawn;
     }
 }
 
-bool streamnotduct(const Project& project, int link) {
-    if (!carriesgasstream(project, link)) return false;
+bool streamnotduct(const Project& project, int link, const Calc* calc) {
+    if (!carriesgasstream(project, link, calc)) return false;
     return project.units[at(project.units[at(link)].startunit)].type < 16;
 }
 
-double ductshare(const Project& project, int link) {
+double ductshare(const Project& project, int link, const Calc* calc) {
     const int n = unitlimit(project);
     if (link < 1 || link > n) return 0;
     const unitrec& l = project.units[at(link)];
@@ -128,13 +128,13 @@ double ductshare(const Project& project, int link) {
     if (l.type != 16 || s < 1 || s > n || project.units[at(s)].type == 16) return 0;
     // A link a gas stream feeds draws none of the duct (streamnotduct): the
     // others share it.
-    const int stream = project.units[at(s)].type < 16 ? gasstreamlink(project, s) : 0;
+    const int stream = project.units[at(s)].type < 16 ? gasstreamlink(project, s, calc) : 0;
     if (link == stream) return 0;
     int count = 0;
     double flows = 0;
-    for (int i = 1; i <= n; ++i) {
+    for (const int i : linksfromof(project, calc, s)) {
+        if (i == stream) continue;
         const unitrec& other = project.units[at(i)];
-        if (other.type != 16 || other.startunit != s || i == stream) continue;
         ++count;
         flows += std::max(0.0f, other.cmr);
     }
@@ -181,13 +181,14 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     const double Q = 1000000 * gasflow; // cm3/s
     // A collection unit's gas goes to its links but the one its gas stream
     // feeds, which carries the stream alone.
-    const int stream = u.type < 16 ? gasstreamlink(e.project, unit) : 0;
-    int l = gasneighbours(e).linkfrom[at(unit)];
-    if (l != 0 && l == stream) {
-        l = 0;
-        for (int i = stream + 1; i <= g.n && l == 0; ++i)
-            if (g.unit(i).type == 16 && g.unit(i).startunit == unit) l = i;
-    }
+    const int stream = u.type < 16 ? gasstreamlink(e.project, unit, &e.calc) : 0;
+    const std::vector<std::int16_t> links = linksfromof(e.project, &e.calc, unit);
+    int l = 0;
+    for (const int i : links)
+        if (i != stream) {
+            l = i;
+            break;
+        }
     if (l != 0) e.project.filllinkflow(l, static_cast<float>(Q));
     const double w = saturatedwater(T);
 
@@ -224,9 +225,8 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     // flows are what they can take, and no air comes to them from
     // elsewhere.
     double flows = 0;
-    for (int i = 1; i <= g.n; ++i)
-        if (g.unit(i).type == 16 && g.unit(i).startunit == unit && i != stream)
-            flows += std::max(0.0f, g.unit(i).cmr);
+    for (const int i : links)
+        if (i != stream) flows += std::max(0.0f, g.unit(i).cmr);
     const double taken = std::max(0.0, std::min(Q, flows));
     const double rho = (273 / molarVolume) / (T + 273);
     r.ventgas = static_cast<float>(taken);
@@ -237,11 +237,11 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     r.ventdiff = u.uvent;
     r.gmout = r.gmline;
     r.vout = static_cast<float>(r.gmout * static_cast<double>(r.yout) * MW);
-    for (int i = 1; i <= g.n; ++i) {
+    for (const int i : links) {
+        if (i == stream) continue;
         unitrec& link = g.unit(i);
-        if (link.type != 16 || link.startunit != unit || i == stream) continue;
         resultrec& lr = g.result(i);
-        const double share = ductshare(e.project, i);
+        const double share = ductshare(e.project, i, &e.calc);
         const double flow = taken * share;
         lr.forcedvent = static_cast<float>(flow);
         lr.yvent = static_cast<float>(outsideairdiluted(r.yout, taken * share, flow));
@@ -360,14 +360,6 @@ bool passedoverlink(const Project& project, int link) {
 
 namespace {
 
-// The lowest-numbered vent link that starts at `unit` (1 to the unit count),
-// from the calculation's neighbour lists where they are this project's.
-int firstlinkof(const Project& project, const Calc& calc, int unit) {
-    const int n = unitlimit(project);
-    return calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n ? calc.gasneighbours.linkfrom[at(unit)]
-                                                                       : firstventlink(project, unit);
-}
-
 // The link that takes a collection unit's own gas, where it can carry other
 // gas on: see onwardlink, without the loop test.
 int ownlink(const Project& project, const Calc& calc, int unit) {
@@ -375,18 +367,25 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[at(unit)];
     if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
-    const int l = firstlinkof(project, calc, unit);
+    const int l = firstlinkof(project, &calc, unit);
     if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
     for (int w : {u.waste, u.waste2, u.waste3})
         if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;
     return l;
 }
 
-// The vent links that start at `unit` (1 to the unit count), ascending, from
-// the calculation's neighbour lists where they are this project's.
-std::vector<std::int16_t> linksfromof(const Project& project, const Calc& calc, int unit) {
+} // namespace
+
+const GasNeighbours* currentgasneighbours(const Project& project, const Calc* calc) {
+    if (calc == nullptr) return nullptr;
+    const GasNeighbours& g = calc->gasneighbours;
+    return g.scope > 0 && g.units == unitlimit(project) ? &g : nullptr;
+}
+
+std::vector<std::int16_t> linksfromof(const Project& project, const Calc* calc, int unit) {
     const int n = unitlimit(project);
-    if (calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n) return calc.gasneighbours.linksfrom[at(unit)];
+    if (unit < 1 || unit > n) return {};
+    if (const GasNeighbours* g = currentgasneighbours(project, calc)) return g->linksfrom[at(unit)];
     std::vector<std::int16_t> links;
     for (int l = 1; l <= n; ++l) {
         const unitrec& link = project.units[at(l)];
@@ -395,15 +394,31 @@ std::vector<std::int16_t> linksfromof(const Project& project, const Calc& calc, 
     return links;
 }
 
-} // namespace
+std::vector<std::int16_t> linksintoof(const Project& project, const Calc* calc, int unit) {
+    const int n = unitlimit(project);
+    if (unit < 1 || unit > n) return {};
+    if (const GasNeighbours* g = currentgasneighbours(project, calc)) return g->linksin[at(unit)];
+    std::vector<std::int16_t> links;
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = project.units[at(l)];
+        if (link.type == 16 && link.endunit == unit && l != unit) links.push_back(static_cast<std::int16_t>(l));
+    }
+    return links;
+}
+
+int firstlinkof(const Project& project, const Calc* calc, int unit) {
+    if (unit < 1 || unit > unitlimit(project)) return 0;
+    if (const GasNeighbours* g = currentgasneighbours(project, calc)) return g->linkfrom[at(unit)];
+    return firstventlink(project, unit);
+}
 
 std::optional<double> ventlinksflow(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return std::nullopt;
     std::optional<double> flow;
-    for (const int l : linksfromof(project, calc, u)) {
+    for (const int l : linksfromof(project, &calc, u)) {
         // The link a gas stream entering the unit feeds carries the stream,
         // none of the unit's air.
-        if (streamnotduct(project, l)) continue;
+        if (streamnotduct(project, l, &calc)) continue;
         flow = flow.value_or(0.0) + project.units[at(l)].uvent;
     }
     return flow;
@@ -437,7 +452,7 @@ bool leadsback(const Project& project, const Calc& calc, int unit, int link) {
         } else if (const int next = ownlink(project, calc, end)) {
             x = next;
         } else if (type > 16 && !letsnogasin(type)) {
-            const int own = firstlinkof(project, calc, end);
+            const int own = firstlinkof(project, &calc, end);
             if (own == 0 || project.units[at(own)].endunit == end) return false;
             x = own;
         } else {
@@ -638,7 +653,7 @@ void gaslinks(Engine& e) {
         // links draw from its headspace as any link does.
         bool gaswaste = false;
         for (int w : {g.unit(s).waste, g.unit(s).waste2, g.unit(s).waste3}) {
-            if (w < 1 || w > lastWaste || !carriesgasstream(e.project, i)) continue;
+            if (w < 1 || w > lastWaste || !carriesgasstream(e.project, i, &e.calc)) continue;
             const wasterec& waste = e.project.wastes[at(w)];
             if (!isgaswaste(waste)) continue;
             gaswaste = true;
@@ -659,7 +674,7 @@ void gaslinks(Engine& e) {
         // flow its model handed it (the air the station lets out, made up
         // with outside air to the link's flow), another's its draw.
         const double drawn =
-            station ? static_cast<double>(lr.forcedvent) * rho : sr.gmduct * ductshare(e.project, i);
+            station ? static_cast<double>(lr.forcedvent) * rho : sr.gmduct * ductshare(e.project, i, &e.calc);
         const auto carryon = [&](double q) {
             const double brought = onward ? handonarrivinggas(e, s, i, drawn, q, false) : 0.0;
             conduitload(s) += static_cast<float>(MW * brought);
@@ -682,7 +697,7 @@ void gaslinks(Engine& e) {
         // line.
         const float y = station ? e.calc.ventrec[at(s)].gasfraction
                                 : static_cast<float>(ductdraw(e.project, e.calc, s, MW).fraction);
-        const double q = station ? sr.gmduct * ductshare(e.project, i) * static_cast<double>(y)
+        const double q = station ? sr.gmduct * ductshare(e.project, i, &e.calc) * static_cast<double>(y)
                                  : static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {
             // The start unit's gas leaves through the link: its emission

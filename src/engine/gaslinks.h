@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -37,6 +38,18 @@ private:
 // The calculation's neighbour lists (see GasTableScope).
 const GasNeighbours& gasneighbours(Engine& e);
 
+// The neighbour lists of `calc` where they describe `project` now (a
+// calculation of it is in progress); none without a calculation (a report,
+// a window), where the lookups below walk the units instead.
+const GasNeighbours* currentgasneighbours(const Project& project, const Calc* calc);
+// The vent links that start at `unit` (1 to the unit count), ascending; none
+// for a unit outside the project.
+std::vector<std::int16_t> linksfromof(const Project& project, const Calc* calc, int unit);
+// The vent links other than `unit` that end at it, ascending.
+std::vector<std::int16_t> linksintoof(const Project& project, const Calc* calc, int unit);
+// The lowest-numbered link that starts at `unit`, 0 = none.
+int firstlinkof(const Project& project, const Calc* calc, int unit);
+
 // Before the system passes: every unit a link starts at (and that is no link
 // itself) gets the number of the lowest-numbered such link, the gas flows
 // `cmr` of all the links it starts as its vent gas and the molar flow of
@@ -47,7 +60,8 @@ void calcductflow(Engine& e);
 // all the links it starts) that vent link `link` draws: 1 for the unit's only
 // link, else its flow `cmr` over the flows of all the unit's links (equal
 // shares where none has a flow); 0 for a link that starts at no unit.
-double ductshare(const Project& project, int link);
+// Within a calculation `calc` (its neighbour lists) finds the unit's links.
+double ductshare(const Project& project, int link, const Calc* calc = nullptr);
 
 // Whether the duct of collection unit `u` (the links it starts) draws its
 // gas from the end of the unit's line: a lift station's links take the air
@@ -62,7 +76,7 @@ inline float lineductflow(const unitrec& u, const resultrec& r) { return ductfro
 // collection unit: the link draws nothing from that unit's headspace (nor
 // takes any of the air a lift station lets out), and the unit's duct
 // (`ventgas`, `gmduct`) is what its other links draw.
-bool streamnotduct(const Project& project, int link);
+bool streamnotduct(const Project& project, int link, const Calc* calc = nullptr);
 
 // A unit model hands its exhaust gas (m3/s at T C) to the first vent link
 // that starts at the unit: a link whose flow `cmr` is 0 takes it as its

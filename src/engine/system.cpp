@@ -447,11 +447,11 @@ void calcsystem(Engine& e, int keepvent) {
     runstep(s.depthflow, e);
     e.window.setprogresstext("vent flow");
     showprogress(e, 0);
+    // The gas-side neighbours of the network, for every lookup until the
+    // calculation ends (the air-flow network's among them).
+    const GasTableScope gastable(e.project, c.gasneighbours);
     if (keepvent != 1) runstep(s.ventflow, e);
     else if (!c.unsettledair.empty()) stopcompound(e, c.unsettledairunit, c.unsettledair, {}, StopCause::Flows);
-    // The gas-side neighbours of the network, for every lookup until the
-    // calculation ends.
-    const GasTableScope gastable(e.project, c.gasneighbours);
 
     const int passes = systempasses(e.project);
     resetresults(e.project, c);

@@ -1,6 +1,7 @@
 #include "engine/wastecodes.h"
 
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,25 +10,20 @@ namespace tarven {
 
 bool isgaswaste(const wasterec& w) { return w.code.str().find("GAS") != std::string::npos; }
 
-int gasstreamlink(const Project& project, int unit) {
+int gasstreamlink(const Project& project, int unit, const Calc* calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[static_cast<std::size_t>(unit)];
     bool stream = false;
     for (int w : {u.waste, u.waste2, u.waste3})
         stream = stream || (w >= 0 && w <= lastWaste && isgaswaste(project.wastes[static_cast<std::size_t>(w)]));
-    if (!stream) return 0;
-    for (int l = 1; l <= n; ++l) {
-        const unitrec& link = project.units[static_cast<std::size_t>(l)];
-        if (link.type == 16 && link.startunit == unit) return l;
-    }
-    return 0;
+    return stream ? firstlinkof(project, calc, unit) : 0;
 }
 
-bool carriesgasstream(const Project& project, int link) {
+bool carriesgasstream(const Project& project, int link, const Calc* calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     if (link < 1 || link > n || project.units[static_cast<std::size_t>(link)].type != 16) return false;
-    return gasstreamlink(project, project.units[static_cast<std::size_t>(link)].startunit) == link;
+    return gasstreamlink(project, project.units[static_cast<std::size_t>(link)].startunit, calc) == link;
 }
 
 bool isdayswaste(const wasterec& w) { return w.code.str().find("DAYS") != std::string::npos; }

@@ -10,6 +10,8 @@
 
 namespace tarven {
 
+struct Calc;
+
 inline constexpr std::string_view divertCode = "DIVERT";
 
 bool isgaswaste(const wasterec& w);
@@ -18,10 +20,11 @@ inline double gasstreammoles(const wasterec& w) { return w.flow / 22.4 * 273 / (
 // The vent link a gas stream entering unit `unit` feeds: the lowest-numbered
 // link that starts at the unit, where one of its inlet wastes is a gas
 // stream; 0 where none is. That link carries the stream, and draws nothing
-// from the unit's headspace.
-int gasstreamlink(const Project& project, int unit);
+// from the unit's headspace. Within a calculation `calc` (its neighbour
+// lists) finds the unit's links.
+int gasstreamlink(const Project& project, int unit, const Calc* calc = nullptr);
 // Whether vent link `link` carries a gas stream that enters its start unit.
-bool carriesgasstream(const Project& project, int link);
+bool carriesgasstream(const Project& project, int link, const Calc* calc = nullptr);
 bool isdayswaste(const wasterec& w);
 // The days of a seasonal waste: the number that follows "DAYS" in its code,
 // wherever that stands (blanks skipped, read up to the first character that

@@ -654,7 +654,7 @@ void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste) {
         const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
         if (isdayswaste(waste)) e.calc.daysflag = 1;
         if (!isgaswaste(waste)) continue;
-        if (const int l = gasstreamlink(e.project, unit)) {
+        if (const int l = gasstreamlink(e.project, unit, &e.calc)) {
             gaswaste = static_cast<std::int16_t>(w);
             feedlink(e, w, l, unit);
         }

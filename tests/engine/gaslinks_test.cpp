@@ -3,6 +3,7 @@
 // compound carried down chains of links. Expected numbers come from
 // gaslinks_reference.py beside this file.
 #include "engine/gaslinks.h"
+#include "engine/wastecodes.h"
 
 #include "enginefixture.h"
 
@@ -118,6 +119,16 @@ TEST_F(GasLinks, ALinkAGasStreamFeedsDrawsNoneOfTheDuct) {
         EXPECT_NEAR(ductshare(w->project, 2), c.share2, 1e-12);
         EXPECT_NEAR(ductshare(w->project, 3), c.share3, 1e-12);
         EXPECT_NEAR(ductshare(w->project, 4), c.share4, 1e-12);
+        {
+            // The same from the neighbour lists of a calculation.
+            const GasTableScope table(w->project, w->calc.gasneighbours);
+            EXPECT_NEAR(ductshare(w->project, 2, &w->calc), c.share2, 1e-12);
+            EXPECT_NEAR(ductshare(w->project, 3, &w->calc), c.share3, 1e-12);
+            EXPECT_NEAR(ductshare(w->project, 4, &w->calc), c.share4, 1e-12);
+            EXPECT_EQ(gasstreamlink(w->project, 1, &w->calc), c.stream ? 2 : 0);
+            EXPECT_EQ(streamnotduct(w->project, 2, &w->calc), c.stream);
+            EXPECT_FALSE(carriesgasstream(w->project, 3, &w->calc));
+        }
         // The unit's model hands its links 1000 cm3/s at 35 C; the stream
         // has given link 2 its 500.
         unit(2).uvent = 500;
@@ -189,6 +200,24 @@ TEST_F(GasLinks, TheNeighbourListsFollowTheNetworkOutsideACalculation) {
     EXPECT_EQ(firstventlink(e, 2), 3);
     EXPECT_EQ(gasneighbours(e).linkfrom[1], 0);
     EXPECT_EQ(onwardlink(w->project, w->calc, 1), 0);
+}
+
+// A unit's links come from a calculation's neighbour lists only while they
+// describe the project: a link laid after they were built (the unit count
+// grew) is found by a walk over the units, and counts in its unit's shares.
+TEST_F(GasLinks, ALinkLaidAfterTheListsWereBuiltIsFound) {
+    w->unit(1, 5, 1);
+    link(2, 1, 2, 200);
+    link(3, 1, 3, 600);
+    link(4, 1, 4, 400);
+    const GasTableScope table(w->project, w->calc.gasneighbours);
+    EXPECT_NEAR(ductshare(w->project, 3, &w->calc), 0.5, 1e-12);
+    link(5, 1, 5, 1000);
+    EXPECT_EQ(linksfromof(w->project, &w->calc, 1), (std::vector<std::int16_t>{2, 3, 4, 5}));
+    EXPECT_NEAR(ductshare(w->project, 3, &w->calc), 600.0 / 2200, 1e-12);
+    EXPECT_EQ(firstlinkof(w->project, &w->calc, 5), 0);
+    EXPECT_TRUE(linksfromof(w->project, &w->calc, 0).empty());
+    EXPECT_TRUE(linksfromof(w->project, &w->calc, 6).empty());
 }
 
 TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
