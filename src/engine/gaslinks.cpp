@@ -369,9 +369,8 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
     if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
     const int l = firstlinkof(project, &calc, unit);
     if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
-    for (int w : {u.waste, u.waste2, u.waste3})
-        if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;
-    return l;
+    // A unit taking a gas stream hands it to that link alone.
+    return gasstreamlink(project, unit, &calc) == 0 ? l : 0;
 }
 
 } // namespace
@@ -652,8 +651,9 @@ void gaslinks(Engine& e) {
         // The link a gas stream feeds carries the stream; the unit's other
         // links draw from its headspace as any link does.
         bool gaswaste = false;
+        const bool stream = carriesgasstream(e.project, i, &e.calc);
         for (int w : {g.unit(s).waste, g.unit(s).waste2, g.unit(s).waste3}) {
-            if (w < 1 || w > lastWaste || !carriesgasstream(e.project, i, &e.calc)) continue;
+            if (!stream || w < 1 || w > lastWaste) continue;
             const wasterec& waste = e.project.wastes[at(w)];
             if (!isgaswaste(waste)) continue;
             gaswaste = true;
