@@ -184,9 +184,11 @@ void systemloads(const Project& project, const Calc& calc, double& waste, double
 namespace {
 
 // What a unit adds to the load entering it: in a treatment unit what its
-// arriving gas brings, in a livestock unit what forms in it.
+// arriving gas brings, in a livestock unit what forms in it. (What the water
+// of a collection unit takes up, a weir's included, it takes from the line
+// air that reaches its headspace, which its balance books as arriving.)
 float unitaddition(const unitrec& unit, const resultrec& r) {
-    const bool adds = unit.type >= 17 || unit.type == 13;
+    const bool adds = unit.type >= 17;
     return adds ? r.unittrans : 0.0f;
 }
 
