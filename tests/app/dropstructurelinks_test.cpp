@@ -72,8 +72,8 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         // The drop structure's water one degree colder than the sewer above
         // it: mended on another line of work, enabled once that is in.
         {"works-drop-structure-at-14C.unt", "municipal-odour", "plant", 5, true},
-        // MH-4's node is left 16.7 L/s off in the listing: not yet mended.
-        {"works-link-drop-structure-to-basin-50000.unt", "municipal-odour", "plant", 5, true},
+        {"works-link-drop-structure-to-basin-50000.unt", "municipal-odour", "plant", 5},
+        {"works-link-drop-structure-to-basin-1e6.unt", "municipal-odour", "plant", 5},
         {"town-link-odour-control-to-primary-clarifier-1e6.unt", "town-plant", "town", 4},
         {"town-link-odour-control-to-primary-clarifier-1e6-recycle-0.9.unt", "town-plant", "town", 4},
         {"process-links-lift-station-to-manhole-1-and-manhole-1-to-hub-A.unt", "", "process", 7},
