@@ -558,7 +558,9 @@ void treatmentventgas(Engine& e) {
         // its design flow: where the run before handed it that gas, that
         // gas, at the flow and the temperature it was handed (with the gas
         // that joined it on the way, at their mean temperature).
-        const bool handedbefore = !passedover && exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
+        // The run before handed it that gas even where it was none (a lift
+        // station whose air all goes up its line to a draw above it).
+        const bool handedbefore = !passedover && exhaustintonode(a.project, l) && e.calc.linksrunbefore;
         if (passedover) {
             designair(link.cmr, a.unit(s).temp, Q, T, G, M);
         } else if (handedbefore) {

@@ -100,6 +100,11 @@ struct Calc {
         bool operator==(const CountedLink&) const = default;
     };
     std::vector<CountedLink> countedlinks;
+    // Whether the flow steps run again within one calculation, on the gas
+    // the vent links carried in the run before (kept in their results):
+    // a link that brings a unit's exhaust into a node is then counted at
+    // what it carried, none included.
+    bool linksrunbefore = false;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
     // gave the unit results, or stopped on the water or air flows (a cause

@@ -137,6 +137,7 @@ void startrun(Engine& e, int keepvent, bool again) {
         if (e.project.units[static_cast<std::size_t>(u)].type == 16)
             links.emplace_back(u, c.unitresults[static_cast<std::size_t>(u)]);
     clearhead(c);
+    c.linksrunbefore = again;
     if (keepvent != 1 && c.stopflag != 1) c.clearrecords();
     for (resultrec& r : c.unitresults) r.fremain = r.fsludgekept = 0;
     for (const auto& [u, r] : links) c.unitresults[static_cast<std::size_t>(u)] = r;

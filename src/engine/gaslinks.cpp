@@ -227,8 +227,21 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     double flows = 0;
     for (const int i : links)
         if (i != stream) flows += std::max(0.0f, g.unit(i).cmr);
-    const double taken = std::max(0.0, std::min(Q, flows));
     const double rho = (273 / molarVolume) / (T + 273);
+    if (ductfromline(u)) {
+        // Links that draw from the end of the unit's line (a waterfall's,
+        // whose exhaust is its line's air) take their whole flows, on which
+        // the air-flow network balanced every node: what the line does not
+        // bring comes up from the unit below. They take it as the
+        // collection balance hands a duct its gas.
+        r.ventgas = static_cast<float>(flows);
+        r.gastemp = static_cast<float>(T);
+        r.gmduct = static_cast<float>(flows * rho);
+        std::int16_t number = static_cast<std::int16_t>(unit);
+        runstep(e.road.steps.carryventgas, e, number);
+        return;
+    }
+    const double taken = std::max(0.0, std::min(Q, flows));
     r.ventgas = static_cast<float>(taken);
     r.gastemp = static_cast<float>(T);
     r.gmduct = static_cast<float>(taken * rho);

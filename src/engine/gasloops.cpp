@@ -260,6 +260,18 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         return false;
     }
     if (now.settled) return true;
+    // The records of the best pass, from this one on: its results with what
+    // its vent links carried (their flows, temperatures and gas in the unit
+    // records) and the nodes' records the gas links wrote, so that what a
+    // link carries and what its end unit took in are of one pass. (The
+    // probes below leave other records.)
+    struct Records {
+        decltype(c.unitresults) results;
+        decltype(e_.project.units) units;
+        decltype(c.ventrec) nodes;
+    };
+    auto records = [&] { return std::make_unique<Records>(Records{c.unitresults, e_.project.units, c.ventrec}); };
+    std::unique_ptr<Records> kept = records();
     const double input = std::max(systeminput(e_.project, c), floor);
     std::vector<double> gains(m * m, 0.0);
     for (std::size_t i = 0; i < m; ++i) {
@@ -277,8 +289,6 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // residue the last polishing step started from (0: the last step was
     // none).
     double boost = 1, polishedfrom = 0;
-    // The records of the best pass of the steps.
-    std::unique_ptr<decltype(c.unitresults)> kept;
     for (int k = 0; k < kMostRounds; ++k) {
         std::vector<double> next(m, 0.0);
         if (now.same && now.fresh) {
@@ -334,7 +344,7 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         atbest = now.better(best);
         if (atbest) {
             best = now;
-            kept = std::make_unique<decltype(c.unitresults)>(c.unitresults);
+            kept = records();
         }
         // A step that makes the rounding no smaller ends the steps.
         if (polishing && !atbest) break;
@@ -344,12 +354,12 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // (what the water and the line air of the pass before held), which a
     // loop that carries many times what enters makes some tenths of the
     // balance check: the best pass's own records are kept.
-    if (atbest) return true;
-    if (kept) {
-        c.unitresults = *kept;
-        return true;
+    if (!atbest) {
+        c.unitresults = kept->results;
+        e_.project.units = kept->units;
+        c.ventrec = kept->nodes;
     }
-    return from(best.x, now);
+    return true;
 }
 
 void GasLoops::noairway(int link, double growth) {
