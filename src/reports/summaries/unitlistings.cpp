@@ -92,7 +92,8 @@ void collectionfe(ReportContext& c) {
     // and the shares of the one that make up the other: at the wastes'
     // drops, at the unit (its vent or opening, a treatment unit's surface or
     // exhaust) and along its line.
-    const NumberMask fraction("#.#####"), transfer("###.###"), load("#.##e+00");
+    // (A transfer as small as a line's shows in the report number text.)
+    const NumberMask fraction("#.#####"), load("#.##e+00");
     double air = 0, waste = 0;
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
@@ -114,7 +115,7 @@ void collectionfe(ReportContext& c) {
         // takes up, where it lets none out.
         const bool takesup = collection && !(realload(line) > 0) && realload(res.cmtr) > 0;
         r.printcols(1, numberandname(s, i), 30, share(drop), 40, share(atunit), 50,
-                    takesup ? "(" + transfer.figure(res.cmtr) + ")" : share(line), 60, load.figure(part.entering), 70,
+                    takesup ? "(" + fmtnum(res.cmtr) + ")" : share(line), 60, load.figure(part.entering), 70,
                     load.figure(realload(part.emitted)));
         air += realload(part.emitted);
         waste += res.cwaste;
