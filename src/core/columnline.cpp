@@ -1,6 +1,11 @@
 #include "core/columnline.h"
 
+#include "core/numtext.h"
+
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
 
 namespace tarven {
 
@@ -14,6 +19,116 @@ void writecolumn(std::string& line, long column, std::string_view text) {
 void writebefore(std::string& line, long column, std::string_view text, long next) {
     const long room = std::max(0L, next - 1 - column);
     writecolumn(line, column, text.substr(0, std::min(text.size(), static_cast<std::size_t>(room))));
+}
+
+namespace {
+
+bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The form of a number written in t from `from`: an optional sign, digits
+// with at most one point, an optional exponent (a letter E, e, D or d, an
+// optional sign and digits). Nothing when t holds no such number there.
+struct NumberForm {
+    std::size_t end = 0;  // just past the number
+    bool minus = false;
+    int intdigits = 0;    // digits before the point
+    int places = 0;       // digits after it
+    char letter = 0;      // the exponent's letter, 0 without one
+    bool plus = false;    // the exponent's "+" is written
+    int expdigits = 0;
+};
+std::optional<NumberForm> numberat(std::string_view t, std::size_t from) {
+    NumberForm f;
+    std::size_t i = from;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) f.minus = t[i++] == '-';
+    while (i < t.size() && digit(t[i])) ++i, ++f.intdigits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && digit(t[i]);) ++i, ++f.places;
+    if (f.intdigits + f.places == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool plus = false;
+        if (j < t.size() && (t[j] == '-' || t[j] == '+')) plus = t[j++] == '+';
+        std::size_t k = j;
+        while (k < t.size() && digit(t[k])) ++k;
+        if (k > j) {
+            f.letter = t[i];
+            f.plus = plus;
+            f.expdigits = static_cast<int>(k - j);
+            i = k;
+        }
+    }
+    f.end = i;
+    return f;
+}
+
+// The mask that writes a magnitude in exponent form with one digit before
+// the point (none when `lead` is false) and up to `places` after it (their
+// trailing zeros left out).
+std::string exponentmask(bool lead, int places, char letter, bool plus, int expdigits) {
+    std::string mask = lead ? "0" : "";
+    if (places > 0 || !lead) mask += "." + std::string(static_cast<std::size_t>(places), '#');
+    mask += letter == 'E' || letter == 'D' ? 'E' : 'e';
+    mask += plus ? '+' : '-';
+    return mask + std::string(static_cast<std::size_t>(std::max(1, expdigits)), '0');
+}
+
+} // namespace
+
+std::string fittedfigure(std::string_view text, std::size_t room) {
+    std::string whole(text);
+    while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+    if (whole.size() <= room) return whole;
+    // The figure the text ends in: closing marks may follow it, and it
+    // stands at the start or after a blank, a tab, "(", "[", "=" or "$",
+    // never inside a word ("MH-2").
+    std::size_t end = whole.size();
+    while (end > 0 && (whole[end - 1] == ')' || whole[end - 1] == ']' || whole[end - 1] == '%')) --end;
+    constexpr std::string_view before = " \t([=$";
+    std::optional<NumberForm> form;
+    std::size_t begin = 0;
+    for (std::size_t p = 0; p < end && !form; ++p) {
+        if (p > 0 && before.find(whole[p - 1]) == std::string_view::npos) continue;
+        const std::optional<NumberForm> f = numberat(std::string_view(whole).substr(0, end), p);
+        if (f && f->end == end) {
+            form = f;
+            begin = p;
+        }
+    }
+    if (!form) return whole;
+    const std::size_t others = whole.size() - (end - begin);
+    if (others >= room) return whole;
+    const std::size_t space = room - others;
+    const double v = leadingnumber(std::string_view(whole).substr(begin, end - begin));
+    if (!std::isfinite(v)) return whole;
+    const double mag = std::fabs(v);
+    const std::string sign = form->minus ? "-" : "";
+    std::string fitted;
+    const auto fits = [&](const std::string& mask) {
+        fitted = sign + formatmask(mag, mask);
+        // (No point that no digit follows: "1.E+06" is "1E+06".)
+        const std::size_t point = fitted.find('.');
+        if (point != std::string::npos && (point + 1 == fitted.size() || !digit(fitted[point + 1])) &&
+            point > sign.size())
+            fitted.erase(point, 1);
+        return fitted.size() <= space;
+    };
+    // Digits of the mantissa go first, from its last; the exponent stays
+    // whole. A figure without an exponent that still does not fit with no
+    // decimals left is written in exponent form.
+    bool found = false;
+    if (form->letter != 0) {
+        const bool lead = form->intdigits > 0;
+        for (int p = form->places - 1; p >= (lead ? 0 : 1) && !found; --p)
+            found = fits(exponentmask(lead, p, form->letter, form->plus, form->expdigits));
+    } else {
+        const std::string lead = form->intdigits > 0 || mag >= 1 ? "0" : "#";
+        for (int p = form->places - 1; p >= 0 && !found; --p)
+            found = fits(p > 0 ? lead + "." + std::string(static_cast<std::size_t>(p), '#') : std::string("0"));
+        for (int p = 6; p >= 0 && !found; --p) found = fits(exponentmask(true, p, 'E', true, 2));
+    }
+    if (!found) return whole;
+    return whole.substr(0, begin) + fitted + whole.substr(end);
 }
 
 std::string columnline(std::size_t width, std::initializer_list<ColumnText> texts) {

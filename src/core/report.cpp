@@ -1,4 +1,5 @@
 #include "core/report.h"
+#include "core/columnline.h"
 #include "core/textutil.h"
 
 #include <algorithm>
@@ -99,7 +100,21 @@ void Report::printcols(long p1, std::string_view t1, long p2, std::string_view t
     const long len = std::max(0L, 6 + pos[m] + static_cast<long>(txt[m].size()));
     std::string line(static_cast<std::size_t>(len), ' ');
     for (int i = 0; i <= m; ++i) {
-        const std::string_view t = trimright(txt[i]);
+        std::string fitted;
+        std::string_view t = trimright(txt[i]);
+        // A text that ends in a figure and would reach past the column of
+        // the text written after it gives up digits of that figure's
+        // mantissa (fittedfigure): no figure is cut by the next column's
+        // tab, nor runs into its text. It may fill its room where that text
+        // begins with a blank, and leaves its last place blank elsewhere.
+        if (i < m && pos[i + 1] > pos[i]) {
+            const std::string_view after = txt[i + 1];
+            const long room = pos[i + 1] - pos[i] - (after.empty() || after.front() == ' ' ? 0 : 1);
+            if (room > 0 && static_cast<long>(t.size()) > room) {
+                fitted = fittedfigure(t, static_cast<std::size_t>(room));
+                t = fitted;
+            }
+        }
         // The tab lands in column p_i + i (i from 0 here), 0-based p_i + i - 1.
         const long start = pos[i] + i - 1;
         for (long k = 0; k <= static_cast<long>(t.size()); ++k) {

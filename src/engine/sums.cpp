@@ -5,6 +5,7 @@
 #include "core/projectfiles.h"
 #include "engine/divert.h"
 #include "engine/driver.h"
+#include "engine/emittedloads.h"
 #include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/system.h"
@@ -317,19 +318,25 @@ namespace {
 
 bool treatmenttype(int type) { return (type >= 17 && type <= 45) || type == 55 || type == 56; }
 
-// The emitted share of unit `unit` whose results are r and balance b: a
+// The emitted loads of unit `unit` whose results are r and balance b: a
 // treatment unit's emission (after its control device), any other unit's
-// own emission (ownemission), over all that enters it.
-float emittedof(const unitrec& unit, const resultrec& r, const unitbalance& b) {
+// own emission (ownemission), and all that enters it.
+emittedloads emittedof(const unitrec& unit, const resultrec& r, const unitbalance& b) {
+    if (!(b.entering >= traceLoad)) return {};
     const double own = treatmenttype(unit.type) ? b.emitted : static_cast<double>(ownemission(r));
-    return b.entering >= traceLoad ? static_cast<float>(own / b.entering) : 0.0f;
+    return {own, b.entering};
 }
 
 } // namespace
 
-float emittedshare(const Project& project, const Calc& calc, int u) {
-    if (u < 1 || u > unitlimit(project)) return 0.0f;
+emittedloads emittedpart(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > unitlimit(project)) return {};
     return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u));
+}
+
+float emittedshare(const Project& project, const Calc& calc, int u) {
+    const emittedloads part = emittedpart(project, calc, u);
+    return part.entering > 0 ? static_cast<float>(part.emitted / part.entering) : 0.0f;
 }
 
 double modelbase(const Project& project, const Calc& calc, int u) {
@@ -487,7 +494,8 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // shares tell one story.
         const unitbalance b = balancein(project, calc, j, around);
         if (b.entering >= traceLoad) {
-            v.colfe = emittedof(project.units[at(j)], r, b);
+            const emittedloads part = emittedof(project.units[at(j)], r, b);
+            v.colfe = static_cast<float>(part.emitted / part.entering);
             v.colfbio = static_cast<float>(b.biodegraded / b.entering);
         }
         if (r.uwflow > 0) {

@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "engine/resultstore.h"
 #include "engine/sums.h"
+#include "engine/unitparms.h"
 #include "engine/water.h"
 #include "estimation/estimationchain.h"
 #include "estimation/phadjust.h"
@@ -260,6 +261,32 @@ void stripperrates(Engine& e, std::int16_t& unit) {
     e.report.printdetails = 0;
     steamstrippermodel(e, unit);
     e.report.printdetails = details;
+}
+
+StripperColumn strippercolumn(Engine& e, int unit) {
+    if (unit < 1 || unit > lastResultUnit) return {};
+    Calc& c = e.calc;
+    const std::vector<double> parms = c.parmlist;
+    const unitrec work = c.workunit;
+    const auto reported = c.reported;
+    const std::int16_t details = e.report.printdetails;
+    e.report.printdetails = 0;
+    platform::ScriptedMessageBoxes quiet;
+    const platform::Platform& p = e.platform;
+    Engine silent{e.project, c, e.databases, e.report,
+                  platform::Platform{quiet, p.files, p.events, p.help, p.random, p.clock, p.clipboard},
+                  e.window, e.road, e.unittypes, {}};
+    loadunitparms(e.project, c, unit);
+    std::int16_t u = static_cast<std::int16_t>(unit);
+    stripperconditions(silent, u);
+    float rs = 0, LG = 0, nact = 0, texit = 0, s = 0, v = 0;
+    steamtable(c.parmlist, rs, LG, nact, texit, s, v);
+    const StripperColumn column{element(c, 13), element(c, 14), element(c, 17), element(c, 18)};
+    c.parmlist = parms;
+    c.workunit = work;
+    c.reported = reported;
+    e.report.printdetails = details;
+    return column;
 }
 
 } // namespace tarven

@@ -74,4 +74,19 @@ void steamstrippermodel(Engine& e, std::int16_t& unit);
 // Runs the column once for the unit.
 void stripperrates(Engine& e, std::int16_t& unit);
 
+// What the column works out from unit `unit`'s parameters for the current
+// compound before it strips, as a run of its model writes it: element 13
+// (the Henry's law constant at the column, y/x), 14 (the vapour to feed
+// ratio), 17 (the temperature of the treated water, C) and 18 (the column
+// temperature, C). The set-up and the steam balance alone, without a word
+// (no message, no step line): what the calculation holds (its parameter
+// list, work unit and messages told) is as before.
+struct StripperColumn {
+    double henry = 0;
+    double vapour = 0;
+    double exit = 0;
+    double column = 0;
+};
+StripperColumn strippercolumn(Engine& e, int unit);
+
 } // namespace tarven

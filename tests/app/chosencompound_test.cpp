@@ -7,7 +7,7 @@
 // shows (its lines, the boxes of the balance diagram) must be what it shows
 // right after the chosen compound's own Update; afterwards the main window's
 // compound label and the hover readout name the compound chosen.
-#include "reportwindowfixture.h"
+#include "viewmenu.h"
 #include "support/reportlines.h"
 #include "support/windowtest.h"
 
@@ -51,11 +51,6 @@ const Plant plants[] = {
     {"refinery-plant", "refinery", "hexane", "phenol", 3, true},    // the lift station
 };
 
-// The View menu's items that are no report of the project: the flowsheet
-// printout, the picture file of the sheet, and the files of the sewer
-// model's last run (which name the compound of that run).
-const char* const notreports[] = {"cmdflowsheet", "cmdsavegraph", "cmdviewquor"};
-
 // The reports that calculate every compound in turn (of the project, or of
 // the compound database through a project slot).
 const char* const everycompound[] = {"cmdoverall",         "cmdemissumII", "cmdemissum3",    "cmdsumm4",
@@ -85,10 +80,10 @@ enum class State {
     OwnStop,   // vent design mode 2, the chosen compound's own Update: the reference of Stopped
 };
 
-class ChosenCompound : public ReportWindowFixture {
+class ChosenCompound : public ViewMenuFixture {
 protected:
     void SetUp() override {
-        ReportWindowFixture::SetUp();
+        ViewMenuFixture::SetUp();
         if (HasFatalFailure()) return;
         headless.clock.fixed = platform::DateTime{2026, 3, 4, 5, 6, 7};
         opensbalancediagram();
@@ -109,62 +104,6 @@ protected:
         headless.messages.answers = {};
         ASSERT_GT(session->project.unitcount, p.unit);
         clickitem("cmdfraair");
-    }
-
-    // The item `name` of the menu bar, clicked as a hand does: its menu,
-    // each submenu on the way, the item.
-    void clickitem(const char* name) {
-        // The main window in front, as after a click on it.
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QMenuBar* bar = window->menuBar();
-        QAction* item = nullptr;
-        for (QAction* a : bar->findChildren<QAction*>(QString::fromLatin1(name)))
-            if (a->isVisible()) item = a;
-        ASSERT_TRUE(item) << name;
-        std::vector<QMenu*> chain;
-        for (QAction* at = item;;) {
-            QMenu* holder = nullptr;
-            for (QObject* o : at->associatedObjects())
-                if (auto* m = qobject_cast<QMenu*>(o); m && m->actions().contains(at)) holder = m;
-            if (!holder) break;
-            chain.insert(chain.begin(), holder);
-            if (bar->actions().contains(holder->menuAction())) break;
-            at = holder->menuAction();
-        }
-        ASSERT_FALSE(chain.empty()) << name;
-        const QPoint title = bar->actionGeometry(chain.front()->menuAction()).center();
-        QTest::mouseMove(bar, title);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chain.front())) << name;
-        for (std::size_t k = 1; k < chain.size(); ++k) {
-            const QPoint entry = chain[k - 1]->actionGeometry(chain[k]->menuAction()).center();
-            QTest::mouseMove(chain[k - 1], entry);
-            QTest::mouseClick(chain[k - 1], Qt::LeftButton, {}, entry);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(chain[k])) << name;
-        }
-        QTest::mouseClick(chain.back(), Qt::LeftButton, {}, chain.back()->actionGeometry(item).center());
-        QApplication::processEvents();
-    }
-
-    // The reports of the View menu the user sees.
-    std::vector<std::string> viewreports() const {
-        std::vector<std::string> out;
-        QMenu* view = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuview"));
-        std::function<void(QMenu*)> walk = [&](QMenu* m) {
-            for (QAction* a : m->actions()) {
-                if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
-                if (a->menu()) {
-                    walk(a->menu());
-                    continue;
-                }
-                const std::string name = a->objectName().toStdString();
-                if (std::find(std::begin(notreports), std::end(notreports), name) == std::end(notreports))
-                    out.push_back(name);
-            }
-        };
-        if (view) walk(view);
-        return out;
     }
 
     // The compound `name` chosen in the list, and Update when `calculate`.

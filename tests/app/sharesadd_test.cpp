@@ -523,12 +523,13 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
     ASSERT_EQ(airrow.size(), 4u);
     const double loading = airrow[0], airfe = airrow[1], airemission = airrow[3];
     EXPECT_NEAR(airfe, 0.65776, 1e-9);
-    // The emission is more than its water brings: the line air brings the
-    // rest of what enters.
-    EXPECT_GT(airemission, loading);
-    EXPECT_EQ(air.end()[-3], " " + feairlegend[0]);
-    EXPECT_EQ(air.end()[-2], " " + feairlegend[1]);
-    EXPECT_EQ(air.end()[-1], " FBIO: the share of the loading, the load its water brings, biodegraded.");
+    // The loading is all that enters, the line air with the water's load:
+    // the row multiplies within the four decimals of loading and emission.
+    EXPECT_NEAR(loading * airfe, airemission, 0.5e-4 * (1 + airfe) + 0.5e-5 * loading);
+    EXPECT_EQ(air.end()[-4], " " + feairlegend[0]);
+    EXPECT_EQ(air.end()[-3], " " + feairlegend[1]);
+    EXPECT_EQ(air.end()[-2], " loading: all that compound, g/s, so that loading x fe air = EMISS.");
+    EXPECT_EQ(air.end()[-1], " FBIO: the share of the load its water brings biodegraded.");
 
     reports::allunitemissions(c);
     const std::vector<std::string> all = shownlines(s.report);

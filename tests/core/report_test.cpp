@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,51 @@ TEST(ReportPrintcols, PlacementRules) {
         r.printcols(c.p[0], c.t[0], c.p[1], c.t[1], c.p[2], c.t[2], c.p[3], c.t[3], c.p[4], c.t[4], c.p[5], c.t[5]);
         EXPECT_EQ(r.reportcount, 1);
         EXPECT_EQ(r.line(1), c.line) << c.t[0];
+    }
+}
+
+// A figure wider than the room before the next text gives up digits of its
+// mantissa, never of its exponent, and keeps a blank before that text; a
+// name is cut as before. The widest figures of the selected unit's and the
+// fraction-emitted listing's columns: a share of 1.147e-12 in the nine
+// characters fe air had, a load beyond the "####.####" mask, a negative
+// mass transfer of four integer digits in parentheses, a load in exponent
+// form with a three-digit exponent.
+TEST(ReportPrintcols, AFigureTooWideForItsColumnStandsWholeWithABlankAfterIt) {
+    struct Case {
+        long at, next;
+        const char* text;
+        const char* shown; // the text as it stands before the next text
+    };
+    const Case cases[] = {
+        {45, 54, " 1.147e-12", " 1.1e-12"}, // the exponent whole: not " 1.147e-1"
+        {45, 55, " 1.147e-12", " 1.15e-12"},
+        {45, 54, "-1.147e-12", "-1.1e-12"},
+        {40, 50, "12345.6789", "12345.679"},
+        {40, 50, "123456789012.", "1.235E+11"},
+        {50, 60, "(-1234.567)", "(-1234.6)"},
+        {60, 70, "1.47e-100", "1.47e-100"}, // fits
+        {60, 69, "1.47e-100", "1.5e-100"},
+        {1, 5, "fits", "fits"},
+        {1, 5, "a long name", "a lo"},  // no figure: the next tab cuts it
+        {1, 5, "MH-22222", "MH-2"},     // a number inside a word is no figure
+        {40, 43, "1.5E+20", "1.5"},     // no room for its exponent: cut as it stood
+    };
+    // A figure may fill its room where the next text begins with a blank.
+    {
+        Report r;
+        r.printcols(45, " 1.147e-12", 54, " next");
+        EXPECT_EQ(withoutTabs(r.line(1)).substr(44, 14), " 1.15e-12 next");
+    }
+    for (const Case& c : cases) {
+        Report r;
+        r.printcols(c.at, c.text, c.next, "|next");
+        const std::string plain = withoutTabs(r.line(1));
+        const std::size_t next = plain.find("|next");
+        ASSERT_NE(next, std::string::npos) << c.text;
+        EXPECT_EQ(plain.substr(static_cast<std::size_t>(c.at - 1), next - static_cast<std::size_t>(c.at - 1)),
+                  std::string(c.shown) + std::string(next - static_cast<std::size_t>(c.at - 1) - std::strlen(c.shown), ' '))
+            << c.text;
     }
 }
 

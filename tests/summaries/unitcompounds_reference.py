@@ -62,9 +62,13 @@ FEAIR = ["fe air: the unit's emission over all the compound entering the unit (i
          "and vent-link gas that arrive, what forms in it)."]
 
 
+def entering(r):
+    """All that enters the unit: its wastes' load and what arrives from upstream."""
+    return f32(r["cwaste"] + f32(r["cin"] - r["cwaste"]))
+
+
 def feair(r):
-    entering = f32(r["cwaste"] + f32(r["cin"] - r["cwaste"]))
-    fe = f32(r["e"] / entering) if entering > 0 else 0.0
+    fe = f32(r["e"] / entering(r)) if entering(r) > 0 else 0.0
     return mask(fe, "0.###e+##", True) if 0 < fe < f32(0.0001) else mask(fe, "0.#####", True)
 
 
@@ -119,15 +123,17 @@ def unitairemissions(unit, current):
     L = E = 0.0
     for k in (1, 2, 3):
         r = res(k, unit)
-        lines.append(cols([(1, " %d" % k), (5, COMPOUNDS[k - 1].ljust(34)), (40, mask(r["cin"], "####.####", True)),
+        # The loading is what fe air divides: loading x fe air = EMISS.
+        lines.append(cols([(1, " %d" % k), (5, COMPOUNDS[k - 1].ljust(34)), (40, mask(entering(r), "####.####", True)),
                            (50, feair(r)), (60, mask(r["fbio"], "#.#####", True)),
                            (70, mask(r["e"], "####.####", True))]))
-        L += r["cin"]
+        L += entering(r)
         E += r["e"]
     lines += ["", cols([(1, ""), (5, "TOTALS"), (40, mask(L, "####.####")), (50, ""), (60, ""),
                         (70, mask(E, "####.####"))]),
               " The total air emissions are " + mask(E * MGYR, "#####.## Mg/yr")]
-    lines += [" " + l for l in FEAIR] + [" FBIO: the share of the loading, the load its water brings, biodegraded."]
+    lines += [" " + l for l in FEAIR] + [" loading: all that compound, g/s, so that loading x fe air = EMISS.",
+                                         " FBIO: the share of the load its water brings biodegraded."]
     return lines
 
 
@@ -180,8 +186,8 @@ def unitloadingsummary():
 def unitconcentrationsummary(unit):
     lines = ["UNIT CONCENTRATION SUMMARY  " + DATE + "   " + TIME, TITLE, "Project plant.wwd",
              "The selected unit is " + "%d  " % unit + UNITS[unit][1],
-             cols([(1, "COMPOUND NAME"), (35, "  Cin  "), (45, " fe air"), (54, "Removal"), (62, " Cout "), (72, " ")]),
-             cols([(1, ""), (35, " (PPMW)"), (45, " "), (54, " fbio"), (62, " (ppmw) "), (72, " ")])]
+             cols([(1, "COMPOUND NAME"), (35, "  Cin  "), (46, " fe air"), (57, "Removal"), (66, " Cout "), (77, " ")]),
+             cols([(1, ""), (35, " (PPMW)"), (46, " "), (57, " fbio"), (66, " (ppmw) "), (77, " ")])]
     collection = 3 <= UNITS[unit][0] <= 12
     A = 0.0
     fe = ""
@@ -192,8 +198,8 @@ def unitconcentrationsummary(unit):
             cin = fmtnum(f32(f32(r["cin"] / r["uwflow"]) * 1000), True)
             cout = fmtnum(f32(f32(r["cout"] / r["uwflow"]) * 1000), True)
         fe = "*" if collection else " " + feair(r)
-        lines.append(cols([(1, COMPOUNDS[k - 1]), (35, cin), (45, fe), (54, mask(r["fbio"], "  #.###", True)),
-                           (62, cout), (72, "")]))
+        lines.append(cols([(1, COMPOUNDS[k - 1]), (35, cin), (46, fe), (57, mask(r["fbio"], "  #.###", True)),
+                           (66, cout), (77, "")]))
         A += r["e"]
     if fe != "*":
         lines += ["_" * 50, "TOTAL ALL COMPOUNDS                    " + mask(A, "0.00E+00") + " g/s air emissions"]

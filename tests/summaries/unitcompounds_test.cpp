@@ -128,7 +128,8 @@ const std::vector<std::string> airemissions4 = {
         " The total air emissions are 1.91 Mg/yr",
         " fe air: the unit's emission over all the compound entering the unit (its water, the line air",
         " and vent-link gas that arrive, what forms in it).",
-        " FBIO: the share of the loading, the load its water brings, biodegraded.",
+        " loading: all that compound, g/s, so that loading x fe air = EMISS.",
+        " FBIO: the share of the load its water brings biodegraded.",
 };
 
 const std::vector<std::string> loading4 = {
@@ -199,11 +200,11 @@ const std::vector<std::string> concentration1 = {
         "Fixture plant",
         "Project plant.wwd",
         "The selected unit is 1  manhole",
-        "COMPOUND NAME                       Cin      fe air  Removal  Cout",
-        "                                   (PPMW)             fbio    (ppmw)",
-        "benzene                           10.       *          .     8.",
-        "toluene                           20.       *          .     16.",
-        "chloroform                                  *          .",
+        "COMPOUND NAME                       Cin       fe air    Removal   Cout",
+        "                                   (PPMW)                fbio     (ppmw)",
+        "benzene                           10.        *            .      8.",
+        "toluene                           20.        *            .      16.",
+        "chloroform                                   *            .",
         "* collection units may release emissions elsewhere.  Do not use this report for overall emissions.",
 };
 
@@ -212,11 +213,11 @@ const std::vector<std::string> concentration2 = {
         "Fixture plant",
         "Project plant.wwd",
         "The selected unit is 2  covered trench",
-        "COMPOUND NAME                       Cin      fe air  Removal  Cout",
-        "                                   (PPMW)             fbio    (ppmw)",
-        "benzene                                      0.1       .",
-        "toluene                                      0.1       .",
-        "chloroform                                   0.        .",
+        "COMPOUND NAME                       Cin       fe air    Removal   Cout",
+        "                                   (PPMW)                fbio     (ppmw)",
+        "benzene                                       0.1         .",
+        "toluene                                       0.1         .",
+        "chloroform                                    0.          .",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    2.40E-03 g/s air emissions",
         "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
@@ -229,11 +230,11 @@ const std::vector<std::string> concentration4 = {
         "Fixture plant",
         "Project plant.wwd",
         "The selected unit is 4  quiescent pond",
-        "COMPOUND NAME                       Cin      fe air  Removal  Cout",
-        "                                   (PPMW)             fbio    (ppmw)",
-        "benzene                           26.8       0.5       .2    8.04",
-        "toluene                           8.6        0.2       .5    2.58",
-        "chloroform                        0.         0.        .     0.",
+        "COMPOUND NAME                       Cin       fe air    Removal   Cout",
+        "                                   (PPMW)                fbio     (ppmw)",
+        "benzene                           26.8        0.5         .2     8.04",
+        "toluene                           8.6         0.2         .5     2.58",
+        "chloroform                        0.          0.          .      0.",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    6.05E-02 g/s air emissions",
         "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
@@ -334,7 +335,7 @@ TEST_F(UnitCompoundReports, WithoutNumberedCompoundsTheHeadingsAndZeroTotals) {
     for (const char* l : {"", "    TOTALS                             .                             .",
                           " The total air emissions are . Mg/yr"})
         expect.emplace_back(l);
-    expect.insert(expect.end(), airemissions4.end() - 3, airemissions4.end());
+    expect.insert(expect.end(), airemissions4.end() - 4, airemissions4.end());
     EXPECT_EQ(shown(), expect);
     unitcompoundloading(c);
     EXPECT_EQ(session->report.reportcount, 7);

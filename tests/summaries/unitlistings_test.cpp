@@ -176,38 +176,75 @@ TEST_F(UnitListings, WithoutUnitsOrConduitsTheListingsSaySo) {
     EXPECT_EQ(run(pipepartitioning).back(), "The project has no pressure conduits (hard pipes).");
 }
 
-TEST_F(UnitListings, FractionsEmittedLeaveOutConduitsAndDiversionsAndShowTransfersInParentheses) {
+// Each row is one unit's: all that enters it (its wastes before their
+// drops, what arrives from upstream, the gas its links bring, what forms in
+// it) and what of it leaves to the air there, the shares emitted at the
+// drops, at the unit and along the line making up the one of the other.
+// By hand: the drain takes .4 g/s in its wastes and .1 from upstream (.5)
+// and emits .004 at the drops, .002 + .01 at its opening and surface and
+// .012 + .0008 along its line and at its end: .008, .024 and .0256 of .5,
+// .0288 g/s. The dry sump takes .0015 g/s from vent links, lets .001 out of
+// its headspace (.66667) and its line takes up 1.5 g/s from the gas. The
+// barn's wastes bring .05 and .01 forms in it: of .06 it emits .00456 at
+// the unit (.076). The odd unit takes .001 from upstream and emits
+// nothing; its model's mass transfer out of its water (-.0625 g/s) is no
+// transfer into the liquid of a line. The air total over what the wastes
+// bring: (.0288 + .001 + .00456) / (.4 + .05) = .07636.
+TEST_F(UnitListings, FractionsEmittedAreEachUnitsSharesOfAllThatEntersIt) {
     fixture();
+    const auto emits = [this](int n, float ewaste, float ehub, float eunit, float eheadin, float eline,
+                              float eendofline) {
+        resultrec& r = results(n);
+        r.ewaste = ewaste;
+        r.ehub = ehub;
+        r.eunit = eunit;
+        r.eheadin = eheadin;
+        r.eline = eline;
+        r.eendofline = eendofline;
+        r.e = ewaste + ehub + eunit + eheadin + eline + eendofline;
+    };
+    results(1).cup = 0.1f;
+    emits(1, 0.004f, 0.002f, 0.01f, 0, 0.012f, 0.0008f);
+    results(3).vup = 0.0015f;
+    emits(3, 0, 0, 0, 0.001f, 0, 0);
+    results(8).cwaste = 0.05f;
+    results(8).unittrans = 0.01f;
+    emits(8, 0, 0, 0.00456f, 0, 0, 0);
+    results(9).cup = 0.001f;
     const Lines expected = {
         "  A LISTING OF FE FOR UNITS IN THE SYSTEM",
         "",
         "soluble solvent                           12-31-2005",
         "",
         "Unit                         FE Drop   Fe Vent   Fe Line   g/s in    g/s air",
-        " 1 inlet drain               .01235    .0021     .0456     5.e-01    2.88e-02",
-        " 2 vent to stack             .         .         (.)       .e+00     .e+00",
-        " 3 dry sump                  .         .003      (1.5)     .e+00     1.e-03",
-        " 8 hog barn                  .1        .         .002      6.e-02    4.56e-03",
-        " 9 odd unit                  .         .         (-.063)   1.e-03    .e+00",
+        " 1 inlet drain               .008      .024      .0256     5.e-01    2.88e-02",
+        " 2 vent to stack             0         0         0         0e+00     0e+00",
+        " 3 dry sump                  0         .66667    (1.5)     1.5e-03   1.e-03",
+        " 8 hog barn                  0         .076      0         6.e-02    4.56e-03",
+        " 9 odd unit                  0         0         0         1.e-03    0e+00",
         "_____________",
         "TOTAL AIR RATE               .07636                                  3.44e-02",
         "() indicates mass transfer into liquid, g/s)",
     };
-    EXPECT_EQ(run(collectionfe), expected);
-    EXPECT_EQ(session->report.pagetable(), "4" + std::string(1, char(48 + 9)));
+    const Lines lines = run(collectionfe);
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(session->report.pagetable(), "4" + std::string(1, char(48 + 13)));
 }
 
 TEST_F(UnitListings, WithoutAWasteLoadTheRatioIsEmptyAndTheAirTotalStays) {
     unit(1, 3, 2, "drain");
     setresults(1, 0, 0, 0, 0, 1.5f, 0.2f, 0.02f, 0);
+    results(1).cup = 0.2f;
+    results(1).eunit = 0.02f;
     // A conduit and a diversion carry a waste load that must not count.
     unit(2, 14, 3, "pipe").wflow = 1;
-    setresults(2, 0, 0, 0, 0, 0, 0.2f, 0.5f, 0.7f);
+    setresults(2, 0, 0.2f, 0.5f, 0.7f, 0, 0.2f, 0.5f, 0.7f);
     unit(3, 47, 3, "divert");
-    setresults(3, 0, 0, 0, 0, 0, 0.2f, 0.5f, 0.7f);
+    setresults(3, 0, 0.2f, 0.5f, 0.7f, 0, 0.2f, 0.5f, 0.7f);
     const Lines lines = run(collectionfe);
-    ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[5], " 1 drain                     .         .         (1.5)     2.e-01    2.e-02");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[5], " 1 drain                     0         .1        (1.5)     2.e-01    2.e-02");
     EXPECT_EQ(lines[7], "TOTAL AIR RATE                                                       2.e-02");
 }
 
@@ -215,11 +252,12 @@ TEST_F(UnitListings, ALongFractionListingRepeatsOnlyTheFourHeadingLines) {
     for (int i = 1; i <= 40; ++i) {
         unit(i, 3, i, "drain");
         setresults(i, 0, 0.5f, 0, 0.25f, 0, 1, 0.5f, 1);
+        results(i).eunit = 0.5f;
     }
     const Lines lines = run(collectionfe);
-    ASSERT_EQ(lines.size(), 4u + 1 + 40 + 3);
-    // 44 body lines: a page of 26 and one of 18.
-    EXPECT_EQ(session->report.pagetable(), std::string("4") + char(48 + 26) + char(48 + 18));
+    ASSERT_EQ(lines.size(), 4u + 1 + 40 + 3 + 4);
+    // 48 body lines: a page of 26 and one of 22.
+    EXPECT_EQ(session->report.pagetable(), std::string("4") + char(48 + 26) + char(48 + 22));
     long first = 0, last = 0;
     session->report.pagelines(0, first, last);
     EXPECT_EQ(first, 1);

@@ -271,7 +271,7 @@ TEST_F(WasteListings, VentPatternsWriteEachAirFigureWholeInItsColumn) {
         return l.starts_with(" 6  big pipe ");
     });
     ASSERT_NE(row, again.end());
-    EXPECT_EQ(row->substr(54), "-2.5E+08   1.5E+09  no water");
+    EXPECT_EQ(row->substr(54), "-2.5E+08  1.5E+09   no water");
 }
 
 TEST_F(WasteListings, VentPatternsWithoutCollectionUnitsGiveHeadingsAndZeroTotals) {

@@ -41,24 +41,6 @@ inline void tablerow(Report& r, const Columns& at, const Row& t) {
     r.printcols(at[0], t[0], at[1], t[1], at[2], t[2], at[3], t[3], at[4], t[4], at[5], t[5]);
 }
 
-// The room a row's text in column `cell` has before the next column's text
-// begins (printcols writes text k after its tab at at[k] + k - 1, 0-based);
-// 0 for the last column, which runs on.
-inline long cellroom(const Columns& at, std::size_t cell) {
-    return cell + 1 < at.size() ? at[cell + 1] - at[cell] : 0;
-}
-
-// Figure v written as `text` where that fits the room of its column, else
-// in plain number text that fits: a text the next column would cut
-// (" 5.566406E-05" where ten characters fit reads " 5.566406E") gives up
-// significant digits until it fits.
-inline std::string fittedfigure(std::string text, float v, long room) {
-    for (int digits = 7; room > 0 && static_cast<long>(text.size()) > room && digits >= 1; --digits)
-        text = numtextDigits(static_cast<double>(v), digits);
-    return text;
-}
-inline std::string fittedfigure(float v, long room) { return fittedfigure(numtext(v), v, room); }
-
 // A row whose text in column `cell` (a unit type's name) may be longer than
 // the room up to the next text: what does not fit goes on in that column on
 // the lines below, broken at a blank where it has one, so that it never runs

@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/keptresults.h"
+#include "engine/emittedloads.h"
 #include "engine/sums.h"
 #include "engine/system.h"
 #include "reports/summaries/emissionsummaries.h"
@@ -79,10 +80,14 @@ Prepared unitairemissions(ReportContext& c) {
     StoppedCompounds stopped;
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
-        r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(res.cin), 50,
-                    sharefigure(emittedshare(s.project, s.calc, u)), 60, fraction.apply(res.fbio), 70, load.apply(res.e));
-        L += res.cin;
-        E += res.e;
+        // The loading is what the share divides and the emission what it
+        // counts: the row multiplies.
+        const emittedloads part = emittedpart(s.project, s.calc, u);
+        const float share = part.entering > 0 ? static_cast<float>(part.emitted / part.entering) : 0.0f;
+        r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(part.entering), 50,
+                    sharefigure(share), 60, fraction.apply(res.fbio), 70, load.apply(part.emitted));
+        L += part.entering;
+        E += part.emitted;
     }, &stopped);
     if (prepared == Prepared::NoExit) return prepared;
 
@@ -90,10 +95,11 @@ Prepared unitairemissions(ReportContext& c) {
     if (stopped.totals()) {
         r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
         r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
-        // What the two shares divide: all that enters the unit, and the
-        // loading, the load its water brings.
+        // What the two shares divide: all that enters the unit, the
+        // loading, and the load its water brings.
         for (const char* line : feairlegend) r.printline(std::string(" ") + line);
-        r.printline(" FBIO: the share of the loading, the load its water brings, biodegraded.");
+        r.printline(" loading: all that compound, g/s, so that loading x fe air = EMISS.");
+        r.printline(" FBIO: the share of the load its water brings biodegraded.");
     }
     stopped.leftout(r);
     closereport(c, Closing{false, false});
@@ -194,11 +200,12 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     if (u < 1 || u > maxUnits) return Prepared::Ready;
 
     r.printline("The selected unit is " + formatmask(u, "####  ") + s.project.units[at(u)].name.str());
-    // Each column starts past the widest text of the one before it (a
-    // concentration such as "8.535e-07" has nine characters, a fraction
-    // eight), so that no tab of a column, nor the collection marker, cuts a
-    // digit of its neighbour; the blank last cell stands past the widest Cout.
-    constexpr long cincolumn = 35, fecolumn = 45, biocolumn = 54, coutcolumn = 62, endcolumn = 72;
+    // Each column leaves a blank after the widest text of the one before it
+    // (a concentration such as "-8.535e-07" has ten characters, a share
+    // " 1.147e-12" ten, fbio eight), so that no tab of a column, nor the
+    // collection marker, cuts a digit of its neighbour; the blank last cell
+    // stands past the widest Cout.
+    constexpr long cincolumn = 35, fecolumn = 46, biocolumn = 57, coutcolumn = 66, endcolumn = 77;
     r.printcols(1, "COMPOUND NAME", cincolumn, "  Cin  ", fecolumn, " fe air", biocolumn, "Removal", coutcolumn,
                 " Cout ", endcolumn, " ");
     r.printcols(1, "", cincolumn, " (PPMW)", fecolumn, " ", biocolumn, " fbio", coutcolumn, " (ppmw) ", endcolumn,

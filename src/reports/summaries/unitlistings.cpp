@@ -3,6 +3,8 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/partition.h"
+#include "engine/emittedloads.h"
+#include "engine/sums.h"
 #include "reports/summaries/listingframe.h"
 #include "session/session.h"
 
@@ -84,25 +86,49 @@ void collectionfe(ReportContext& c) {
     if (stoppedreport(r, s.calc)) return closelisting(c);
     stalereport(r, s);
 
-    const NumberMask fraction("#.#####"), transfer("###.###"), load("#.##e+00");
+    // Each row is of one unit: all that enters it (its wastes before their
+    // drops, its water from upstream, the line air and vent-link gas that
+    // arrive, what forms in it) before what of it leaves to the air there,
+    // and the shares of the one that make up the other: at the wastes'
+    // drops, at the unit (its vent or opening, a treatment unit's surface or
+    // exhaust) and along its line.
+    // (A transfer as small as a line's shows in the report number text.)
+    const NumberMask fraction("#.#####"), load("#.##e+00");
     double air = 0, waste = 0;
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const int type = unitat(s, i).type;
         if (type == 0 || type == pressureConduit || (type >= waterDiversion && type <= solidsDiversion)) continue;
         const resultrec& res = resultsat(s, i);
-        const std::string line =
-            res.feline > 0 ? fraction.apply(res.feline) : "(" + transfer.apply(res.cmtr) + ")";
-        r.printcols(1, numberandname(s, i), 30, fraction.apply(res.fedrop), 40, fraction.apply(res.fevent), 50, line,
-                    60, load.apply(res.cin), 70, load.apply(res.e));
-        air += res.e;
+        const emittedloads part = emittedpart(s.project, s.calc, i);
+        const emissionpaths paths = ownemissionpaths(res);
+        // Any other unit (a vent link, a treatment or livestock unit) lets
+        // out all it emits at the unit.
+        const bool collection = type < ventLink;
+        const double drop = collection ? paths.drop : 0.0;
+        const double line = collection ? paths.line : 0.0;
+        const double atunit = collection ? paths.vent : part.emitted;
+        const auto share = [&](double g) {
+            return fraction.figure(part.entering > 0 ? realload(g) / part.entering : 0.0);
+        };
+        // A line whose water takes up compound from the gas shows what it
+        // takes up, where it lets none out.
+        const bool takesup = collection && !(realload(line) > 0) && realload(res.cmtr) > 0;
+        r.printcols(1, numberandname(s, i), 30, share(drop), 40, share(atunit), 50,
+                    takesup ? "(" + fmtnum(res.cmtr) + ")" : share(line), 60, load.figure(part.entering), 70,
+                    load.figure(realload(part.emitted)));
+        air += realload(part.emitted);
         waste += res.cwaste;
     }
     saynothing(r, before, "The project has no units to list.");
     r.printline(rule(13));
-    const std::string ratio = waste > 0 ? fraction.apply(air / waste) : std::string();
-    r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.apply(air));
+    const std::string ratio = waste > 0 ? fraction.figure(air / waste) : std::string();
+    r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.figure(air));
     r.printline("() indicates mass transfer into liquid, g/s)");
+    r.printline("g/s in: all the compound entering the unit (its wastes before their drops, its water, the line air");
+    r.printline("and vent-link gas that arrive, what forms in it); each FE is a share of it emitted to the air:");
+    r.printline("at the wastes' drops, at the unit (its vent or opening, a treatment unit's surface or exhaust) and");
+    r.printline("along its line; together they are g/s air over g/s in.");
     closelisting(c);
 }
 

@@ -139,11 +139,10 @@ void ventpatterns(ReportContext& c) {
         gasunits = gasunits || gasunit;
         const float line = gasunit ? static_cast<float>(exhaustgas(s.project, s.calc, i)) : u.uvent;
         const float vent = static_cast<float>(gasunit ? atmosphere(i, false) : ventair(s.project, s.calc, i));
-        // A flow wider than its mask's room stands whole in plain number text.
+        // (A flow wider than its column gives up digits: the row keeps it whole.)
         wrappedrow(r, at,
-                   {numtext(i), u.name.str(), unittypetext(s, u.type),
-                    u.open == 1 ? "open" : fittedfigure(flow.apply(vent), vent, cellroom(at, 3)),
-                    fittedfigure(flow.apply(line), line, cellroom(at, 4)),
+                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : flow.apply(vent),
+                    flow.apply(line),
                     water > 0 ? ratio.apply(line / water) : std::string("no water")},
                    2);
     }
@@ -162,10 +161,8 @@ void ventpatterns(ReportContext& c) {
     r.printline("  ");
     double totalin = 0, totalout = 0;
     bool unitlines = false;
-    // The air in L/s, each figure whole in its column, however small.
-    auto litres = [&at](double flow, std::size_t cell) {
-        return fittedfigure(static_cast<float>(flow / 1000), cellroom(at, cell));
-    };
+    // The air in L/s, each figure whole in its column (the row fits it), however small.
+    auto litres = [](double flow) { return numtext(static_cast<float>(flow / 1000)); };
     before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
@@ -174,8 +171,8 @@ void ventpatterns(ReportContext& c) {
         totalin += in;
         totalout += out;
         wrappedrow(r, at,
-                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : "sealed", litres(in, 4),
-                    litres(out, 5)},
+                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : "sealed", litres(in),
+                    litres(out)},
                    2);
         // The air it exchanges with other units, on a line of its own under
         // its row, so that what it takes in and lets out stands together.
@@ -184,7 +181,7 @@ void ventpatterns(ReportContext& c) {
         if (fromunits > 0 || tounits > 0) {
             unitlines = true;
             tablerow(r, at,
-                     {"", "", "  with other units", "", litres(fromunits, 4), litres(tounits, 5)});
+                     {"", "", "  with other units", "", litres(fromunits), litres(tounits)});
         }
     }
     saynothing(r, before, none);

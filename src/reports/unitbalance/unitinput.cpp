@@ -7,10 +7,12 @@
 #include "engine/unitparms.h"
 #include "reports/summaries/frame.h"
 #include "session/session.h"
+#include "treatment/stripper.h"
 
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::reports {
@@ -20,6 +22,7 @@ namespace {
 constexpr std::size_t lineWidth = 80;
 constexpr long valueColumn = 50;
 constexpr int lastPosition = 19;
+constexpr int steamStripper = 19;
 
 using Texts = std::vector<std::vector<std::string>>;
 
@@ -52,6 +55,15 @@ void unitinputlisting(Session& s, ListingOf what, int unit) {
     case ListingOf::Unit: {
         work = p.units[static_cast<std::size_t>(unit)];
         unitparmtexts(work, texts);
+        if (work.type == steamStripper) {
+            // What the column works out, not what the record kept from the
+            // stripper's window (or nothing).
+            Engine e = s.engine();
+            const StripperColumn column = strippercolumn(e, unit);
+            for (const auto& [element, value] : {std::pair{13, column.henry}, std::pair{14, column.vapour},
+                                                 std::pair{17, column.exit}, std::pair{18, column.column}})
+                texts[static_cast<std::size_t>(element)][1] = numtext(static_cast<float>(value));
+        }
         listrecord = paramrecord::typeBase + work.type;
         typeline = unittypetext(s, work.type);
         break;

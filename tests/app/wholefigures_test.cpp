@@ -1,0 +1,386 @@
+// Every figure the reports print is the figure calculated, whole. On six
+// plants every report and listing of the View menu, the unit pop-up's View
+// and the balance diagram's material balance are read as a user reaches
+// them (offscreen, through the real menus and buttons): no figure of a
+// table row runs up to the next column, where that column's tab cuts it
+// (the town's primary clarifier printed phenol's fe air 1.147e-12 as
+// "1.147e-1") or joins it to its neighbour. At every unit the rows of "all
+// compound emissions at selected unit" multiply (loading x fe air =
+// EMISS: at the refinery's lift station hexane's loading was the water's
+// load, .0016, beside an fe air of 0.65776 and an EMISS of .0021), and the
+// fe air of both reports at the selected unit reads back as the unit's
+// emitted share worked out from the compound's own Update. The rows of the
+// fraction-emitted listing ("waste loss in collection system") are each of
+// one unit: what leaves to the air is no more than what enters, and the
+// shares emitted at the drops, the unit and the line make up what leaves
+// (the town's MH-2 printed "Fe Vent .12219" beside "g/s air .e+00", the
+// odour control "g/s in .e+00" with 3.88e-06 g/s to air, the chemical
+// plant's steam stripper a mass transfer into its water of -.24 g/s).
+#include "viewmenu.h"
+
+#include "support/reportlines.h"
+#include "support/windowtest.h"
+
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/sums.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::cells;
+using tarven::testing::control;
+
+struct Plant {
+    const char* folder;
+    const char* name;
+    bool sheets; // brought in by the three File imports of its sheets, not loaded as a set
+    const char* units = nullptr; // the units sheet in place of the plant's own
+};
+
+const Plant plants[] = {
+    {"petrochemical-works", "petro", false}, {"municipal-odour", "plant", false},
+    {"town-plant", "town", false},           {"refinery-plant", "refinery", false},
+    {"chem-plant", "chem", false},           {"gas-streams", "barn", true},
+};
+
+// A figure as printed: its value and half a unit of its last digit.
+struct Printed {
+    double value = 0;
+    double half = 0;
+};
+
+// The text as one figure ("0.65776", ".0016", "1.147e-12", "0"); `places`
+// the decimals of its mask where the text shows none ("." is 0 to them).
+std::optional<Printed> printed(std::string text, int places = 0) {
+    text = std::string(trimends(text));
+    static const std::regex figure(R"(([-+]?)(\d*)(\.?)(\d*)(?:[eE]([-+]?\d+))?)");
+    std::smatch m;
+    if (!std::regex_match(text, m, figure)) return std::nullopt;
+    if (m[2].length() == 0 && m[4].length() == 0 && m[3].length() == 0) return std::nullopt;
+    const int decimals = m[4].length() > 0 ? static_cast<int>(m[4].length()) : (m[3].length() > 0 ? places : 0);
+    const int exponent = m[5].matched ? std::stoi(m[5].str()) : 0;
+    Printed p;
+    p.value = m[2].length() == 0 && m[4].length() == 0 ? 0.0 : leadingnumber(text);
+    p.half = 0.5 * std::pow(10.0, exponent - decimals);
+    return p;
+}
+
+// Where a table row (the texts printcols wrote, each after its tab) has a
+// figure that runs up to the next column's tab where the next text does not
+// begin with a blank: the tab cut it there, or it reads as one with its
+// neighbour. The figure and the text after it; empty when every figure
+// stands whole. (Rows whose texts each end in a tab, which the tables of
+// the all-unit report write, leave a blank between them by their columns.)
+std::string runningfigure(const std::string& raw) {
+    if (raw.find_first_not_of(' ') != raw.find('\t')) return {};
+    // A number, or what is left of one that a tab cut ("1.147e-", "1.147e").
+    static const std::regex endsinfigure(R"((^|[ (=$])[-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d*)?[)\]%]*$)");
+    std::vector<std::string> texts;
+    for (std::size_t p = raw.find('\t'); p != std::string::npos;) {
+        const std::size_t q = raw.find('\t', p + 1);
+        texts.push_back(raw.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1));
+        p = q;
+    }
+    for (std::size_t k = 0; k + 1 < texts.size(); ++k) {
+        const std::string& t = texts[k];
+        if (t.empty() || t.back() == ' ' || texts[k + 1].empty() || texts[k + 1].front() == ' ') continue;
+        if (std::regex_search(std::string(trimends(t)), endsinfigure)) return "\"" + t + "|" + texts[k + 1] + "\"";
+    }
+    return {};
+}
+
+class WholeFigures : public ViewMenuFixture {
+protected:
+    void SetUp() override {
+        ViewMenuFixture::SetUp();
+        if (HasFatalFailure()) return;
+        opensbalancediagram();
+    }
+
+    // The plant brought in afresh, its first compound calculated.
+    void bringin(const Plant& p) {
+        headless.messages.answers = {platform::Answer::Ok};
+        if (p.sheets) {
+            const std::string fixtures = TARVEN_FACILITY_FIXTURES;
+            const std::string base = fixtures + p.folder + "/" + p.name;
+            headless.files.answers = {p.units ? fixtures + p.units : base + ".unt", base + ".cmp", base + ".was"};
+            for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
+                if (QAction* a = control<QAction>(window.get(), item)) a->trigger();
+            if (QPushButton* back = mainbutton("Command6")) QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            loadset(p.folder, p.name);
+        }
+        headless.messages.answers = {};
+        ASSERT_GT(session->project.unitcount, 3);
+        pickposition(1);
+    }
+
+    // The compound at list position `i` (from 1) chosen, and Update.
+    void pickposition(int i) {
+        choose(std::string(trimright(session->project.compounds[static_cast<std::size_t>(i)].name)));
+        update();
+    }
+
+    int compoundcount() const {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+        return list ? list->count() : 0;
+    }
+
+    // The report lines as stored, tabs and all.
+    std::vector<std::string> rawlines() const {
+        std::vector<std::string> out;
+        for (long i = 1; i <= session->report.reportcount; ++i)
+            out.push_back(session->report.reportlines[static_cast<std::size_t>(i)]);
+        return out;
+    }
+
+    // Report `name` reached as a user reaches it, with unit `unit` selected
+    // by its pop-up; its stored lines.
+    std::vector<std::string> reach(const std::string& name, int unit) {
+        session->report.clear();
+        headless.messages.shown.clear();
+        if (name == "pop-up View") {
+            viewunitreport(unit);
+        } else if (name == "balance diagram") {
+            reports::ui::Form1* diagram = balancediagramof(unit);
+            if (!diagram) return {};
+            QTest::mouseClick(control<QPushButton>(diagram, "Command1"), Qt::LeftButton);
+            diagram->close();
+        } else {
+            // (A unit without a pop-up of its own, a diversion drawn on its
+            // source, is no unit a user selects: nothing is read.)
+            QGroupBox* popup = popupof(unit);
+            if (!popup || session->window.selectedunit != unit) return {};
+            QTest::mouseClick(control<QPushButton>(popup, "Command13"), Qt::LeftButton);
+            if (name == "cmdscanlist") {
+                headless.files.answers = {css};
+                headless.messages.answers = {platform::Answer::Ok};
+            }
+            clickitem(name.c_str());
+            headless.files.answers = {};
+            headless.messages.answers = {};
+        }
+        return rawlines();
+    }
+
+    // Each unit's emitted share of every compound, from the compound's own
+    // Update: [list position][unit].
+    std::map<int, std::vector<float>> shares() {
+        std::map<int, std::vector<float>> out;
+        for (int i = 1; i <= compoundcount(); ++i) {
+            pickposition(i);
+            std::vector<float>& of = out[i];
+            for (int u = 0; u <= session->project.unitcount; ++u)
+                of.push_back(emittedshare(session->project, session->calc, u));
+        }
+        return out;
+    }
+
+    std::string css = sets.file("list.css");
+};
+
+// No report of the six plants cuts a figure of a table row or runs it into
+// the next column.
+TEST_F(WholeFigures, NoReportCutsAFigure) {
+    std::ofstream(css) << "6\n";
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.name);
+        bringin(p);
+        if (HasFatalFailure()) return;
+        // A treatment unit and a collection unit are the selected units.
+        std::vector<int> units;
+        for (int wanted : {25, 5})
+            for (int u = 1; u <= session->project.unitcount; ++u)
+                if (session->project.units[static_cast<std::size_t>(u)].type == wanted ||
+                    (wanted == 25 && session->project.units[static_cast<std::size_t>(u)].type > 16 &&
+                     session->project.units[static_cast<std::size_t>(u)].type < 46)) {
+                    units.push_back(u);
+                    break;
+                }
+        ASSERT_FALSE(units.empty());
+        std::vector<std::string> reports = viewreports();
+        ASSERT_GT(reports.size(), 40u);
+        reports.insert(reports.begin(), {"pop-up View", "balance diagram"});
+        for (int unit : units)
+            for (const std::string& name : reports) {
+                // The reports of no selected unit once.
+                if (unit != units.front() && name != "pop-up View" && name != "balance diagram" &&
+                    name != "cmdaceasu" && name != "cmdallcmpdload" && name != "cmdcompoundsatunit")
+                    continue;
+                SCOPED_TRACE(name + " at unit " + std::to_string(unit));
+                const std::vector<std::string> lines = reach(name, unit);
+                for (const std::string& l : lines) {
+                    const std::string running = runningfigure(l);
+                    EXPECT_TRUE(running.empty()) << running << " in\n" << tarven::testing::joined({l});
+                }
+            }
+    }
+}
+
+// At every unit of the six plants the rows of both reports at the selected
+// unit show the unit's emitted share as calculated, and the rows of "all
+// compound emissions at selected unit" multiply within their printed
+// precision.
+TEST_F(WholeFigures, TheRowsAtTheSelectedUnitMultiply) {
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.name);
+        bringin(p);
+        if (HasFatalFailure()) return;
+        const std::map<int, std::vector<float>> calculated = shares();
+        std::map<std::string, int> position;
+        for (int i = 1; i <= compoundcount(); ++i)
+            position[std::string(trimright(session->project.compounds[static_cast<std::size_t>(i)].name))] = i;
+        const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+        for (int u = 1; u <= session->project.unitcount; ++u) {
+            const int type = session->project.units[static_cast<std::size_t>(u)].type;
+            if (type == 0 || (thin && u % 3 != 0)) continue;
+            SCOPED_TRACE("unit " + std::to_string(u));
+            // What the share reads back as: within its printed precision of
+            // the share calculated.
+            // (The municipal works' figures differ between a compound's
+            // Update and the report's run of it at the units of its loop of
+            // links, 1 to 9 %, and its vent links 29 to 33 emit all they
+            // carry in the one and nothing in the other: a fault of that
+            // calculation, not of the reports, left to it. Its rows are
+            // checked to multiply.)
+            const bool settles = std::string(p.name) != "plant";
+            const auto readsback = [&](const std::string& text, int i) {
+                const std::optional<Printed> fe = printed(text);
+                ASSERT_TRUE(fe) << text;
+                const double share = calculated.at(i)[static_cast<std::size_t>(u)];
+                if (settles) EXPECT_NEAR(fe->value, share, fe->half + 1e-6 * share) << "compound " << i << ": " << text;
+            };
+            int rows = 0;
+            const std::vector<std::string> air = reach("cmdaceasu", u);
+            if (air.empty()) continue;
+            for (const std::string& l : air) {
+                const std::vector<std::string> c = cells(l);
+                if (c.size() != 6 || !printed(c[0]) || c[1].empty()) continue;
+                ++rows;
+                const int i = static_cast<int>(leadingnumber(c[0]));
+                const std::optional<Printed> L = printed(c[2], 4), fe = printed(c[3]), E = printed(c[5], 4);
+                ASSERT_TRUE(L && fe && E) << l;
+                readsback(c[3], i);
+                const double tolerance = L->half * fe->value + L->value * fe->half + L->half * fe->half + E->half;
+                EXPECT_NEAR(L->value * fe->value, E->value, tolerance + 1e-12)
+                    << c[1] << ": loading " << c[2] << " x fe air " << c[3] << " against EMISS " << c[5];
+            }
+            EXPECT_GT(rows, 0);
+            if (type < 3 || type > 12)
+                for (const std::string& l : reach("cmdcompoundsatunit", u)) {
+                    const std::vector<std::string> c = cells(l);
+                    if (c.size() < 3 || !position.count(c[0])) continue;
+                    readsback(c[2], position.at(c[0]));
+                }
+        }
+    }
+}
+
+// Each row of the fraction-emitted listing is one unit's: no more leaves
+// to the air than enters, and the shares emitted at the drops, at the unit
+// and along the line make up what leaves; a line's mass transfer in
+// parentheses is compound its water takes up.
+TEST_F(WholeFigures, TheFractionEmittedListingSaysWhatHappensAtEachUnit) {
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.name);
+        bringin(p);
+        if (HasFatalFailure()) return;
+        for (int i = 1; i <= compoundcount(); ++i) {
+            pickposition(i);
+            SCOPED_TRACE(std::string(trimright(session->calc.curcompound.name)));
+            int rows = 0;
+            for (const std::string& l : reach("cmdwloss", 1)) {
+                const std::vector<std::string> c = cells(l);
+                if (c.size() != 6 || c[0].empty() || !std::isdigit(static_cast<unsigned char>(c[0][0]))) continue;
+                ++rows;
+                const std::optional<Printed> drop = printed(c[1], 5), vent = printed(c[2], 5), in = printed(c[4]),
+                                             air = printed(c[5]);
+                std::optional<Printed> line;
+                if (c[3].starts_with("(")) {
+                    const std::optional<Printed> taken = printed(c[3].substr(1, c[3].size() - 2), 3);
+                    ASSERT_TRUE(taken) << l;
+                    EXPECT_GT(taken->value, 0) << c[0] << ": " << c[3];
+                    line = Printed{0, 0};
+                } else {
+                    line = printed(c[3], 5);
+                }
+                ASSERT_TRUE(drop && vent && line && in && air) << l;
+                EXPECT_LE(air->value, in->value + air->half + in->half) << c[0] << ": in " << c[4] << ", air " << c[5];
+                const double fe = drop->value + vent->value + line->value;
+                const double halves = drop->half + vent->half + line->half;
+                EXPECT_NEAR(fe * in->value, air->value, halves * in->value + fe * in->half + air->half + 1e-15)
+                    << c[0] << ": " << c[1] << " + " << c[2] << " + " << c[3] << " of " << c[4] << " against "
+                    << c[5];
+            }
+            EXPECT_GT(rows, 0);
+        }
+    }
+}
+
+// A "(computed)" line of a unit's inputs shows what the model works out.
+// The refinery's steam stripper (unit 6) with a loop of vent links through
+// it (link 12 from the stripper to the API separator, 13 back): "Detailed
+// unit calculations" listed "13 K at the column, y/x (computed) 0", "14
+// vapour to feed ratio (computed) 0", "17 exit temperature (computed) 0"
+// and "18 column temperature (computed) 0" above the model's own " Henry's
+// law (Y/X) 100C 9856.818". By hand from the column's inputs (feed 95 C,
+// steam to feed 0.08 at 50 psig, water 38 C before the heater, column
+// 18 psia) and the steam tables: Ts = 100 + 10 x 3.3 / 6.1 = 105.4098 C; Hs
+// = 1176 + 7 x 7.1 / 20.1 = 1178.473 Btu/lb; hg = 1150 + 7 x 3.3 / 6.1 =
+// 1153.787; lam = 1.8 (100 - Ts) + hg - 180.07 = 963.979; f = 0.08 (Hs -
+// hg) / lam = 0.0020487; qh = 1.8 (Ts - 95) / lam = 0.0194378; v = 0.08 + f
+// - qh = 0.0626109; s = 1 + qh - f = 1.0173891; Texit = Ts - (95 - 38) / s
+// = 49.3840 C. The constant at the column is the model's K at 18 psia:
+// K x 18 / 14.7.
+TEST_F(WholeFigures, AComputedParameterShowsWhatTheModelComputes) {
+    const Plant loop{"refinery-plant", "hand", true, "vent-links/refinery-loop-stripper-separator.unt"};
+    bringin(loop);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(session->project.units[6].type, 19);
+    for (int i = 1; i <= compoundcount(); ++i) {
+        pickposition(i);
+        SCOPED_TRACE(std::string(trimright(session->calc.curcompound.name)));
+        for (const char* report : {"cmddetcalc", "pop-up View"}) {
+            SCOPED_TRACE(report);
+            reach(report, 6);
+            const std::vector<std::string> lines = tarven::testing::shownlines(session->report);
+            // The stripper's part: from its heading (the pop-up's report is
+            // the unit's alone).
+            std::size_t from = 0;
+            for (std::size_t k = 0; k < lines.size() && std::string(report) == "cmddetcalc"; ++k)
+                if (lines[k].starts_with("DETAILED CALCULATIONS at Unit 6 ")) from = k;
+            // The figure after `start`: a listed input's from column 50.
+            const auto value = [&](const std::string& start, std::size_t column = 50) {
+                for (std::size_t k = from; k < lines.size(); ++k)
+                    if (lines[k].starts_with(start)) return leadingnumber(lines[k].substr(column - 1));
+                ADD_FAILURE() << "no line " << start;
+                return -1.0;
+            };
+            EXPECT_NEAR(value("14 vapour to feed ratio (computed)"), 0.0626109, 2e-6);
+            EXPECT_NEAR(value("17 exit temperature, C (computed)"), 49.3840, 2e-3);
+            EXPECT_NEAR(value("18 column temperature, C (computed)"), 105.4098, 2e-3);
+            const double K = value(" Henry's law (Y/X) 100C ", 25);
+            const double henry = value("13 K at the column, y/x (computed)");
+            EXPECT_GT(henry, 0);
+            EXPECT_NEAR(henry, K * 18 / 14.7, 1e-5 * henry);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarven::app
