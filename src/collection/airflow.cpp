@@ -238,6 +238,8 @@ struct ExactFlows {
 // feeder's share, nothing for a closed one.
 double openshare(Air& a, int i, int j, double d) { return a.node(j).linestate > 2 ? d / a.node(i).openup : 0.0; }
 
+void holdventbalances(Air& a);
+
 // The flow pass over the collection units, at the pressures the unit
 // results hold or, when P is given, at those pressures (one per record),
 // with the flows in double precision in x when it is given.
@@ -294,6 +296,7 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
             }
         }
     }
+    holdventbalances(a);
     if (x) {
         // What no rule of this pass set stands as the records hold it (the
         // air a design-mode rule sent up unit 1's line among it).
@@ -333,9 +336,18 @@ bool isnode(Air& a, int i) { return a.unit(i).type < 16 && a.unit(i).open == 0; 
 // line head whose line carries only the flow set at its opening lets out by
 // its opening what its vent links bring (headventbalances). Its headspace is
 // at the outside air's pressure.
-bool ventbalances(Air& a, int i) {
+bool ventbalancesnow(Air& a, int i) {
     return isnode(a, i) &&
            (stationventbalances(a.project, a.calc, i) || headventbalances(a.project, a.calc, i));
+}
+// As the last flow pass left the records: the balance pass and the pressure
+// steps after it read it of every node in every iteration.
+bool ventbalances(Air& a, int i) {
+    return a.byvent.empty() || !a.inside(i) ? ventbalancesnow(a, i) : a.byvent[at(i)] != 0;
+}
+void holdventbalances(Air& a) {
+    a.byvent.assign(at(a.n) + 1, 0);
+    for (int i = 1; i <= a.n; ++i) a.byvent[at(i)] = ventbalancesnow(a, i) ? 1 : 0;
 }
 
 // A node whose pressure the convergence moves: a collection unit closed to
