@@ -335,6 +335,105 @@ void BM_VentedSewer(benchmark::State& state) {
 }
 BENCHMARK(BM_VentedSewer)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The fields of a sheet line (its line end taken off).
+std::vector<std::string> fieldsof(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::vector<std::string> out;
+    for (std::size_t at = 0;;) {
+        const std::size_t tab = line.find('\t', at);
+        out.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) return out;
+        at = tab + 1;
+    }
+}
+
+// The units sheet of the town plant (town-plant/town.unt) as a list of
+// lines: the settings line first, then unit 1 to 14, as fields.
+std::vector<std::vector<std::string>> townunits() {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& line : textlines(std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/town.unt"))
+        out.push_back(fieldsof(line));
+    return out;
+}
+
+// The town's MH-1 (unit 3) as unit n of a sheet: starting at `start`,
+// ending at `end`, called `name`, drawn at x.
+std::vector<std::string> manholeof(const std::vector<std::vector<std::string>>& town, int n, int start, int end,
+                                   const std::string& name, double x) {
+    std::vector<std::string> f = town[3];
+    f[0] = std::to_string(n);
+    f[2] = std::to_string(start);
+    f[3] = std::to_string(end);
+    f[10] = name;
+    f[f.size() - 2] = std::to_string(x);
+    return f;
+}
+
+// The town plant with `added` copies of its MH-1 laid in series between
+// MH-1 and MH-2, numbered from 15 on, as the chain of forty in
+// collection-lines/town-manhole-chain-40.unt is laid.
+std::string townchain(int added) {
+    auto town = townunits();
+    std::string units = join(town[0]);
+    if (added > 0) {
+        town[3][3] = "15";                           // MH-1 ends at the first copy
+        town[4][2] = std::to_string(14 + added);     // MH-2 starts at the last
+    }
+    for (int n = 1; n <= 14; ++n) units += join(town[static_cast<std::size_t>(n)]);
+    for (int k = 1; k <= added; ++k) {
+        const int n = 14 + k;
+        units += join(manholeof(town, n, n == 15 ? 3 : n - 1, k == added ? 4 : n + 1, "manhole MH-1." + std::to_string(k),
+                                140 + 2.0 * (k - 1)));
+    }
+    return units;
+}
+
+// The town plant with its first four compounds through "auto[town]" with
+// 40, 160 and 360 manholes added in series above its lift station (54, 174
+// and 374 units), once each: under callgrind the instructions per added
+// manhole compare the lengths.
+void BM_TownManholeChain(benchmark::State& state) {
+    plantrun(state, std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/town", "town",
+             townchain(static_cast<int>(state.range(0))), 4);
+}
+BENCHMARK(BM_TownManholeChain)->Arg(40)->Arg(160)->Arg(360)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One sewer line of range(0) units with the town's compounds and wastes:
+// manholes as the town's MH-1 in series from unit 1 (the town sewage, 40 L/s,
+// enters at the first), then the town's lift station, junction box,
+// equalization tank, primary clarifier and its outfall below them. 100, 200
+// and 400 units (95, 195 and 395 vented manholes: 100 and 200 added), once
+// each: under callgrind the instructions per added manhole from 200 to 400
+// are those from 100 to 200, where nothing walks the line per manhole.
+std::string sewerline(int unitcount) {
+    const auto town = townunits();
+    const int manholes = unitcount - 5;
+    std::string units = join(town[0]);
+    for (int n = 1; n <= manholes; ++n) {
+        std::vector<std::string> f = manholeof(town, n, n - 1, n + 1, "manhole " + std::to_string(n), 50 + 2.0 * n);
+        f[6] = n == 1 ? "1" : "0"; // the town sewage enters at the head
+        units += join(f);
+    }
+    // Lift station, junction box, equalization tank, primary clarifier,
+    // outfall: town units 5 to 8 and 11, each after the one before.
+    const int plant[] = {5, 6, 7, 8, 11};
+    for (int k = 0; k < 5; ++k) {
+        std::vector<std::string> f = town[static_cast<std::size_t>(plant[k])];
+        const int n = manholes + 1 + k;
+        f[0] = std::to_string(n);
+        f[2] = std::to_string(n - 1);
+        f[3] = std::to_string(k == 4 ? n : n + 1);
+        units += join(f);
+    }
+    return units;
+}
+
+void BM_SewerLine(benchmark::State& state) {
+    plantrun(state, std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/town", "town",
+             sewerline(static_cast<int>(state.range(0))), 4);
+}
+BENCHMARK(BM_SewerLine)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The hand-laid refinery with its three compounds through "auto[hand]",
 // once each: 0 as the user lays it; 1 with its stripper's vapour led to its
 // API separator and the separator's gas back to the stripper (a loop of two

@@ -3,6 +3,7 @@
 #include "core/idealgas.h"
 #include "collection/airflownodes.h"
 #include "collection/depthflow.h"
+#include "collection/sparsesolve.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -237,6 +238,8 @@ struct ExactFlows {
 // feeder's share, nothing for a closed one.
 double openshare(Air& a, int i, int j, double d) { return a.node(j).linestate > 2 ? d / a.node(i).openup : 0.0; }
 
+void holdventbalances(Air& a);
+
 // The flow pass over the collection units, at the pressures the unit
 // results hold or, when P is given, at those pressures (one per record),
 // with the flows in double precision in x when it is given.
@@ -293,6 +296,7 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
             }
         }
     }
+    holdventbalances(a);
     if (x) {
         // What no rule of this pass set stands as the records hold it (the
         // air a design-mode rule sent up unit 1's line among it).
@@ -332,9 +336,18 @@ bool isnode(Air& a, int i) { return a.unit(i).type < 16 && a.unit(i).open == 0; 
 // line head whose line carries only the flow set at its opening lets out by
 // its opening what its vent links bring (headventbalances). Its headspace is
 // at the outside air's pressure.
-bool ventbalances(Air& a, int i) {
+bool ventbalancesnow(Air& a, int i) {
     return isnode(a, i) &&
            (stationventbalances(a.project, a.calc, i) || headventbalances(a.project, a.calc, i));
+}
+// As the last flow pass left the records: the balance pass and the pressure
+// steps after it read it of every node in every iteration.
+bool ventbalances(Air& a, int i) {
+    return a.byvent.empty() || !a.inside(i) ? ventbalancesnow(a, i) : a.byvent[at(i)] != 0;
+}
+void holdventbalances(Air& a) {
+    a.byvent.assign(at(a.n) + 1, 0);
+    for (int i = 1; i <= a.n; ++i) a.byvent[at(i)] = ventbalancesnow(a, i) ? 1 : 0;
 }
 
 // A node whose pressure the convergence moves: a collection unit closed to
@@ -754,7 +767,7 @@ public:
         std::vector<double> r;
         double Rnow = evaluate(P, r);
         double mark = Rnow;
-        for (int step = 0, since = 0; step < newtonSteps && Rnow > tolerance; ++step) {
+        for (int step = 0, since = 0; step < newtonSteps && Rnow > tolerance * closer; ++step) {
             e_.platform.events.giveTurn();
             if (e_.calc.stopflag == 1) {
                 restore();
@@ -788,6 +801,12 @@ private:
     static constexpr int newtonSteps = 100;
     // The steps within which the summed residual must halve.
     static constexpr int stallSteps = 5;
+    // The steps go on to this part of the tolerance: near the balance a
+    // step or two takes the residual that far at little cost, and the flows
+    // then hardly depend on where the steps began (the pressures an earlier
+    // calculation left, or the first call of pressure steps). A balance
+    // within the tolerance that the steps cannot better is kept.
+    static constexpr double closer = 1e-4;
     // The evaluations of the balances along one step before it is given up.
     static constexpr int searches = 60;
     // The slope of the potential along a step where the step may end, as a
@@ -813,30 +832,93 @@ private:
     }
 
     // How the balances r of the last evaluation move with the pressures of
-    // the moving nodes, H[k m + c] the fall of node k's balance per unit
-    // rise of node c's pressure. The balances are linear in the flows: each
-    // column is the balance at the flows moved by their slopes, less r.
-    std::vector<double> hessian(const std::vector<double>& r) {
+    // the moving nodes: the entry (k, c) is the fall of node k's balance per
+    // unit rise of node c's pressure. The balances are linear in the flows:
+    // each column is the balance at the flows moved by their slopes, less r.
+    // A node's pressure moves only the flows of its own line and opening and
+    // of the lines that end at it, and those reach only the balances of the
+    // nodes they feed (through a node open upstream, also those its open
+    // feeders feed): nodes whose flows reach no balance in common are moved
+    // together in one balance pass. A node reaches a handful of balances,
+    // so the passes stay few however long the lines are.
+    SparseSystem jacobian(const std::vector<double>& r) {
         const std::size_t m = nodes_.size();
-        std::vector<double> H(m * m);
-        std::vector<double> moved(at(lastVentRecord) + 1);
+        const ExactFlows& x0 = exact_;
+        const std::size_t records = at(a_.n) + 1;
+        std::vector<int> column(records, -1);
+        for (std::size_t c = 0; c < m; ++c) column[at(nodes_[c])] = static_cast<int>(c);
+        // The flows each moving node's pressure moves, and the nodes each
+        // unit feeds.
+        std::vector<std::vector<int>> flowsof(records), fedby(records);
+        for (int i = 1; i <= a_.n; ++i) {
+            const int f = x0.from[at(i)], t = x0.to[at(i)];
+            const bool air = x0.airslope[at(i)] != 0, vent = x0.ventslope[at(i)] != 0;
+            if ((air || vent) && a_.inside(f) && column[at(f)] >= 0) flowsof[at(f)].push_back(i);
+            if (air && t != f && a_.inside(t) && column[at(t)] >= 0) flowsof[at(t)].push_back(i);
+            for (std::int16_t j : a_.node(i).N)
+                if (a_.inside(j)) fedby[at(j)].push_back(i);
+        }
+        // The balances a node's pressure reaches.
+        std::vector<std::vector<int>> reach(m);
+        std::vector<std::size_t> seen(records, m);
         for (std::size_t c = 0; c < m; ++c) {
-            const int node = nodes_[c];
-            ExactFlows x = exact_;
-            for (int i = 1; i <= a_.n; ++i) {
-                const double dair = x.airslope[at(i)] * ((x.from[at(i)] == node) - (x.to[at(i)] == node));
-                const double dvent = x.from[at(i)] == node ? x.ventslope[at(i)] : 0.0;
-                if (dair == 0 && dvent == 0) continue;
-                x.air[at(i)] += dair;
-                x.target[at(i)] += dvent;
-                const ventrec& v = a_.node(i);
-                if (v.openup <= 0) continue;
-                x.net[at(i)] -= dvent - dair;
-                for (std::int16_t j : v.N)
-                    if (j > 0) x.share[at(j)] += openshare(a_, i, j, dvent - dair);
+            auto touch = [&](int k) {
+                if (column[at(k)] >= 0 && seen[at(k)] != c) {
+                    seen[at(k)] = c;
+                    reach[c].push_back(k);
+                }
+            };
+            for (int i : flowsof[at(nodes_[c])]) {
+                touch(i);
+                for (int k : fedby[at(i)]) touch(k);
+                if (a_.node(i).openup > 0)
+                    for (std::int16_t j : a_.node(i).N)
+                        if (a_.inside(j))
+                            for (int k : fedby[at(j)]) touch(k);
+            }
+        }
+        // Groups of nodes that reach no balance in common, each node in the
+        // first group it fits.
+        std::vector<std::vector<std::size_t>> groups;
+        std::vector<std::vector<char>> taken;
+        for (std::size_t c = 0; c < m; ++c) {
+            std::size_t g = 0;
+            for (; g < groups.size(); ++g) {
+                bool fits = true;
+                for (int k : reach[c]) fits = fits && !taken[g][at(k)];
+                if (fits) break;
+            }
+            if (g == groups.size()) {
+                groups.emplace_back();
+                taken.emplace_back(records, 0);
+            }
+            groups[g].push_back(c);
+            for (int k : reach[c]) taken[g][at(k)] = 1;
+        }
+        SparseSystem H(m);
+        std::vector<double> moved(at(lastVentRecord) + 1);
+        for (const std::vector<std::size_t>& group : groups) {
+            ExactFlows x = x0;
+            for (std::size_t c : group) {
+                const int node = nodes_[c];
+                for (int i : flowsof[at(node)]) {
+                    const double dair = x0.airslope[at(i)] * ((x0.from[at(i)] == node) - (x0.to[at(i)] == node));
+                    const double dvent = x0.from[at(i)] == node ? x0.ventslope[at(i)] : 0.0;
+                    x.air[at(i)] += dair;
+                    x.target[at(i)] += dvent;
+                    const ventrec& v = a_.node(i);
+                    if (v.openup <= 0) continue;
+                    x.net[at(i)] -= dvent - dair;
+                    for (std::int16_t j : v.N)
+                        if (j > 0) x.share[at(j)] += openshare(a_, i, j, dvent - dair);
+                }
             }
             balancepass(a_, mode_, uptheline_, moved, &x);
-            for (std::size_t k = 0; k < m; ++k) H[k * m + c] = r[k] - moved[at(nodes_[k])];
+            for (std::size_t c : group)
+                for (int k : reach[c]) {
+                    const auto row = static_cast<std::size_t>(column[at(k)]);
+                    if (const double h = r[row] - moved[at(k)]; h != 0) H.add(row, c, h);
+                }
         }
         return H;
     }
@@ -846,16 +928,16 @@ private:
     bool newtonstep(std::vector<double>& P, std::vector<double>& r, double& Rnow) {
         const std::size_t m = nodes_.size();
         Rnow = evaluate(P, r);
-        std::vector<double> H = hessian(r);
+        SparseSystem H = jacobian(r);
         std::vector<double> diagonal(m);
         double scale = 0;
         for (std::size_t k = 0; k < m; ++k) {
-            diagonal[k] = H[k * m + k];
-            for (std::size_t c = 0; c < m; ++c) scale = std::max(scale, std::abs(H[k * m + c]));
+            diagonal[k] = H.at(k, k);
+            scale = std::max(scale, H.largest(k));
         }
         if (!(scale > 0)) return false;
         std::vector<double> d = r;
-        solve(H, d, m, scale);
+        H.solve(d, 1e-12 * scale);
         double start = dot(r, d); // the fall of the potential per unit step
         if (!(start > 0)) {
             // No Newton direction down the potential: down the balances,
@@ -903,42 +985,6 @@ private:
         r = rt;
         Rnow = Rt;
         return moved;
-    }
-
-    // H d = b by elimination with partial pivoting; d holds b on entry. A
-    // node whose pressure moves nothing (a column without a usable pivot)
-    // keeps its pressure.
-    static void solve(std::vector<double>& H, std::vector<double>& d, std::size_t m, double scale) {
-        std::vector<std::size_t> pivotrow(m, m);
-        std::vector<bool> used(m, false);
-        for (std::size_t c = 0; c < m; ++c) {
-            std::size_t best = m;
-            double bestv = 1e-12 * scale;
-            for (std::size_t k = 0; k < m; ++k)
-                if (!used[k] && std::abs(H[k * m + c]) > bestv) {
-                    best = k;
-                    bestv = std::abs(H[k * m + c]);
-                }
-            if (best == m) continue;
-            used[best] = true;
-            pivotrow[c] = best;
-            for (std::size_t k = 0; k < m; ++k) {
-                if (used[k]) continue;
-                const double f = H[k * m + c] / H[best * m + c];
-                if (f == 0) continue;
-                for (std::size_t q = c; q < m; ++q) H[k * m + q] -= f * H[best * m + q];
-                d[k] -= f * d[best];
-            }
-        }
-        std::vector<double> x(m, 0.0);
-        for (std::size_t c = m; c-- > 0;) {
-            const std::size_t k = pivotrow[c];
-            if (k == m) continue;
-            double s = d[k];
-            for (std::size_t q = c + 1; q < m; ++q) s -= H[k * m + q] * x[q];
-            x[c] = s / H[k * m + c];
-        }
-        d = x;
     }
 
     Engine& e_;
@@ -1246,16 +1292,39 @@ void ventflow(Engine& e) {
     for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
     startingflows(a);
 
-    // The step factors carry over from call to call. The calls go on while
+    // The first call of pressure steps always runs. Where it leaves the
+    // network unbalanced, the finish below balances it at once: its Newton
+    // steps move every pressure together, so their number does not grow
+    // with the length of a line, where a pressure step carries a change
+    // one node along a line per iteration (a line of a few hundred
+    // manholes needs thousands of them). Only where the finish finds no
+    // balance do the calls of pressure steps go on, from where the first
+    // call left the records, with the finish once more after them. The
+    // step factors carry over from call to call. The calls go on while
     // they make headway: the summed residual falls to half of what it was
-    // within `stallIterations` iterations. Steps that crawl (a pressure that
-    // must travel far at a step that may not grow beyond 10 increments, two
-    // nodes joined by a wide line that can only move together) are left
-    // for the finish below, which is cheaper than any number of them.
+    // within `stallIterations` iterations.
     ConvergeState state(general.convergenceInitialStep());
     double R = 0;
     converge(e, 20, R, state);
     const double tolerance = general.convergenceTolerance();
+    // A tolerance of 0 asks for all the calls and sets no mark to miss; a
+    // step factor or increment of 0 asks that the pressures never move.
+    const bool canmove = general.convergenceInitialStep() > 0 && general.convergenceIncrement() > 0;
+    const bool finishing = tolerance > 0 && canmove;
+    // The finish from where the calls left the records; false when a stop
+    // request ended it (the records then put back).
+    const auto finish = [&] {
+        if (!finishing || !(R > tolerance)) return true;
+        // (A stop request is seen between calls, the finish being one.)
+        if (e.calc.stopflag == 1) {
+            saved.restore(e);
+            return false;
+        }
+        if (Finish(e, general.venttargetmode()).run(tolerance, R) != Finish::Outcome::stopped) return true;
+        saved.restore(e);
+        return false;
+    };
+    if (!finish()) return;
     const int calls = convergencecalls(e.project);
     int made = 1;
     double mark = R;
@@ -1276,15 +1345,7 @@ void ventflow(Engine& e) {
             break;
         }
     }
-    // A tolerance of 0 asks for all the calls and sets no mark to miss; a
-    // step factor or increment of 0 asks that the pressures never move.
-    const bool canmove = general.convergenceInitialStep() > 0 && general.convergenceIncrement() > 0;
-    if (tolerance > 0 && R > tolerance && canmove) {
-        if (Finish(e, general.venttargetmode()).run(tolerance, R) == Finish::Outcome::stopped) {
-            saved.restore(e);
-            return;
-        }
-    }
+    if (made > 1 && !finish()) return;
     // (A residual that is no number balances nothing either.)
     if (tolerance > 0 && !(R <= tolerance)) {
         // Air flows that did not balance are no result: the unit records

@@ -26,15 +26,20 @@ namespace tarven {
 // has its design flow as `vent` (0 otherwise); `cmr` is never written.
 void treatmentventgas(Engine& e);
 
-// The step "vent flow". Calm air counts as the smallest wind pressure, the
-// step factors of the nodes carry from call to call, and the calls end when
-// the summed residual does not halve within 2000 iterations. A network that
-// has not reached the tolerance then is finished from where the steps left
-// it by a damped Newton iteration on the pressures of its nodes, each step
-// as far as the potential whose gradient is the node balances falls (so
-// that a balance that exists is reached from any start, also where a line's
-// flow changes sign), whose result is kept only when it balances within the
-// tolerance (not with a tolerance, step factor or increment of 0). A network that still does not
+// The step "vent flow". Calm air counts as the smallest wind pressure. After
+// the first call of pressure steps, a network that has not reached the
+// tolerance is finished by a damped Newton iteration on the pressures of all
+// its nodes at once (a sparse solve of their balances), each step as far as
+// the potential whose gradient is the node balances falls (so that a
+// balance that exists is reached from any start, also where a line's flow
+// changes sign); its steps do not grow with the length of a line, and they
+// go on to a ten-thousandth of the tolerance where they can. Its result is
+// kept only when it balances within the tolerance (not with a tolerance,
+// step factor or increment of 0). Where it finds no balance, the calls of
+// pressure steps go on (the step factors of the nodes carry from call to
+// call, and the calls end when the summed residual does not halve within
+// 2000 iterations), and the Newton iteration once more from where they
+// left the pressures. A network that still does not
 // balance is reported (once in an action of the user, with its residual and
 // the units that hold most of it) and keeps the pressures it had before the
 // step. A stop request between convergence calls or finishing steps ends it

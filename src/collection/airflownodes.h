@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace tarven {
 
@@ -15,6 +16,10 @@ struct AirflowNodes {
     Project& project;
     Calc& calc;
     int n; // unitcount, within 0 to 400
+    // Per unit number, whether the unit's vent takes up its balance, as the
+    // last flow pass of the air-flow network left the records (empty before
+    // the first).
+    std::vector<char> byvent;
 
     AirflowNodes(Project& p, Calc& c) : project(p), calc(c), n(std::clamp<int>(p.unitcount, 0, maxUnits)) {}
 

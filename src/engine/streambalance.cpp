@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstddef>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -249,11 +250,41 @@ public:
         mark_.assign(size_, 0);
         dist_.assign(size_, 0);
         // Units are ordered upstream first by their distance to the end of
-        // their line (the walks never loop: see unitbyunit).
+        // their line (the walks never loop: see unitbyunit), each worked
+        // out from the distance of the unit it goes on to.
+        std::vector<char> known(size_, 0);
+        std::vector<int> path;
         for (int u = 1; u <= n_; ++u) {
-            int d = 0;
-            for (int v = nextunit(p_, u); v != 0 && v <= n_ && d <= n_; v = nextunit(p_, v)) ++d;
-            dist_[idx(u)] = d;
+            path.clear();
+            int v = u;
+            for (; v != 0 && v <= n_ && !known[idx(v)] && path.size() <= static_cast<std::size_t>(n_); v = nextunit(p_, v))
+                path.push_back(v);
+            int d = v != 0 && v <= n_ && known[idx(v)] ? dist_[idx(v)] + 1 : 0;
+            for (std::size_t k = path.size(); k-- > 0; ++d) {
+                dist_[idx(path[k])] = d;
+                known[idx(path[k])] = 1;
+            }
+        }
+        pendingat_.assign(size_, 0);
+        pendingload_.assign(size_, 0.0);
+        pendingwalks_.clear();
+    }
+
+    // The order the system pass calculates the units in: a walk carried on
+    // after a unit changed goes only as far as the unit calculated next
+    // (see update). Without it every walk is carried to its end.
+    void calculatedin(const std::vector<int>& order) {
+        ordinal_.assign(size_, std::numeric_limits<int>::max());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if (order[k] >= 1 && order[k] <= n_) ordinal_[idx(order[k])] = static_cast<int>(k);
+        // Only where every unit is calculated after the units whose water
+        // reaches it: the units a walk has still to reach come later.
+        lazy_ = true;
+        for (int u = 1; u <= n_ && lazy_; ++u) {
+            // (No walk starts at a diversion or passes one.)
+            if (isdiversion(unit(u).type) || unit(u).type == 50) continue;
+            const int v = next_[idx(u)];
+            lazy_ = v == 0 || (ordinal_[idx(u)] < ordinal_[idx(v)] && ordinal_[idx(v)] != std::numeric_limits<int>::max());
         }
     }
 
@@ -274,7 +305,17 @@ public:
     // last unit is worked out again last, as the whole balance leaves it
     // (Calc::partitionconc). False when the units' diversions changed: the
     // walks no longer serve.
-    bool update(std::vector<int>& dirty) {
+    //
+    // next: the unit the system pass calculates next (0: none). A walk is
+    // carried on only through the units calculated before it and it itself:
+    // what reaches it and every unit before it in the order is then as the
+    // whole balance gives it, and each walk goes on from where it stopped
+    // at the next update, so that a pass carries every walk down its line
+    // once, not once for every unit above. Where the next unit has
+    // diversions or a diverted load passes it (its load then follows
+    // units below it), and without the order, every walk is carried to its
+    // end.
+    bool update(std::vector<int>& dirty, int next) {
         ++generation_;
         for (int x : dirty) mark_[idx(x)] = generation_;
         // A diversion's share at the unit it starts from follows its masses.
@@ -313,9 +354,15 @@ public:
                 if (walked_[idx(en.walk)] != generation_) walks_.push_back({en.walk, en.arrive});
             for (const auto& [w, arrive] : walks_) {
                 walked_[idx(w)] = generation_;
-                rewalk(w, x, arrive);
+                schedule(w, x, arrive);
             }
         }
+        int limit = std::numeric_limits<int>::max();
+        if (lazy_ && next >= 1 && next <= n_ && begin_[idx(next)] == begin_[idx(next) + 1] &&
+            pathgroups_[idx(next)].empty())
+            limit = ordinal_[idx(next)];
+        limit_ = limit;
+        carryon(limit);
         // The recycles released again: those whose diversions gathered
         // another load in the walks, and those whose released loads pass a
         // unit that changed what they read (its losses and shares).
@@ -528,6 +575,11 @@ public:
         return static_cast<std::int16_t>(count == 1 ? last : 0);
     }
 
+    int ordinal(int y) const { return ordinal_.empty() ? 0 : ordinal_[idx(y)]; }
+    // Whether unit y's loads are as the whole balance gives them after the
+    // last update (the units beyond where it carried the walks wait).
+    bool current(int y) const { return ordinal(y) <= limit_; }
+
 private:
     static bool samebits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -665,11 +717,37 @@ private:
         affected_.push_back(y);
     }
 
-    // Walk w again from unit x, where L arrives, to where it now ends; what
-    // it carried beyond that before is taken away.
-    void rewalk(int w, int x, double L) {
+    // Walk w to be walked again from unit x, where L arrives: unless it is
+    // to be walked again from a unit above x already, which reaches x.
+    void schedule(int w, int x, double L) {
+        int& at = pendingat_[idx(w)];
+        if (at != 0 && dist_[idx(at)] >= dist_[idx(x)]) return;
+        if (at == 0) pendingwalks_.push_back(w);
+        at = x;
+        pendingload_[idx(w)] = L;
+    }
+
+    // Every walk to be walked again carried on through the units calculated
+    // up to `limit` in the order (calculatedin); a walk that reaches a unit
+    // beyond waits there.
+    void carryon(int limit) {
+        std::size_t kept = 0;
+        for (int w : pendingwalks_) {
+            int& at = pendingat_[idx(w)];
+            at = rewalk(w, at, pendingload_[idx(w)], limit);
+            if (at != 0) pendingwalks_[kept++] = w;
+        }
+        pendingwalks_.resize(kept);
+    }
+
+    // Walk w again from unit x, where L arrives, to where it now ends, or
+    // up to the first unit beyond `limit` in the order: that unit, where L
+    // (then the load that arrives there) goes on later; 0 when the walk
+    // ended. What it carried beyond its new end before is taken away.
+    int rewalk(int w, int x, double& L, int limit) {
         int y = x;
         for (; y != 0; y = next_[idx(y)]) {
+            if (ordinal(y) > limit) return y;
             std::vector<Entry>& list = entries_[idx(y)];
             auto at = std::lower_bound(list.begin(), list.end(), w, [](const Entry& en, int walk) { return en.walk < walk; });
             const bool pickup = pickup_[idx(y)] == w;
@@ -687,6 +765,7 @@ private:
             list.erase(at);
             affect(y);
         }
+        return 0;
     }
 
     // One walk's visit of a unit: the walk (its first unit), the load that
@@ -804,6 +883,14 @@ private:
     unsigned generation_ = 0;
     std::vector<int> affected_;
     std::vector<std::pair<int, double>> walks_;
+    // The walks to be walked again, each from the unit it waits at
+    // (pendingat_, 0 for none) with the load that arrives there; where the
+    // system pass calculates each unit (ordinal_), and whether a walk may
+    // wait for the units below to be calculated (lazy_: they come later).
+    std::vector<int> pendingat_, pendingwalks_, ordinal_;
+    std::vector<double> pendingload_;
+    bool lazy_ = false;
+    int limit_ = std::numeric_limits<int>::max();
     PartitionCoefficients k_;
     // What the diversions gathered in the main walks (mg/s).
     std::vector<double> mainpending_;
@@ -925,12 +1012,15 @@ void PassBalance::whole() {
     b.routingpasses();
     b.finish();
     b.allaffected();
+    if (!order_.empty()) b.calculatedin(order_);
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
     walks_->phases.resize(static_cast<std::size_t>(n) + 1);
     for (int u = 1; u <= n; ++u) walks_->phases[static_cast<std::size_t>(u)] = phaseinputs(e_, u);
 }
 
-void PassBalance::afterunit(int unit, bool routed) {
+void PassBalance::calculatedin(std::vector<int> order) { order_ = std::move(order); }
+
+void PassBalance::afterunit(int unit, bool routed, int next) {
     if (!walks_) return whole();
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
     std::vector<int>& dirty = walks_->dirty;
@@ -945,18 +1035,18 @@ void PassBalance::afterunit(int unit, bool routed) {
             if (std::find(dirty.begin(), dirty.end(), u) == dirty.end() &&
                 !(phaseinputs(e_, u) == walks_->phases[static_cast<std::size_t>(u)]))
                 dirty.push_back(u);
-    if (!walks_->balance.update(dirty)) return whole();
+    if (!walks_->balance.update(dirty, next)) return whole();
     for (int u : dirty) walks_->phases[static_cast<std::size_t>(u)] = phaseinputs(e_, u);
 }
 
-bool PassBalance::afterunitmatcheswhole(int unit, bool routed, std::string& what) {
+bool PassBalance::afterunitmatcheswhole(int unit, bool routed, int next, std::string& what) {
     Calc& c = e_.calc;
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
     // The whole balance reads what the balance before left: it runs on the
     // records as they are now.
     const auto before = c.unitresults;
     const auto beforeconc = c.partitionconc;
-    afterunit(unit, routed);
+    afterunit(unit, routed, next);
     const auto carried = c.unitresults;
     const auto carriedconc = c.partitionconc;
     c.unitresults = before;
@@ -964,6 +1054,8 @@ bool PassBalance::afterunitmatcheswhole(int unit, bool routed, std::string& what
     std::int16_t days = 0, single = 0;
     streambalance(e_, days, single);
     for (int u = 1; u <= n; ++u) {
+        // (The units below the next one wait for their walks.)
+        if (walks_ && !walks_->balance.current(u)) continue;
         const resultrec& x = carried[static_cast<std::size_t>(u)];
         const resultrec& y = c.unitresults[static_cast<std::size_t>(u)];
         if (std::memcmp(&x, &y, sizeof x) != 0)

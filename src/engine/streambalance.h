@@ -69,15 +69,23 @@ public:
     bool carriesunits() const { return suits_; }
     // The whole balance, its walks kept (a stop request drops them).
     void whole();
+    // The order the system pass calculates the units in (for afterunit).
+    void calculatedin(std::vector<int> order);
     // After `unit` was calculated: its changes carried on; with `routed` the
     // solids were routed again, and every unit whose oil, solids or biomass
     // changed is carried on too. Without kept walks, the whole balance.
-    void afterunit(int unit, bool routed);
+    // next: the unit calculated after it (0: none). With the order given,
+    // the changes are carried on only as far as the next unit's loads and
+    // those of every unit before it in the order need (the units below
+    // wait for theirs until their turn comes), so that a pass carries every
+    // change down its line once; without it, or with next 0, to the end.
+    void afterunit(int unit, bool routed, int next = 0);
     // Forgets the walks: the next afterunit balances whole.
     void drop();
     // For checking: afterunit, then the whole balance from the same records;
-    // false when they differ anywhere (`what` names the units).
-    bool afterunitmatcheswhole(int unit, bool routed, std::string& what);
+    // false when they differ at any unit afterunit leaves current (`what`
+    // names the units).
+    bool afterunitmatcheswhole(int unit, bool routed, int next, std::string& what);
 
 private:
     struct Walks;
@@ -85,6 +93,7 @@ private:
     bool suits_;
     std::vector<std::vector<int>> links_; // the vent links that start at each unit
     std::unique_ptr<Walks> walks_;
+    std::vector<int> order_;
 };
 
 } // namespace tarven

@@ -472,6 +472,7 @@ void calcsystem(Engine& e, int keepvent) {
     // model works on the load that reaches it, not on the load before the
     // losses upstream.
     const std::vector<int> order = calculationorder(e.project);
+    balance.calculatedin(order);
     // The load each unit on a recycle worked on in the pass: while one of
     // them has changed since, another pass works them out on what the
     // round brings back (with loss fractions that do not follow the load,
@@ -528,8 +529,9 @@ void calcsystem(Engine& e, int keepvent) {
             c.fractionemitted = 0;
             if (carried && c.stopflag != 1) {
                 std::string what;
-                if (!s.checkbalance) balance.afterunit(u, routed);
-                else if (!balance.afterunitmatcheswhole(u, routed, what))
+                const int next = k + 1 < order.size() ? order[k + 1] : 0;
+                if (!s.checkbalance) balance.afterunit(u, routed, next);
+                else if (!balance.afterunitmatcheswhole(u, routed, next, what))
                     checkfailed("the balance carried on after unit" + numtext(u) + " differs at" + what);
             } else {
                 balance.drop();

@@ -338,6 +338,50 @@ TEST_F(AirFlow, TheRoadReachesTheStepThroughItsEntry) {
 
 namespace {
 
+// "vent flow" balances a line of 397 manholes (with the lift station, the
+// exit and the link, the 400 units a project holds) with Newton steps that
+// move every pressure at once: the network's residual ends far below its
+// tolerance (the steps go on to a ten-thousandth of it, 1e-4 cm3/s here),
+// in at most twice the steps a line of 37 manholes takes (one turn of the
+// interface per step), and the pressure steps, which settle the line only
+// over many thousands of iterations from pressures of 0, keep its flows:
+// 2000 of them from there move no flow by more than the tolerance.
+TEST_F(AirFlow, LongLineBalancesInTheStepsOfAShortOne) {
+    auto line = [this](int manholes) {
+        fresh();
+        const int station = manholes + 1, exit = manholes + 2;
+        for (int n = 1; n <= manholes; ++n) {
+            unitrec& u = add(n, 5, n + 1, n % 3 == 0 ? 0.0f : 45.6f);
+            u.temp = static_cast<float>(30 - 10.0 * n / manholes);
+        }
+        add(station, 15, exit, 0);
+        w->unit(exit, 46, exit);
+        link(exit + 1, manholes / 2, exit, 500);
+        flow();
+        EXPECT_TRUE(w->headless.messages.shown.empty());
+        double R = 0;
+        for (int i = 1; i <= station; ++i) R += node(i).residual;
+        EXPECT_LT(R, 1e-4) << manholes;
+        return w->headless.events.turns;
+    };
+    const long shortturns = line(37);
+    const long longturns = line(397);
+    EXPECT_LE(longturns, 2 * shortturns);
+    const int station = 398;
+    std::vector<float> vent(station + 1), uvent(station + 1);
+    for (int i = 1; i <= station; ++i) {
+        vent[static_cast<std::size_t>(i)] = unit(i).vent;
+        uvent[static_cast<std::size_t>(i)] = unit(i).uvent;
+    }
+    Engine e = engine();
+    double R = 0;
+    ventconverge(e, 2000, R);
+    for (int i = 1; i <= station; ++i) {
+        EXPECT_NEAR(unit(i).vent, vent[static_cast<std::size_t>(i)], 1.0) << i;
+        EXPECT_NEAR(unit(i).uvent, uvent[static_cast<std::size_t>(i)], 1.0) << i;
+    }
+}
+
 TEST_F(AirFlow, LiftStationHandsItsDisplacedAirToItsLink) {
     // A lift station pumping 1 L/s displaces 1000 cm3/s of air; the road
     // hands it to the vent link that starts at the station, whose flow was

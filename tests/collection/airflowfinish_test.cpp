@@ -87,7 +87,8 @@ struct Network : tarven::testing::SewerNetwork {
 // water (97 %, 5 cm2 of headspace); the air must leave by manhole 2's
 // opening of 25.44 cm2, which takes a pressure of about 5.3 g/cm2. The
 // steps of 1e-5 g/cm2, growing to at most 10 of them, move a pressure at most
-// 2.14 g/cm2 in the 1000 calls; the finish carries it the rest of the way.
+// 2.14 g/cm2 in 1000 calls; the finish carries it all the way after the
+// first call.
 void farpressure(Network& s) {
     unitrec& head = s.manhole(1, 2);
     head.waste = 1;
@@ -289,7 +290,7 @@ TEST(AirFlowFinish, AStopDuringTheFinishPutsTheRecordsBack) {
     farpressure(first);
     first.flow();
     const int turns = first.w->headless.events.turns;
-    ASSERT_GT(turns, 101); // 101 calls, then the finish's steps
+    ASSERT_GT(turns, 2); // the first call, then the finish's steps
 
     Network s;
     farpressure(s);

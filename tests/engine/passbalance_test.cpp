@@ -204,6 +204,9 @@ TEST(PassBalance, VisitsOfOnePassGrowLinearlyWithTheUnits) {
     };
     const Case cases[] = {
         {"plain lines", [](int count) { return lines(count, 19); }, 20},
+        // (Before, every unit's change was carried to the end of its line:
+        // some count / 2 visits per unit.)
+        {"one line", [](int count) { return lines(count, count - 1); }, 20},
         {"four recycles in each line", recycled, 1500},
     };
     for (const Case& c : cases)
