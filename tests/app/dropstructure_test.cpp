@@ -96,6 +96,16 @@ Plain plainrun() {
     return {run.status, run.file("auto.err")};
 }
 
+// "auto[plant]" ends as the works' own sheets do, and every compound has a
+// batch line that closes by its own sums (none stopped).
+void expectendsasplain(const FacilityRun& run, const Plain& plain) {
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.file("auto.err"), plain.notes);
+    const BatchFile batch = batchfile(run.file("auto[plant].out"));
+    EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
+    expectlinesclose(batch);
+}
+
 // The compound the line of unit `u` carries across its end into the unit
 // below (g/s; below 0 what the unit below gives up into it).
 double lineend(const Session& s, int u) {
@@ -136,11 +146,7 @@ TEST(DropStructure, ItsWaterTakesUpWhatTheLineAirThatReachesItLoses) {
         if (c.to != 0) unt += ventlinkline(unitline(works(), 3), 27, kMH3, c.to, c.flow) + "\r\n";
         sheetsin(sheets, unt);
         FacilityRun run("plant", sheets);
-        EXPECT_EQ(run.status, plain.status);
-        EXPECT_EQ(run.file("auto.err"), plain.notes);
-        const BatchFile batch = batchfile(run.file("auto[plant].out"));
-        EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
-        expectlinesclose(batch);
+        expectendsasplain(run, plain);
         const FacilitySummary summary = facilitysummaryof("plant", sheets);
         EXPECT_EQ(summary.status, plain.status) << summary.output;
         EXPECT_EQ(summary.errors, plain.notes);
@@ -184,12 +190,7 @@ TEST(DropStructure, TheWorksClosesAtEveryTemperatureWithADrawFromAnyManholeAbove
                 TempDir d;
                 const std::string sheets = d.folder("sheets");
                 sheetsin(sheets, worksat(sewers[t], drop, manholes[m], to, flow));
-                FacilityRun run("plant", sheets);
-                EXPECT_EQ(run.status, plain.status);
-                EXPECT_EQ(run.file("auto.err"), plain.notes);
-                const BatchFile batch = batchfile(run.file("auto[plant].out"));
-                EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
-                expectlinesclose(batch);
+                expectendsasplain(FacilityRun("plant", sheets), plain);
             }
 }
 
