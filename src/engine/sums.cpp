@@ -158,7 +158,7 @@ void systemloadsat(const Project& project, const Calc& calc, int j, const UnitNe
     waste = static_cast<double>(r.cwaste) + gasstreamloads(project, calc, j, near);
     // A livestock unit's addition holds what it forms and what its vent
     // links bring it (a gas stream, counted where it enters).
-    if (project.units[at(j)].type > 50) generation = static_cast<double>(r.unittrans) - r.vup;
+    generation = formedload(project.units[at(j)], r);
     if (k >= 1 && k <= lastWaste)
         divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
 }
@@ -250,8 +250,19 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Uni
     const int n = unitlimit(project);
     if (u < 1 || u > n) return {};
     const unitrec& unit = project.units[at(u)];
-    unitbalance b = balanceofunit(unit, calc.unitresults[at(u)]);
+    const resultrec& r = calc.unitresults[at(u)];
+    unitbalance b = balanceofunit(unit, r);
     b.diverted = divertedload(calc, u);
+    if (b.diverted != 0) {
+        // The unit's sorbed share is of all it sends on, its diversions'
+        // flows taken in with its own (the partition's mixture): what its
+        // diversions carry sorbed on their solids and biomass leaves sorbed
+        // too (a clarifier's sludge lines), not in the water.
+        const double on = static_cast<double>(r.cout) + b.diverted;
+        b.sorbed = std::clamp(static_cast<double>(r.fsludge) + r.fsolids, 0.0, 1.0) * on;
+        b.passedon = std::max(0.0, static_cast<double>(r.cout) - b.sorbed);
+        b.diverted = on - b.sorbed - b.passedon;
+    }
     if (unit.type == 16) {
         // A vent link takes in the gas it carries (what it draws from its
         // start unit and what the links that end at it bring) and lets it
@@ -349,11 +360,17 @@ double modelbase(const Project& project, const Calc& calc, int u) {
 std::optional<float> givenoffshare(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return std::nullopt;
     const int type = project.units[at(u)].type;
-    if (type >= 1 && type <= 15) return calc.unitresults[at(u)].feunit;
-    if (!treatmenttype(type) || carriedbylinks(project, calc, u).empty()) return std::nullopt;
+    const resultrec& r = calc.unitresults[at(u)];
+    if (type >= 1 && type <= 15) return r.feunit;
+    if (!treatmenttype(type)) return std::nullopt;
+    const bool links = !carriedbylinks(project, calc, u).empty();
+    // A unit whose gas passes its control device gives off to its gas what
+    // reaches the air at it and what the device takes.
+    const double control = realload(r.econtrol);
+    if (!links && !(control > 0)) return std::nullopt;
     const ventexit g = ventexitgas(project, calc, u);
     const double base = modelbase(project, calc, u);
-    const double given = realload(g.load - g.passing);
+    const double given = realload((links ? g.load : static_cast<double>(r.e) + control) - g.passing);
     return base > 0 ? static_cast<float>(std::clamp(given / base, 0.0, 1.0)) : 0.0f;
 }
 

@@ -74,6 +74,13 @@ inline rowshares rowsharesof(const compoundsumrec& s) {
     return r;
 }
 
+// What forms in unit `unit` (g/s): a livestock unit's addition (unittrans)
+// holds what forms in it and the gas its vent links bring (vup), which
+// entered the system where the gas did (a gas stream at its hub); any other
+// unit forms nothing.
+inline double formedload(const unitrec& unit, const resultrec& r) {
+    return unit.type > 50 ? static_cast<double>(r.unittrans) - r.vup : 0.0;
+}
 // What unit results `r` keep in the unit (g/s): a land unit's remaining load
 // (a landfill, a waste pile, the soil of land treatment) and the sludge a
 // settling impoundment that splits its outflow keeps, its share fsludgekept
@@ -120,7 +127,9 @@ std::string sharefigure(double share);
 // its drop and its line); at a treatment unit whose vent links take its gas
 // on (carriedbylinks) the compound of the gas it lets out by its vent
 // (ventexitgas), past its control device, less what its links bring that
-// passes through, over what its model's shares are of (modelbase). The one
+// passes through, over what its model's shares are of (modelbase); at one
+// whose gas passes a control device alone, what reaches the air at it and
+// what the device takes, less what passes through, over the same. The one
 // figure of that name: the readout's, the balance diagram's and the
 // reports' line and note. None at any other unit.
 std::optional<float> givenoffshare(const Project& project, const Calc& calc, int u);
@@ -237,7 +246,9 @@ void unitsystemloads(const Project& project, const Calc& calc, int j, double& wa
 // their drop losses), what arrives from upstream and the unit's addition: in
 // a treatment unit what its arriving gas brings, in a livestock unit what
 // forms in it. The sorbed part leaves with the biomass and solids of
-// the outflow: passedon holds the rest of the outflow (dissolved and in oil).
+// the outflow (in the balance of a unit in its network, of all it sends on,
+// its diversions' flows too: a clarifier's sludge lines): passedon holds
+// the rest of the outflow (dissolved and in oil).
 // removed is what goes to control devices and stays in a land unit. In a
 // unit without diversion slots the five parts add up to what enters.
 struct unitbalance {
@@ -247,8 +258,9 @@ struct unitbalance {
     double sorbed = 0;
     double removed = 0;
     double passedon = 0;
-    // What the unit sends down its flow diversions in the water (only the
-    // balance of a unit in its network counts it).
+    // What the unit sends down its flow diversions in the water, past what
+    // sorbed counts of it (only the balance of a unit in its network counts
+    // it).
     double diverted = 0;
     // Of what enters, the part that arrives as line air; and what leaves as
     // line air into other collection units (only the balance of a unit in

@@ -6,6 +6,7 @@
 // each is its load over what enters, and the figures they name are those of
 // the lines above them.
 #include "facilityrun.h"
+#include "sharenotes.h"
 #include "unitreport.h"
 
 #include "support/reportlines.h"
@@ -29,150 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A share as the reports print it (fmtnum: five significant digits, four
-// in exponent form) is within this of its value.
-constexpr double shareprint = 5e-6;
-// A load (four significant digits) within this share of its value.
-constexpr double loadprint = 5e-4;
-
-// One unit's part of a report: its result lines and the note under them.
-struct UnitPart {
-    int unit = 0;
-    std::vector<std::string> lines;
-    std::string note; // the note's wrapped lines joined
-};
-
-bool startswith(const std::string& l, const std::string& p) { return l.rfind(p, 0) == 0; }
-
-// The value of the result line `caption` (its caption from column 4, its
-// value from column 45); NaN when the part has none.
-double resultline(const UnitPart& p, const std::string& caption) {
-    for (const std::string& l : p.lines)
-        if (l.size() > 44 && std::string(trimends(l.substr(0, 44))) == caption) return leadingnumber(l.substr(44));
-    return std::nan("");
-}
-// The number after `prefix` at the start of a line; NaN when none.
-double linevalue(const UnitPart& p, const std::string& prefix) {
-    for (const std::string& l : p.lines)
-        if (startswith(l, prefix)) return leadingnumber(l.substr(prefix.size()));
-    return std::nan("");
-}
-
-// The note of a part: the line that opens it and the indented lines it
-// wraps onto.
-std::string noteof(const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!startswith(lines[i], "The fractions above") && !startswith(lines[i], "All the compound")) continue;
-        std::string text = lines[i];
-        for (++i; i < lines.size() && startswith(lines[i], "  ") && !startswith(lines[i], "   "); ++i)
-            text += " " + std::string(trimends(lines[i]));
-        return text;
-    }
-    return {};
-}
-
-// The units' parts of "Detailed unit calculations", each from its heading.
-std::vector<UnitPart> detailparts(const std::vector<std::string>& lines) {
-    std::vector<UnitPart> parts;
-    for (const std::string& l : lines) {
-        if (startswith(l, "DETAILED CALCULATIONS at Unit")) {
-            parts.push_back({static_cast<int>(leadingnumber(l.substr(29))), {}, {}});
-            continue;
-        }
-        if (!parts.empty()) parts.back().lines.push_back(l);
-    }
-    for (UnitPart& p : parts) p.note = noteof(p.lines);
-    return parts;
-}
-
-const std::string number = R"(([-0-9.]+(?:e[-+][0-9]+)?))";
-
-// The sentence of all that enters, read back: what enters (in the water,
-// in the gas and formed in the unit) and each share with its load.
-struct Whole {
-    bool found = false;
-    double enters = 0, water = 0, gas = 0, formed = 0;
-    std::vector<double> shares, loads;
-    std::vector<std::string> what; // the words after each share
-};
-Whole wholeof(const std::string& note) {
-    Whole w;
-    static const std::regex head("All the compound that enters the unit, " + number + " g/s \\(" + number +
-                                 " g/s in its water(?:, " + number + " g/s in the gas that [^),]*)?(?:, " + number +
-                                 " g/s formed in it)?\\), goes: (.*): the shares add up to 1\\.$");
-    std::smatch m;
-    if (!std::regex_search(note, m, head)) return w;
-    w.found = true;
-    w.enters = std::stod(m[1]);
-    w.water = std::stod(m[2]);
-    w.gas = m[3].matched ? std::stod(m[3]) : 0.0;
-    w.formed = m[4].matched ? std::stod(m[4]) : 0.0;
-    // A share, its load and its words, up to the next share.
-    static const std::regex part(number + " \\(" + number + " g/s\\)(.*?)(?=(?:,| and) " + number + " \\(|$)");
-    const std::string rest = m[5];
-    for (std::sregex_iterator i(rest.begin(), rest.end(), part), end; i != end; ++i) {
-        w.shares.push_back(std::stod((*i)[1]));
-        w.loads.push_back(std::stod((*i)[2]));
-        w.what.push_back((*i)[3]);
-    }
-    return w;
-}
-
-// The note of a part adds up, as a reader adds it from the report's own
-// lines.
-void expectnoteaddsup(const UnitPart& p) {
-    SCOPED_TRACE("unit " + std::to_string(p.unit) + ": " + p.note);
-    const Whole w = wholeof(p.note);
-    ASSERT_TRUE(w.found);
-    ASSERT_GE(w.shares.size(), 2u);
-    // What enters is its water, its gas and what forms in it.
-    // Each printed load is off by at most loadprint of itself.
-    EXPECT_NEAR(w.water + w.gas + w.formed, w.enters, loadprint * (w.water + w.gas + w.formed + w.enters));
-    double shares = 0, loads = 0;
-    for (std::size_t k = 0; k < w.shares.size(); ++k) {
-        shares += w.shares[k];
-        loads += w.loads[k];
-        // Each share is its load over what enters.
-        EXPECT_NEAR(w.shares[k], w.loads[k] / w.enters, shareprint + 2 * loadprint * w.shares[k]) << w.what[k];
-    }
-    EXPECT_NEAR(shares, 1.0, shareprint * static_cast<double>(w.shares.size()));
-    EXPECT_NEAR(loads, w.enters, loadprint * (loads + w.enters));
-    // The first share is what is emitted at the unit: the emission line.
-    ASSERT_NE(w.what[0].find("to the air at the unit"), std::string::npos);
-    const double emission = resultline(p, "emission, g/s");
-    if (!std::isnan(emission)) {
-        EXPECT_NEAR(w.loads[0], emission, loadprint * emission + 1e-12);
-    }
-
-    // A treatment unit's share given off to its gas is the figure of its
-    // line of that name, of the load the note names, which is what the
-    // inlet data give as entering in the water (with the gas of its vent
-    // links where its model takes that in).
-    static const std::regex given("shares of the " + number + " g/s.*? Of them " + number + " \\(" + number +
-                                  " g/s\\) is the fraction given off to the unit's gas");
-    std::smatch m;
-    if (!std::regex_search(p.note, m, given)) return;
-    const double base = std::stod(m[1]), share = std::stod(m[2]), load = std::stod(m[3]);
-    EXPECT_EQ(share, resultline(p, "fraction given off to the unit's gas"));
-    EXPECT_NEAR(load, share * base, loadprint * load + 1e-12);
-    // (The unit's own report gives it in its inlet data.)
-    const double water = linevalue(p, "compound rate into the unit ");
-    const bool takesgas = p.note.find("that its model works on") != std::string::npos;
-    if (!std::isnan(water)) {
-        EXPECT_NEAR(base, takesgas ? water + w.gas : water, loadprint * base);
-    }
-}
-
-// Every note of the parts adds up; how many notes there were.
-int expectnotesaddup(const std::vector<UnitPart>& parts) {
-    int notes = 0;
-    for (const UnitPart& p : parts) {
-        if (p.note.empty()) continue;
-        ++notes;
-        expectnoteaddsup(p);
-    }
-    return notes;
-}
 
 struct Plant {
     const char* folder;
@@ -204,9 +61,9 @@ std::unique_ptr<FacilityRun> runof(const Plant& p, TempDir& d) {
 
 // Unit `unit`'s own report after Update with project compound `compound`,
 // as the pop-up's View opens it.
-UnitPart ownreport(Session& s, int compound, int unit) {
+sharenotes::UnitPart ownreport(Session& s, int compound, int unit) {
     const std::vector<std::string> lines = unitreport(s, compound, unit);
-    return {unit, lines, noteof(lines)};
+    return {unit, lines, sharenotes::noteof(lines)};
 }
 
 // Every plant run from its sheets, every compound calculated as Update
@@ -225,7 +82,7 @@ void eachplantandcompound(Parts notes) {
             reports::RecordingReportHost host(s);
             StoredSums stored;
             reports::ReportContext c{s, host, stored};
-            EXPECT_GE(expectnotesaddup(notes(s, c)), p.notes);
+            EXPECT_GE(sharenotes::expectnotesaddup(notes(s, c)), p.notes);
         }
     }
 }
@@ -238,7 +95,7 @@ void eachplantandcompound(Parts notes) {
 TEST(ShareSentences, EveryNoteOfDetailedUnitCalculationsAddsUpToOne) {
     eachplantandcompound([](Session& s, reports::ReportContext& c) {
         reports::detailedunitcalcs(c, [](Session&, const reports::InputListingRequest&) {});
-        return detailparts(shownlines(s.report));
+        return sharenotes::detailparts(shownlines(s.report));
     });
 }
 
@@ -251,12 +108,12 @@ TEST(ShareSentences, EveryNoteOfDetailedUnitCalculationsAddsUpToOne) {
 // through.
 TEST(ShareSentences, EveryNoteOfAUnitsOwnReportAddsUpToOne) {
     eachplantandcompound([](Session& s, reports::ReportContext& c) {
-        std::vector<UnitPart> parts;
+        std::vector<sharenotes::UnitPart> parts;
         for (int u = 1; u <= s.project.unitcount; ++u) {
             s.window.selectedunit = static_cast<std::int16_t>(u);
             reports::unitdetailreport(c);
             const std::vector<std::string> lines = shownlines(s.report);
-            parts.push_back({u, lines, noteof(lines)});
+            parts.push_back({u, lines, sharenotes::noteof(lines)});
         }
         return parts;
     });
@@ -272,11 +129,11 @@ TEST(ShareSentences, EveryNoteOfAUnitsOwnReportAddsUpToOne) {
 TEST(ShareSentences, ThePrimaryClarifiersGasIsWhatItsWaterGivesOffAndItsLinkBrings) {
     TempDir d;
     const auto run = runof(plants[0], d);
-    const UnitPart p = ownreport(*run->s, 1, 12);
+    const sharenotes::UnitPart p = ownreport(*run->s, 1, 12);
     const std::string& note = p.note;
-    const double water = linevalue(p, "compound rate into the unit ");
-    const double given = resultline(p, "fraction given off to the unit's gas");
-    const double emission = resultline(p, "emission, g/s");
+    const double water = sharenotes::linevalue(p, "compound rate into the unit ");
+    const double given = sharenotes::resultline(p, "fraction given off to the unit's gas");
+    const double emission = sharenotes::resultline(p, "emission, g/s");
     EXPECT_NEAR(water, 0.007142, 0.0000005);
     EXPECT_NEAR(given, 0.05704, 0.000005);
     EXPECT_NE(note.find("The fractions above are shares of the 0.007142 g/s that enter the unit in its water. Of them "
@@ -284,14 +141,18 @@ TEST(ShareSentences, ThePrimaryClarifiersGasIsWhatItsWaterGivesOffAndItsLinkBrin
                         "its vent links bring pass through into that gas."),
               std::string::npos)
         << note;
-    const Whole w = wholeof(note);
+    const sharenotes::Whole w = sharenotes::wholeof(note);
     ASSERT_TRUE(w.found) << note;
     EXPECT_EQ(w.enters, 0.007177);
-    ASSERT_EQ(w.what.size(), 4u) << note;
-    EXPECT_NE(w.what[2].find("down vent link 8 (PC air to basin) on to unit 2 (aeration basin)"), std::string::npos);
+    // To the air, on in its water, on sorbed on its solids and biomass,
+    // down link 8 and what else it may send on.
+    ASSERT_GE(w.what.size(), 4u) << note;
+    EXPECT_NE(w.what[2].find("on sorbed on the solids and biomass it sends on"), std::string::npos) << note;
+    EXPECT_NE(w.what[3].find("down vent link 8 (PC air to basin) on to unit 2 (aeration basin)"), std::string::npos);
+    EXPECT_NE(note.find("in the gas that vent link 15 (grit air to PC) brings"), std::string::npos) << note;
     // What the gas carries: given off by the water and brought by link 15,
     // leaving by link 8 and to the air at the unit.
-    EXPECT_NEAR(given * water + w.gas, w.loads[2] + emission, 2e-3 * (w.loads[2] + emission));
+    EXPECT_NEAR(given * water + w.gas, w.loads[3] + emission, 2e-3 * (w.loads[3] + emission));
 }
 
 // The barn plant of the gas-stream fixtures with its vent link (unit 5,
@@ -306,15 +167,15 @@ TEST(ShareSentences, ALivestockUnitsNoteCountsWhatFormsInIt) {
     FacilityRun run("barn", sheets);
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
     Session& s = *run.s;
-    const UnitPart p = ownreport(s, 2, 3);
+    const sharenotes::UnitPart p = ownreport(s, 2, 3);
     ASSERT_EQ(std::string(trimright(s.calc.curcompound.name)), "ammonia");
-    expectnoteaddsup(p);
-    static const std::regex formed("\\(" + number + " g/s in its water, " + number + " g/s formed in it\\)");
+    sharenotes::expectnoteaddsup(p);
+    static const std::regex formed("\\(" + sharenotes::number + " g/s in its water, " + sharenotes::number + " g/s formed in it\\)");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(p.note, m, formed)) << p.note;
     EXPECT_EQ(p.note.find("in the gas that its vent links bring"), std::string::npos) << p.note;
     const resultrec& pit = s.calc.unitresults[3];
-    EXPECT_NEAR(std::stod(m[2]), pit.unittrans - pit.vup, loadprint * pit.unittrans);
+    EXPECT_NEAR(std::stod(m[2]), pit.unittrans - pit.vup, sharenotes::loadprint * pit.unittrans);
 }
 
 } // namespace

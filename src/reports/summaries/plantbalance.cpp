@@ -216,9 +216,14 @@ void compoundmaterialbalance(ReportContext& c) {
         const unitrec& unit = p.units[at(u)];
         if (unit.type == 0) continue;
         const resultrec& res = calc.unitresults[at(u)];
-        const float loadin = res.cwaste + (unit.type > 50 ? res.unittrans : 0.0f);
         double divertload = 0, divertflow = 0;
         c.sums.wastescan(p, calc, u, divertload, divertflow);
+        // What enters the system at the unit: its wastes (a gas stream's
+        // too, where it enters) and what forms in it, with its DIVERT
+        // wastes, which the total leaves out.
+        double waste = 0, formed = 0;
+        unitsystemloads(p, calc, u, waste, formed);
+        const float loadin = static_cast<float>(waste + divertload + formed);
         std::string removaltext = load.apply(realload(removal(u))) + std::string(26, ' ');
         // Loads of traces alone show as 0.
         if (realload(res.e) > 0) {

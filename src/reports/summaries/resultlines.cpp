@@ -109,7 +109,7 @@ std::string sharepart(double load, double whole) { return fmtnum(load / whole) +
 // and what forms in a livestock unit.
 struct Besides {
     double arriving = 0;
-    std::string_view by; // how the gas arrives
+    std::string by; // how the gas arrives
     double formed = 0;
 };
 
@@ -140,59 +140,122 @@ std::string wholesentence(const Project& project, const Calc& calc, int u, const
     const double control = realload(r.econtrol);
     if (control > 0) parts.push_back(sharepart(control, W) + " to its control device");
     if (const double kept = realload(b.removed - control); kept > 0) parts.push_back(sharepart(kept, W) + " kept in the unit");
-    parts.push_back(sharepart(realload(b.passedon + b.sorbed + b.diverted), W) + " on in its water");
+    // What leaves sorbed on the solids and biomass it sends on (down its
+    // line and its diversions), apart from what its water carries.
+    parts.push_back(sharepart(realload(b.passedon + b.diverted), W) + " on in its water");
+    if (realload(b.sorbed) > 0) parts.push_back(sharepart(b.sorbed, W) + " on sorbed on the solids and biomass it sends on");
     parts.insert(parts.end(), onward.begin(), onward.end());
     for (std::size_t k = 0; k < parts.size(); ++k) note += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
     return note + ": the shares add up to 1.";
 }
 
+// "vent link N (name)", or "vent links N (name) and M (name)".
+std::string linknames(const Project& project, const std::vector<int>& links) {
+    std::string out = links.size() == 1 ? "vent link " : "vent links ";
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        if (k > 0) out += k + 1 == links.size() ? " and " : ", ";
+        out += numtext(links[k]) + " (" +
+               std::string(trimright(project.units[static_cast<std::size_t>(links[k])].name.str())) + ")";
+    }
+    return out;
+}
+
+// The vent links that end at unit u and bring it compound, in number order.
+std::vector<int> bringinglinks(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
+    std::vector<int> links;
+    for (int j : near.upstream(u))
+        if (project.units[static_cast<std::size_t>(j)].type == 16 &&
+            realload(linkload(calc.unitresults[static_cast<std::size_t>(j)], calc.curcompound.mw)) > 0)
+            links.push_back(j);
+    return links;
+}
+
+// The share of what enters that link `l` carries on from its start unit to
+// the unit it ends at.
+std::string downlink(const Project& project, int l, double load, double W) {
+    const unitrec& link = project.units[static_cast<std::size_t>(l)];
+    return sharepart(load, W) + " down " + linknames(project, {l}) + " on to " + project.unitcalled(link.endunit);
+}
+
+// Whether unit u's gas takes in or passes on compound: a collection unit's
+// by its lines or vent links (a covered lift station lets out what its
+// headspace gives off through its vent), a treatment unit's down the vent
+// links that start at it (carriedbylinks) or through its control device.
+// There the model's share of what its water gives off is a share given off
+// to the unit's gas.
+bool gasgoeson(const Project& project, const Calc& calc, int u) {
+    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+    if (unit.type < 16) {
+        if (coveredstation(unit)) return true;
+        const unitbalance b = balanceofunit(project, calc, u);
+        return realload(b.arrivingbygas) > 0 || realload(b.passedonbygas) > 0 || realload(b.passedonbylink) > 0;
+    }
+    return !carriedbylinks(project, calc, u).empty() ||
+           realload(calc.unitresults[static_cast<std::size_t>(u)].econtrol) > 0;
+}
+
 // The sentence of a collection unit (see unitsharesentence).
 std::string collectionsentence(const Project& project, const Calc& calc, int u) {
-    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
-    if (unit.type < 1 || unit.type > liftStation || unit.type == 14) return {};
-    const unitbalance b = balanceofunit(project, calc, u);
+    const UnitNeighbours near(project);
+    const unitbalance b = balanceofunit(project, calc, u, near);
     const double W = realload(b.entering);
-    const bool gas = realload(b.arrivingbygas) > 0 || realload(b.passedonbygas) > 0 || realload(b.passedonbylink) > 0;
-    if (!(W > 0) || (!gas && !coveredstation(unit))) return {};
+    if (!(W > 0)) return {};
+    const double MW = calc.curcompound.mw;
     std::vector<std::string> onward;
     if (realload(b.passedonbygas) > 0)
         onward.push_back(sharepart(b.passedonbygas, W) + " on with the line air to other collection units");
-    if (realload(b.passedonbylink) > 0) onward.push_back(sharepart(b.passedonbylink, W) + " down its vent links");
-    return wholesentence(project, calc, u, b, {realload(b.arrivingbygas), "arrives by its lines and vent links", 0},
-                         onward);
+    // Each link that carries on the unit's gas, by name (a link a gas
+    // stream feeds carries the stream, not the unit's gas).
+    for (int l : near.links(u)) {
+        if (calc.ventrec[static_cast<std::size_t>(l)].ventfix == 4) continue;
+        const double load = linkload(calc.unitresults[static_cast<std::size_t>(l)], MW);
+        if (realload(load) > 0) onward.push_back(downlink(project, l, load, W));
+    }
+    // How the gas that enters arrives: up or down its lines, by the vent
+    // links that bring it compound.
+    const std::vector<int> links = bringinglinks(project, calc, u, near);
+    const double bylinks = std::max(0.0f, calc.unitresults[static_cast<std::size_t>(u)].vup);
+    std::string by = "arrives by ";
+    if (realload(b.arrivingbygas - bylinks) > 0) by += links.empty() ? "its lines" : "its lines and by ";
+    if (!links.empty()) by += linknames(project, links);
+    return wholesentence(project, calc, u, b, {realload(b.arrivingbygas), by, 0}, onward);
 }
 
 // The sentence of a treatment unit (see unitsharesentence).
 std::string treatmentsentence(const Project& project, const Calc& calc, int u) {
-    const std::vector<linkcarry> links = carriedbylinks(project, calc, u);
-    if (links.empty()) return {};
-    const unitbalance b = balanceofunit(project, calc, u);
+    const UnitNeighbours near(project);
+    const unitbalance b = balanceofunit(project, calc, u, near);
     const double W = realload(b.entering);
     if (!(W > 0)) return {};
     std::vector<std::string> onward;
-    for (const linkcarry& c : links)
-        onward.push_back(sharepart(realload(c.load), W) + " down vent link " + numtext(c.link) + " (" +
-                         std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
-                         ") on to " + project.unitcalled(c.to));
+    for (const linkcarry& c : carriedbylinks(project, calc, u, near))
+        if (realload(c.load) > 0) onward.push_back(downlink(project, c.link, c.load, W));
     // A treatment unit's addition is what its vent links bring; a livestock
     // unit's holds what forms in it besides.
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
-    const bool livestock = project.units[static_cast<std::size_t>(u)].type > 50;
+    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+    const bool livestock = unit.type > 50;
     const double arriving = realload(livestock ? r.vup : r.unittrans);
-    const double formed = livestock ? realload(static_cast<double>(r.unittrans) - r.vup) : 0.0;
-    return wholesentence(project, calc, u, b, {arriving, "its vent links bring", formed}, onward);
+    const double formed = realload(formedload(unit, r));
+    const std::vector<int> links = bringinglinks(project, calc, u, near);
+    const std::string by = links.empty() ? std::string("its vent links bring") : linknames(project, links) + (links.size() == 1 ? " brings" : " bring");
+    return wholesentence(project, calc, u, b, {arriving, by, formed}, onward);
 }
 
 } // namespace
 
 std::string unitsharesentence(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > maxUnits) return {};
-    if (project.units[static_cast<std::size_t>(u)].type < 16) return collectionsentence(project, calc, u);
+    const int type = project.units[static_cast<std::size_t>(u)].type;
+    // Pipes, vent links and flow diversions have no calculations of their
+    // own to explain.
+    if (type < 1 || type == 14 || type == 16 || (type >= 47 && type <= 50)) return {};
+    if (type < 16) return collectionsentence(project, calc, u);
     return treatmentsentence(project, calc, u);
 }
 
 std::optional<double> givenofffigure(const Project& project, const Calc& calc, int u, const std::string& whole) {
-    if (whole.empty() || u < 1 || u > maxUnits) return std::nullopt;
+    if (whole.empty() || u < 1 || u > maxUnits || !gasgoeson(project, calc, u)) return std::nullopt;
     const auto given = givenoffshare(project, calc, u);
     // (A unit that lists no such share shows none.)
     return given ? std::optional<double>(*given) : std::optional<double>(0.0);
@@ -224,8 +287,9 @@ std::string gasonwardnote(const ParamDatabase& params, const Project& project, c
     else
         note += " that enter the unit in its water";
     note += ".";
-    if (givenoffslot(params, unit.type)) {
-        const double given = givenofffigure(project, calc, u, whole).value_or(0.0);
+    const std::optional<double> figure = givenofffigure(project, calc, u, whole);
+    if (figure && givenoffslot(params, unit.type)) {
+        const double given = *figure;
         note += " Of them " + fmtnum(given) + " (" + fmtnum(given * base) + " g/s) is the " + givenoffcaption;
         if (!takesgas && arriving > 0)
             note += "; the " + fmtnum(arriving) + " g/s that its vent links bring pass through into that gas";

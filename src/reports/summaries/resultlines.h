@@ -44,22 +44,25 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
 
 // The figure of the fraction given off to unit u's gas that its result lines
 // and its note show (givenoffshare: the readout's and the diagram's), where
-// `whole` (unitsharesentence) is not empty, from the calculation's results
-// before the unit's model runs again; none otherwise.
+// `whole` (unitsharesentence) is not empty and the unit's gas takes its
+// compound on (by its lines or vent links, or through its control device),
+// from the calculation's results before the unit's model runs again; none
+// otherwise.
 std::optional<double> givenofffigure(const Project& project, const Calc& calc, int u, const std::string& whole);
 
 // Where all that enters unit u goes, as one sentence whose shares add up to
-// 1, from the results of the current compound in `calc`: every share of what
-// enters the unit (its water, the gas that arrives by its lines and vent
-// links, and what forms in a livestock unit) emitted to the air at the unit (through the vent, for a covered
-// lift station), biodegraded, sent to its control device, kept in it, passed
-// on in the water, with the line air and down its vent links (a treatment
-// unit's each by name, with the unit it ends at). Given for a collection
-// unit whose gas takes in or passes on compound and for a covered lift
-// station, and for a treatment unit that vent links start at (carriedbylinks);
-// empty for any other unit, or where only traces enter. The reports take it
-// from the results the calculation left, before they run the unit's model
-// again, so that it describes the balance of the calculated network.
+// 1, from the results of the current compound in `calc`: what enters (its
+// water, the gas that arrives by its lines and by the vent links it names,
+// and what forms in a livestock unit) and every share of it emitted to the
+// air at the unit (through the vent, for a covered lift station),
+// biodegraded, sent to its control device, kept in it, passed on in the
+// water, passed on sorbed on the solids and biomass it sends on, with the
+// line air and down each vent link that carries its gas on (by name, with
+// the unit it ends at). Given for every unit that a report explains (not
+// for a pipe, a vent link or a flow diversion); empty where only traces
+// enter. The reports take it from the results the calculation left, before
+// they run the unit's model again, so that it describes the balance of the
+// calculated network.
 std::string unitsharesentence(const Project& project, const Calc& calc, int u);
 
 // The note under unit u's result lines, where `whole` (unitsharesentence)

@@ -59,6 +59,14 @@ void fates(Box& b, const Session& s, int u) {
     b.add("foil = ", q.foil);
 }
 
+// What the unit takes out of the compound: biodegraded, sent to its control
+// device and kept in it, as the unit material balance and the summaries
+// count removal; the control device's part on a line of its own.
+void removal(Box& b, const resultrec& q) {
+    b.add("removal g/s= ", removedload(q));
+    if (q.econtrol > 0) b.add("  to control g/s= ", q.econtrol);
+}
+
 // The water that reaches the unit from upstream: the flow of its line less
 // its own waste inflow. Below 0 no water arrives that way: the unit's wastes
 // bring more than its line carries on (the rest leaves by its diversions),
@@ -209,7 +217,7 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     fates(l9, s, u);
     l9.add("transfer to unit ", q.unittrans);
     l9.add("gas mol/s= ", q.gmunit);
-    l9.add("removal g/s= ", q.crem);
+    removal(l9, q);
 
     Box l10{b[10]};
     l10.add("line interface_______");
@@ -315,7 +323,7 @@ void treatment(Session& s, int u, BalanceDiagram& d) {
     l9.add("in liquid g/s = ", q.cin);
     l9.add("in liquid ppm = ", c.inletconc);
     fates(l9, s, u);
-    l9.add("removal g/s= ", q.crem);
+    removal(l9, q);
 
     Box l4{b[4]};
     wastedrops(l4, q);

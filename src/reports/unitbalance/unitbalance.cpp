@@ -119,7 +119,9 @@ void phasebalance(Work& w) {
             gin = q.vup;
             gout = static_cast<double>(q.gmvent) * w.records.node(i).ygas * w.mw + q.vout;
         } else if (type > 16) {
-            lin = static_cast<double>(q.cin) + (type > 50 ? q.unittrans : 0.0f);
+            // What forms in a livestock unit enters in it; the gas its
+            // vent links bring enters as gas.
+            lin = static_cast<double>(q.cin) + formedload(u, q);
             for (int k = 1; k <= 10; ++k) {
                 const int d = q.divslots[static_cast<std::size_t>(k)];
                 if (d > 0) lout += w.res(d).cout;
@@ -204,9 +206,12 @@ double losses(Work& w) {
         double divertload = 0, divertflow = 0;
         w.sums.wastescan(w.p, w.calc, i, divertload, divertflow);
         double wastein = q.cwaste - divertload;
+        // What a livestock unit forms; the gas its vent links bring entered
+        // where the gas did (a gas stream at its hub, gasmatbal).
         if (u.type > 50) {
-            wastein += q.unittrans;
-            totalgeneration += q.unittrans;
+            const double formed = formedload(u, q);
+            wastein += formed;
+            totalgeneration += formed;
         }
         wastein += gasmatbal(w.p, w.calc, i);
         const double flowout = q.exitload;
