@@ -100,23 +100,8 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         // The saved set, loaded and calculated as Update does: every
         // compound gives figures that close, and the listing's air balances.
         const std::string wwd = run.work + k.name + ".wwd";
-        {
-            FacilityRun fresh("");
-            fresh.headless.messages.answers = {platform::Answer::Ok};
-            Session& s = *fresh.s;
-            s.project.loadname = wwd;
-            s.project.loadbyname = 1;
-            ASSERT_TRUE(cmdload(s));
-            for (int compound = 1; compound <= static_cast<int>(k.compounds); ++compound) {
-                SCOPED_TRACE("compound " + std::to_string(compound));
-                updatewith(s, compound);
-                EXPECT_EQ(s.calc.stopnote, "");
-                if (s.calc.resultsstopped()) continue;
-                const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
-                EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
-                EXPECT_EQ(airfaults(s), std::vector<std::string>{});
-            }
-        }
+        updateeverycompound(wwd, static_cast<int>(k.compounds),
+                            [](Session& s) { EXPECT_EQ(airfaults(s), std::vector<std::string>{}); });
 
         const std::string out = d.folder("out");
         fs::remove(run.work + "auto.err");
