@@ -172,6 +172,8 @@ void designflowair(Gas& g, int l, double T) {
     lr.yvent = lr.vup = 0;
 }
 
+constexpr int waterfallType = 13;
+
 void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optional<GasSplit>& split) {
     Gas g(e);
     if (!g.inside(unit)) return;
@@ -228,12 +230,12 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     for (const int i : links)
         if (i != stream) flows += std::max(0.0f, g.unit(i).cmr);
     const double rho = (273 / molarVolume) / (T + 273);
-    if (ductfromline(u)) {
-        // Links that draw from the end of the unit's line (a waterfall's,
-        // whose exhaust is its line's air) take their whole flows, on which
-        // the air-flow network balanced every node: what the line does not
-        // bring comes up from the unit below. They take it as the
-        // collection balance hands a duct its gas.
+    if (u.type == waterfallType && Q > 0) {
+        // A covered waterfall's exhaust is its line's air, and its links
+        // draw from the end of its line: they take their whole flows, on
+        // which the air-flow network balanced every node, what the line
+        // does not bring coming up from the unit below, as the collection
+        // balance hands a duct its gas. (An open one hands them none.)
         r.ventgas = static_cast<float>(flows);
         r.gastemp = static_cast<float>(T);
         r.gmduct = static_cast<float>(flows * rho);

@@ -69,14 +69,17 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         std::size_t compounds;
         bool skip = false;
     } cases[] = {
-        // The drop structure's water one degree colder than the sewer above
-        // it: mended on another line of work, enabled once that is in.
+        // Skipped until the mend of a drop structure colder than its sewer is in.
         {"works-drop-structure-at-14C.unt", "municipal-odour", "plant", 5, true},
         {"works-link-drop-structure-to-basin-50000.unt", "municipal-odour", "plant", 5},
         {"works-link-drop-structure-to-basin-1e6.unt", "municipal-odour", "plant", 5},
         {"town-link-odour-control-to-primary-clarifier-1e6.unt", "town-plant", "town", 4},
         {"town-link-odour-control-to-primary-clarifier-1e6-recycle-0.9.unt", "town-plant", "town", 4},
         {"process-links-lift-station-to-manhole-1-and-manhole-1-to-hub-A.unt", "", "process", 7},
+        // The junction box's water takes up compound from the gas the loop
+        // brings it, which its balance does not book as entering: as the
+        // drop structure colder than its sewer, enabled with that mend.
+        {"works-loop-mh5-drop-structure-junction-box-recycle-0.5.unt", "municipal-odour", "plant", 5, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.unt);
@@ -97,23 +100,8 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         // The saved set, loaded and calculated as Update does: every
         // compound gives figures that close, and the listing's air balances.
         const std::string wwd = run.work + k.name + ".wwd";
-        {
-            FacilityRun fresh("");
-            fresh.headless.messages.answers = {platform::Answer::Ok};
-            Session& s = *fresh.s;
-            s.project.loadname = wwd;
-            s.project.loadbyname = 1;
-            ASSERT_TRUE(cmdload(s));
-            for (int compound = 1; compound <= static_cast<int>(k.compounds); ++compound) {
-                SCOPED_TRACE("compound " + std::to_string(compound));
-                updatewith(s, compound);
-                EXPECT_EQ(s.calc.stopnote, "");
-                if (s.calc.resultsstopped()) continue;
-                const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
-                EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
-                EXPECT_EQ(airfaults(s), std::vector<std::string>{});
-            }
-        }
+        updateeverycompound(wwd, static_cast<int>(k.compounds),
+                            [](Session& s) { EXPECT_EQ(airfaults(s), std::vector<std::string>{}); });
 
         const std::string out = d.folder("out");
         fs::remove(run.work + "auto.err");

@@ -144,8 +144,7 @@ inline void updatewith(Session& s, int compound) {
 // calculated as Update does, project compound by compound (1 to `count`):
 // each gives figures, and they close; `check` looks at each compound's
 // results besides.
-inline void updateeverycompound(const std::string& wwd, int count,
-                                const std::function<void(const Session&)>& check = {}) {
+inline void updateeverycompound(const std::string& wwd, int count, const std::function<void(Session&)>& check = {}) {
     FacilityRun fresh("");
     fresh.headless.messages.answers = {platform::Answer::Ok};
     Session& s = *fresh.s;
