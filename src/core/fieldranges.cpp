@@ -26,6 +26,9 @@ constexpr double highestAirTemperature = 56.7; // C
 constexpr double deepestChannel = 1.22; // m
 // The pH scale of water, as the parameter database bounds the pH.
 constexpr double highestPH = 14;
+// The gauge pressure of a full vacuum, psig: the atmosphere's 14.7 psi the
+// condenser model works with, below which no pressure lies.
+constexpr double fullVacuum = 14.7;
 } // namespace
 
 RangeBounds fieldrangebounds(FieldRange range) {
@@ -51,6 +54,12 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Temperature: return {absoluteZero, largestMeasure};
     case FieldRange::ChannelHeight: return {0, deepestChannel};
     case FieldRange::PipeSize: return {0, largestMeasure, true};
+    case FieldRange::Code: return {-32768, 32767};
+    case FieldRange::CodeTo2: return {0, 2};
+    case FieldRange::CodeTo4: return {0, 4};
+    case FieldRange::CodeTo15: return {0, 15};
+    case FieldRange::Cover: return {-1, largestMeasure};
+    case FieldRange::GaugePressure: return {-fullVacuum, largestMeasure, true};
     }
     return {-inf, inf};
 }
@@ -77,6 +86,12 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Temperature: return "a temperature from -273.15 to 1e+09 C";
     case FieldRange::ChannelHeight: return "a channel height from 0 to 1.22 m";
     case FieldRange::PipeSize: return "a pipe radius or channel width above 0, up to 1e+09";
+    case FieldRange::Code: return "a whole-number code from -32768 to 32767";
+    case FieldRange::CodeTo2: return "a whole number from 0 to 2";
+    case FieldRange::CodeTo4: return "a whole number from 0 to 4";
+    case FieldRange::CodeTo15: return "a whole number from 0 to 15";
+    case FieldRange::Cover: return "a cover code from -1 to 1e+09";
+    case FieldRange::GaugePressure: return "a gauge pressure above -14.7 psig (a full vacuum), up to 1e+09 psig";
     }
     return "any number";
 }

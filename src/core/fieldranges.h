@@ -27,7 +27,13 @@ RangeBounds fieldrangebounds(FieldRange range);
 // 100 %", "a wind speed from 0 to 11300 cm/s", "0 or 1", "from 0 to 1e+09",
 // "a whole number from 0 to 1e+09", "a percentage from 0 to 100 %", "a pH
 // from 0 to 14", "a temperature from -273.15 to 1e+09 C", "a channel height
-// from 0 to 1.22 m", "a pipe radius or channel width above 0, up to 1e+09".
+// from 0 to 1.22 m", "a pipe radius or channel width above 0, up to 1e+09",
+// "a whole-number code from -32768 to 32767" (a model's choice, which takes
+// its own branch for a code it does not know), "a whole number from 0 to 2"
+// (4, 15: a code the parameter database bounds so), "a cover code from -1
+// to 1e+09" (a basin's cover: below 0 a control device taking that share,
+// 1 closed, any other value above 0 the sweep air per area), "a gauge
+// pressure above -14.7 psig (a full vacuum), up to 1e+09 psig".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0; the

@@ -281,7 +281,10 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     // the ends: 1e20 L/s is held as 1.00000002e20, 56.7 C as 56.7000008,
     // and either is the range's own end, typed or loaded.
     RangeBounds b = fieldrangebounds(range);
-    if (std::isfinite(b.low)) b.low = std::min(b.low, static_cast<double>(static_cast<float>(b.low)));
+    // An open end is refused as typed and as the field holds it.
+    if (std::isfinite(b.low))
+        b.low = b.lowopen ? std::max(b.low, static_cast<double>(static_cast<float>(b.low)))
+                          : std::min(b.low, static_cast<double>(static_cast<float>(b.low)));
     if (std::isfinite(b.high)) b.high = std::max(b.high, static_cast<double>(static_cast<float>(b.high)));
     switch (range) {
     case FieldRange::Any: break;
@@ -333,6 +336,19 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::Temperature:
         if (v < b.low) return "is below absolute zero (-273.15 C)";
         if (v > b.high) return "is above 1e+09 C, more than any unit holds";
+        break;
+    case FieldRange::Code:
+    case FieldRange::CodeTo2:
+    case FieldRange::CodeTo4:
+    case FieldRange::CodeTo15:
+        if (v < b.low || v > b.high || v != std::floor(v)) return "is not " + fieldrangetext(range);
+        break;
+    case FieldRange::Cover:
+        if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
+        break;
+    case FieldRange::GaugePressure:
+        if (v <= b.low) return "is not above -14.7 psig, a full vacuum";
+        if (v > b.high) return "is above 1e+09, more than any unit holds";
         break;
     }
     return {};

@@ -117,7 +117,13 @@ enum class FieldRange {
     PH,
     Temperature,
     ChannelHeight,
-    PipeSize
+    PipeSize,
+    Code,
+    CodeTo2,
+    CodeTo4,
+    CodeTo15,
+    Cover,
+    GaugePressure
 };
 // The largest value a unit's measure may take, in the unit of its field (cm,
 // m, m2, days, ...): a bound of the program, not a property. It lies far

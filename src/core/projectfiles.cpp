@@ -240,6 +240,8 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {collection, "openo", FieldRange::Flag},
     {types({1, 2}), "rsv1", FieldRange::ChannelHeight}, {types({7, 8, 9, 11}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv2", NN},
     {types({10}), "rsv3", NN}, {types({15}), "rsv1", FR},
+    // Covered sump: the share of its vent's emission its control device takes.
+    {types({8}), "rsv3", FR},
     {types({16}), "cmr", NN}, // vent link: design air flow
     // Packed air systems: packing diameter, liquid holdup, porosity, biomass
     // thickness, packing depth, gas flow, transfer rate, droplet fall, spray
@@ -336,10 +338,43 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // length, depth, width, storage time. Field application: time, area.
     {types({59}), "rad", NN}, {types({59, 61}), "vent", NN}, {types({59, 61}), "depth", NN}, {types({59}), "dp", FR},
     {types({60}), "rad", NN}, {types({60}), "cmr", NN}, {types({60}), "cmdrop", NN}, {types({60}), "uvent", NN},
-    // The pH of the water, row 19 of every type that holds one.
-    {collection | types({17, 18, 19, 21, 22}) | typesfrom(24, 41) | typesfrom(43, 45) | typesfrom(51, 56) |
-         typesfrom(58, 60),
-     "pH", FieldRange::PH},
+    // The pH of the water, row 19 of every type that holds one, and of every
+    // other type but the vent link: the compound's properties at a unit are
+    // taken at its pH, whether its sheet shows the row or not.
+    {typesfrom(1, 62) & ~types({16, 47, 48, 49}), "pH", FieldRange::PH},
+    // Switches the models read as 1 or not: a collection line's equilibrium
+    // model; the steam stripper's trays estimated; the open quiescent
+    // surfaces' swept headspace (to a control device); the clarifiers' cover;
+    // the container sealed after loading, splash loaded, cleaning, dedicated
+    // and vapour-balance services; the
+    // impoundments' plug flow and settling solids, the livestock
+    // impoundment's predicted temperature; the flux chamber's test report;
+    // the floating-roof tank out of the wind. Each 0 or 1, as the parameter
+    // database bounds it.
+    {collection, "rsv6", FieldRange::Flag}, {types({19}), "leng", FieldRange::Flag},
+    {separators, "rsv3", FieldRange::Flag}, {clarifiers | types({40}), "rsv3", FieldRange::Flag},
+    {types({41}), "cmarea", FieldRange::Flag}, {types({41}), "vent", FieldRange::Flag},
+    {types({41}), "csecth", FieldRange::Flag}, {types({41}), "csectl", FieldRange::Flag},
+    {types({41}), "depth", FieldRange::Flag}, {types({36, 51}), "vent", FieldRange::Flag},
+    {types({36, 51}), "csectl", FieldRange::Flag}, {types({51}), "rsv6", FieldRange::Flag},
+    {types({54}), "rsv6", FieldRange::Flag},
+    {types({55}), "cmarea", FieldRange::Flag},
+    // Codes: the basins' flow mode (0 mixed, 1 or 2 plug) and cover (below 0
+    // a control device's share, 1 closed, above 0 sweep air per area); the
+    // container kind (0 barrels to 4 barges); the animal code of barns,
+    // feedlots and pit storage (0 to 15), as the parameter database bounds
+    // them; the barn's
+    // management option, the feedlot's management code and the broadcast
+    // application method, whose models take their own branch for a code
+    // they do not know.
+    {basins | types({30}), "rsv5", FieldRange::CodeTo2}, {basins | types({30}), "rsv3", FieldRange::Cover},
+    {types({41}), "rad", FieldRange::CodeTo4}, {barns, "cmdrop", FieldRange::CodeTo15},
+    {types({60}), "depth", FieldRange::CodeTo15},
+    {types({52}), "csecth", FieldRange::Code}, {types({58}), "rsv6", FieldRange::Code},
+    {types({59}), "cmarea", FieldRange::Code},
+    // The clarifiers' liquid-side switch (above 0.01 the larger factor); the
+    // condenser's pressure, psig (a full vacuum is none).
+    {clarifiers, "uvent", NN}, {types({18}), "rsv5", FieldRange::GaugePressure},
     // Collection elements: vent height (the pool depth below a waterfall, m),
     // slope of the pipe or channel. (The design ventilation velocity, rsv4,
     // is signed: below 0 the air is drawn in at the opening, as the

@@ -382,8 +382,9 @@ TEST_F(SweepTest, EachBadListLineIsRefusedByNumberAndTextAndGetsNoRow) {
                                 list + " line 9 \"  \": the line is blank; no row is written for it.",
                                 list + " line 10 \"4 30 1e39\": field column 3 (relative humidity) value 1e+39 is beyond single "
                                        "precision; no row is written for it.",
-                                list + " line 11 \"5 -5 20\": column 2 sets unit 1: field leng value -5 is not a "
-                                       "water temperature from 0 to 100 C; no row is written for it.",
+                                list + " line 11 \"5 -5 20\": column 2 sets unit 1 (surface): \"water temperature, "
+                                       "C\" (leng) value -5 is not a water temperature from 0 to 100 C; no row is "
+                                       "written for it.",
                             }));
 }
 
@@ -442,7 +443,10 @@ TEST_F(SweepTest, AUnitValueTheUnitsChecksRefuseRefusesItsLine) {
     EXPECT_FLOAT_EQ(s->project.units[3].rsv5, 3);
     const auto err = errorlines();
     ASSERT_FALSE(err.empty());
-    EXPECT_EQ(err[0].rfind(list + " line 5 \"1 1e6\": column 2 sets unit 3: field rsv5 value 1000000 ", 0), 0u)
+    EXPECT_EQ(err[0].rfind(list + " line 5 \"1 1e6\": column 2 sets unit 3 (idle surface): \"liquid-film model (1 "
+                                  "munic., 3 turb.)\" (rsv5) value 1000000 ",
+                           0),
+              0u)
         << err[0];
     EXPECT_TRUE(err[0].ends_with("; no row is written for it.")) << err[0];
 }

@@ -143,6 +143,28 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
         {FieldRange::PipeSize, -0.0, "is not above 0: a pipe or channel of no size carries no water"},
         {FieldRange::PipeSize, -1, "is not above 0: a pipe or channel of no size carries no water"},
         {FieldRange::PipeSize, 1e30, above},
+        // A model's code: whole, within what a stored code converts.
+        {FieldRange::Code, -32768, ""},
+        {FieldRange::Code, 32767, ""},
+        {FieldRange::Code, 32768, "is not a whole-number code from -32768 to 32767"},
+        {FieldRange::Code, 2.5, "is not a whole-number code from -32768 to 32767"},
+        {FieldRange::CodeTo2, 2, ""},
+        {FieldRange::CodeTo2, 3, "is not a whole number from 0 to 2"},
+        {FieldRange::CodeTo2, 0.5, "is not a whole number from 0 to 2"},
+        {FieldRange::CodeTo4, -1, "is not a whole number from 0 to 4"},
+        {FieldRange::CodeTo15, 15, ""},
+        {FieldRange::CodeTo15, 16, "is not a whole number from 0 to 15"},
+        // A basin's cover: a control device's share below 0, sweep air above.
+        {FieldRange::Cover, -1, ""},
+        {FieldRange::Cover, -0.4, ""},
+        {FieldRange::Cover, 0.002, ""},
+        {FieldRange::Cover, -1.5, "is not a cover code from -1 to 1e+09"},
+        {FieldRange::Cover, 1e30, "is not a cover code from -1 to 1e+09"},
+        {FieldRange::GaugePressure, -14, ""},
+        {FieldRange::GaugePressure, -14.7, "is not above -14.7 psig, a full vacuum"},
+        // The open end as a single holds it (-14.6999998) is the end still.
+        {FieldRange::GaugePressure, static_cast<float>(-14.7), "is not above -14.7 psig, a full vacuum"},
+        {FieldRange::GaugePressure, 1e30, above},
         {FieldRange::Measure, std::numeric_limits<double>::quiet_NaN(), "is not a finite number"},
         {FieldRange::Percent, 1e-50, "is too small for single precision, which holds it as 0"},
     };

@@ -464,6 +464,7 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
         // The steam stripper's steam pressure, psig.
         {[](Project& p) {
              p.units[3].type = 19;
+             p.units[3].leng = 1;    // trays estimated
              p.units[3].cmarea = 10; // stages
              p.units[3].vent = -20;
          },
@@ -570,8 +571,11 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         u.leng = u.temp = 20;
         // A collection unit has a pipe or channel: a channel 0.5 m wide.
         if (c.type >= 1 && c.type <= 15) u.rad = c.type <= 2 ? 0.5f : 10.16f;
-        // A steam stripper has stages.
-        if (c.type == 19) u.cmarea = 10;
+        // A steam stripper has stages; its row 2 is the trays option.
+        if (c.type == 19) {
+            u.cmarea = 10;
+            u.leng = 1;
+        }
         const unitrec good = u;
         ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
         u.*c.field = c.value;

@@ -189,6 +189,9 @@ TEST_F(BuildTest, WeirTakesTheDefaultVelocity) {
 TEST_F(BuildTest, PlantElementsStartFromTheBlankRecord) {
     element(1, 41, 1);
     for (int j = 2; j <= 18; ++j) file.value(1, j) = static_cast<float>(j);
+    // The container's sealed, splash, cleaning, dedicated and vapour-balance
+    // switches are 0 or 1.
+    for (int j : {6, 7, 9, 10, 11}) file.value(1, j) = 1;
     element(2, 5, 1, {{8, 0.2f}, {9, 3}});
     plant();
     ASSERT_EQ(project.unitcount, 2);

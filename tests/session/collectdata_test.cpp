@@ -158,9 +158,11 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
 }
 
 // The kinds of range a row's caption says its values have: a code or a
-// choice (a model, a mode, a method, a flag "(1)"), a signed value (a gauge
-// pressure, a design ventilation velocity, whose sign gives the air's way)
-// or a value the model works out takes any finite number; the steam supplied
+// choice (a model, a mode, a method, a flag "(1)") any finite number where
+// no model reads it, else 0 or 1, a whole code or the code's own range (a
+// basin's cover); a gauge pressure above a full vacuum; a switch's threshold
+// not negative; a design ventilation velocity (whose sign gives the air's
+// way) or a value the model works out takes any finite number; the steam supplied
 // to a stripper, from 0 psig (the supply steam table starts there); the
 // stripper's stages, above 0; a value stored with a unit that the model
 // does not read has the range of what it is (a ratio, a temperature); a fraction, porosity or
@@ -180,11 +182,15 @@ std::set<FieldRange> captionranges(std::string caption) {
     if (caption == "ph") return {R::PH};
     if (has("relative humidity")) return {R::RelativeHumidity};
     if (caption.starts_with("wind speed")) return {R::WindSpeed};
-    for (const char* code : {"code", "option", "mode", "choice", "class", "method", "kind (", "switch", "cover (",
-                             "model (", "plug flow", "solids settle", "(1)", "(1 = yes)", "(1 = on)", "record",
-                             "source (", "soil handling", "flow pattern", "wind angle", "storage type", "mixing (",
-                             "psig", "ventilation velocity"})
-        if (has(code)) return {R::Any};
+    // A gauge pressure lies above a full vacuum; a switch's threshold is
+    // not negative.
+    if (has("psig")) return {R::Any, R::GaugePressure};
+    if (has("switch")) return {R::Any, R::Measure};
+    if (has("ventilation velocity")) return {R::Any};
+    for (const char* code : {"code", "option", "mode", "choice", "class", "method", "kind (", "cover (", "model (",
+                             "plug flow", "solids settle", "(1)", "(1 = yes)", "(1 = on)", "record", "source (",
+                             "soil handling", "flow pattern", "wind angle", "storage type", "mixing ("})
+        if (has(code)) return {R::Any, R::Flag, R::Code, R::CodeTo2, R::CodeTo4, R::CodeTo15, R::Cover};
     if (caption.starts_with("water temperature")) return {R::WaterTemperature};
     if (caption.starts_with("air temperature")) return {R::AirTemperature};
     if (has("temperature change") || has("rise that doubles")) return {R::Measure};

@@ -269,8 +269,9 @@ private:
             // The unit's own checks, on the unit as the value leaves it.
             unitrec copy = s_.project.units[static_cast<std::size_t>(t->unit)];
             *treatmentfield(copy, t->code + 1) = static_cast<float>(value);
-            const std::string refused = unitrecproblem(copy, "unit " + std::to_string(t->unit));
-            if (!refused.empty()) return lineplace(l) + ": " + column + " sets " + refused;
+            // Named by the caption of the unit's sheet row it stands for.
+            if (const std::optional<RefusedValue> r = unitrecrefusal(copy))
+                return lineplace(l) + ": " + column + " sets " + unitrefusaltext(copy, t->unit, *r, &s_.databases.params);
         }
         return {};
     }

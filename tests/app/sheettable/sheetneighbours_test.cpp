@@ -1,7 +1,8 @@
-// Every field of every line of the three sheets of six plants (the examples
+// Every field of every line of the three sheets of seven plants (the examples
 // process, municipal and farm; the refinery, pharmaceutical and town plants
-// of the facility fixtures), given in turn each of the neighbours of a
-// refusal: 0, -0, -1, a fraction, a huge number, a text that begins with a
+// and the municipal works with odour control of the facility fixtures), given
+// in turn each of the neighbours of a refusal: 0, -0, -1, a fraction, a huge
+// number, a number below what a double holds, a text that begins with a
 // number, a number cut short, an empty field and a text that is no number.
 // Each sheet so changed is run through the "auto[" name "]" mode in process,
 // and each run ends in one of these ways only:
@@ -75,11 +76,12 @@ struct NeighbourPlant {
 constexpr NeighbourPlant neighbourplants[] = {
     {"process", nullptr},      {"municipal", nullptr},          {"farm", nullptr},
     {"hand", "refinery-plant"}, {"pharmasheets", "pharma-plant"}, {"town", "town-plant"},
+    {"plant", "municipal-odour"},
 };
 constexpr const char* neighbourexts[] = {".unt", ".cmp", ".was"};
 
 // The values each field is given in turn.
-constexpr const char* neighbourvalues[] = {"0", "-0", "-1", "1.5", "1e30", "12abc", "1e", "", "nan"};
+constexpr const char* neighbourvalues[] = {"0", "-0", "-1", "1.5", "1e30", "1e-400", "12abc", "1e", "", "nan"};
 
 std::string plantsheet(const NeighbourPlant& p, const std::string& ext) {
     if (!p.folder) return std::string(TARVEN_EXAMPLES_DIR) + p.name + "/" + p.name + ext;

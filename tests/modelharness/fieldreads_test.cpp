@@ -1,0 +1,212 @@
+// Which unit fields the calculation reads, against the one table of their
+// ranges (unitfieldrange): on the harness's generated networks (a waste into
+// the unit, a vent link from it, a water diversion, a gas stream brought to
+// it), every field a unit type's sheet stores into is given other values in
+// turn and the whole calculation run again. A field that changes a figure
+// (a result slot of any unit, a value the calculation leaves in a unit
+// record, a row of the nitrogen table) is read, and must have a range; a
+// field left "any number" must change none.
+#include "modelharness.h"
+
+#include "core/fieldranges.h"
+#include "core/paramdb.h"
+#include "core/projectfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarven::testing::fieldreads {
+namespace {
+
+HarnessWorld& readsworld() {
+    static std::unique_ptr<HarnessWorld> w = std::make_unique<HarnessWorld>();
+    return *w;
+}
+
+// Every figure a calculation leaves: the numeric result slots and the value
+// fields of units 1 to `units` (but field `skip` of unit `skipunit`, which
+// the probe set), the nitrogen table; a calculation that threw leaves its
+// message alone.
+struct Figures {
+    std::vector<std::uint64_t> bits;
+    std::string thrown;
+    bool operator==(const Figures&) const = default;
+};
+
+std::uint64_t bitsof(double v) {
+    // Every NaN is one figure, and -0 is 0.
+    if (std::isnan(v)) return 1;
+    if (v == 0) return 0;
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+Figures figuresof(Session& s, int skipunit, std::string_view skip) {
+    Figures f;
+    const Calc& calc = s.calc;
+    const Project& p = s.project;
+    for (int n = 1; n <= p.unitcount; ++n) {
+        for (const ResultSlot& slot : resultslots())
+            if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double)
+                f.bits.push_back(bitsof(slotvalue(calc.unitresults[static_cast<std::size_t>(n)], slot.slot)));
+        unitrec u = p.units[static_cast<std::size_t>(n)];
+        for (std::string_view field : {"temp", "oil", "solids", "slope", "wflow", "leng", "rad", "cmr", "cmdrop",
+                                       "cmarea", "vent", "uvent", "csecth", "csectl", "depth", "dp", "rsv5", "rsv6",
+                                       "rsv1", "rsv2", "rsv3", "rsv4", "dissol", "pH", "sludge", "twastef", "fra"})
+            if (!(n == skipunit && field == skip)) f.bits.push_back(bitsof(*unitsinglevalue(u, field)));
+    }
+    for (const NitrogenRow& row : calc.nitrogentable)
+        for (double v : row) f.bits.push_back(bitsof(v));
+    return f;
+}
+
+// The case of seed k of the type, built and calculated with field `field` of
+// the unit under test at `value` (none: as drawn); its figures.
+Figures runwith(HarnessWorld& w, int type, std::uint64_t seed, std::string_view field, const float* value) {
+    std::mt19937_64 rng;
+    HarnessCase c = drawcase(type, seed, rng);
+    w.build(c, rng);
+    Session& s = w.session();
+    unitrec& u = s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)];
+    if (value) {
+        if (float* at = unitsinglevalue(u, field)) *at = *value;
+        else if (field == "open") u.open = static_cast<std::int16_t>(*value);
+        else if (field == "openi") u.openi = static_cast<std::int16_t>(*value);
+        else if (field == "openo") u.openo = static_cast<std::int16_t>(*value);
+    }
+    s.road.steps.checkbalance = false;
+    Figures f;
+    try {
+        Engine e = s.engine();
+        totalcalculate(e);
+    } catch (const std::exception& x) {
+        f.thrown = x.what();
+    }
+    if (!f.thrown.empty()) return f;
+    Figures all = figuresof(s, HarnessWorld::unitUnder, field);
+    all.thrown = s.calc.stopnote;
+    return all;
+}
+
+// The values a probe gives a field: a 0, a fraction, whole numbers small and
+// large, a negative.
+constexpr float probevalues[] = {0.0f, 0.37f, 1.0f, 3.0f, 250.0f, -2.0f};
+
+// The fields of the sheet of type `type` that store a value (all but the
+// name), each once.
+std::vector<std::string_view> valuefields(int type) {
+    std::vector<std::string_view> out;
+    for (std::string_view f : unitsheetfields(type))
+        if (f != "name") out.push_back(f);
+    return out;
+}
+
+class FieldReads : public ::testing::TestWithParam<int> {};
+
+// Every field left "any number" changes no figure of any case: no model,
+// no air-flow step reads it. (TARVEN_HARNESS_CASES sets the cases per type.)
+TEST_P(FieldReads, AFieldOfAnyNumberChangesNoFigure) {
+    const int type = GetParam();
+    HarnessWorld& w = readsworld();
+    ASSERT_TRUE(w.ready);
+    const long cases = envnumber("TARVEN_HARNESS_CASES", 6);
+    for (std::string_view field : valuefields(type)) {
+        if (unitfieldrange(type, field) != FieldRange::Any) continue;
+        // The conduit model code of a collection unit has a check of its own
+        // (any whole code: 1 municipal, 3 turbulent, another the trench).
+        if (field == "rsv5" && !conduitcodeproblem(type, 1e6).empty()) continue;
+        std::string changes;
+        for (long k = 0; k < cases && changes.empty(); ++k) {
+            const std::uint64_t seed = 20261216ULL * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL +
+                                       static_cast<std::uint64_t>(k);
+            const Figures base = runwith(w, type, seed, field, nullptr);
+            for (const float v : probevalues)
+                if (runwith(w, type, seed, field, &v) != base) {
+                    changes = "at " + std::to_string(v) + " (case " + std::to_string(k) + ")";
+                    break;
+                }
+        }
+        EXPECT_EQ(changes, "") << "type " << type << " field " << field
+                               << " is any number, yet changing it changes a figure";
+    }
+}
+
+// Values out of range `range`, each with its bounds: below its low end (0
+// itself where the range lies above 0), above its high end, between the two
+// values of a flag, a fraction of a whole number.
+std::vector<double> outside(FieldRange range) {
+    const RangeBounds b = fieldrangebounds(range);
+    std::vector<double> out;
+    if (std::isfinite(b.low)) out.push_back(b.lowopen ? b.low : b.low - std::max(1.0, std::fabs(b.low)));
+    if (std::isfinite(b.high)) out.push_back(b.high * 2 + 1);
+    if (range == FieldRange::Flag) out.push_back(0.5);
+    if (range == FieldRange::Count || range == FieldRange::MeasureCount) out.push_back(1.5);
+    return out;
+}
+
+// Every field of every unit type that has a range: a value outside it is
+// refused by the check every path takes (the units sheet, a load and a
+// save, the property sheet's OK, the sweep, a unit range file, the
+// predecessor import), named by the unit, the caption of the row the user
+// types it into and the value.
+TEST(FieldRanges, AValueOutsideItsRangeIsRefusedNamingUnitCaptionAndValue) {
+    HarnessWorld& w = readsworld();
+    ASSERT_TRUE(w.ready);
+    const ParamDatabase& params = w.session().databases.params;
+    for (int type = 1; type <= 62; ++type) {
+        for (std::string_view field : valuefields(type)) {
+            const FieldRange range = unitfieldrange(type, field);
+            if (range == FieldRange::Any) continue;
+            for (const double v : outside(range)) {
+                SCOPED_TRACE("type " + std::to_string(type) + " field " + std::string(field) + " value " +
+                             refusednumber(v));
+                unitrec u;
+                u.type = static_cast<std::uint8_t>(type);
+                u.name = "probe";
+                if (float* at = unitsinglevalue(u, field)) *at = static_cast<float>(v);
+                else if (field == "open") u.open = static_cast<std::int16_t>(v);
+                else if (field == "openi") u.openi = static_cast<std::int16_t>(v);
+                else if (field == "openo") u.openo = static_cast<std::int16_t>(v);
+                // A flag stores whole numbers: 0.5 enters as typed, which the
+                // sheets judge before they round (wholerowproblem).
+                if (range == FieldRange::Flag && v != std::floor(v)) {
+                    EXPECT_NE(fieldvalueproblem(v, range), "");
+                    continue;
+                }
+                const std::vector<RefusedValue> refused = unitrecrefusals(u);
+                const auto r = std::find_if(refused.begin(), refused.end(),
+                                            [&](const RefusedValue& x) { return x.field == field; });
+                ASSERT_NE(r, refused.end());
+                const std::string caption = unitfieldcaption(params, type, field);
+                const std::string told = unitrefusaltext(u, 7, *r, &params);
+                const std::string named = caption.empty() ? "field " + std::string(field)
+                                                          : "\"" + caption + "\" (" + std::string(field) + ")";
+                EXPECT_EQ(told.rfind("unit 7 (probe): " + named + " value " + refusednumber(r->value) + " ", 0), 0u)
+                    << told;
+            }
+        }
+    }
+}
+
+std::string readsname(const ::testing::TestParamInfo<int>& info) { return "type" + std::to_string(info.param); }
+
+// Every unit type, those without a model among them (the air-flow network
+// takes the collection types whether a model calculates them or not).
+std::vector<int> everytype() {
+    std::vector<int> out;
+    for (int t = 1; t <= 62; ++t) out.push_back(t);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, FieldReads, ::testing::ValuesIn(everytype()), readsname);
+
+} // namespace
+} // namespace tarven::testing::fieldreads
