@@ -144,13 +144,7 @@ protected:
             diagram->close();
         } else {
             selectunit(p);
-            if (name == "cmdscanlist") {
-                headless.files.answers = {css};
-                headless.messages.answers = {platform::Answer::Ok};
-            }
-            clickitem(name.c_str());
-            headless.files.answers = {};
-            headless.messages.answers = {};
+            clickreport(name);
             shown = tarven::testing::shownlines(session->report);
         }
         return shown;
@@ -182,7 +176,6 @@ protected:
     // state.
     void everyreport(const Plant& p);
 
-    std::string css = sets.file("list.css");
     std::string copied;
 };
 

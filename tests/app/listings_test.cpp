@@ -70,7 +70,9 @@ protected:
         r[1].e = 0.0288f;
         r[1].cwaste = 0.4f;
         r[1].cin = 0.5f;
+        r[1].cup = 0.1f;
         r[1].feline = 0.0456f;
+        r[1].eline = 0.0288f;
         r[2].cin = 0.45f;
     }
     void TearDown() override {
@@ -126,7 +128,7 @@ TEST_F(ListingMenu, EachListingItemShowsItsReport) {
           "   1   inlet drain             drain drop hub           12.5      3."}},
         {"cmdwloss", "waste loss in collection system",
          {"    A LISTING OF FE FOR UNITS IN THE SYSTEM",
-          "   1 inlet drain               .         .         .0456     5.e-01    2.88e-02",
+          "   1 inlet drain               0         0         .0576     5.e-01    2.88e-02",
           "  TOTAL AIR RATE               .072                                    2.88e-02"}},
         {"cmdpartit", "line compound partitioning",
          {"    A LISTING OF COMPOUND PARTITIONING AT HARD PIPE CONNECTIONS",

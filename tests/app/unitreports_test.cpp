@@ -145,7 +145,7 @@ TEST_F(UnitReportsFromTheViewMenu, EachRowsFeAirIsTheUnitsEmissionOverItsLoad) {
     EXPECT_NEAR(leadingnumber(annual->substr(29)), total * 31.536, 0.01);
     // The legend says what fe air divides: here all that enters the unit
     // comes in its water.
-    EXPECT_EQ(lines.end()[-3], " fe air: the unit's emission over all the compound entering the unit (its water, the line air");
+    EXPECT_EQ(lines.end()[-4], " fe air: the unit's emission over all the compound entering the unit (its water, the line air");
 }
 
 TEST_F(UnitReportsFromTheViewMenu, TheLoadingReportsTheInletAndTheWasteConcentration) {

@@ -61,6 +61,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // Report item `name` clicked; the list scan's file dialog answered with
+    // the list `css`, its message box with OK.
+    void clickreport(const std::string& name) {
+        if (name == "cmdscanlist") {
+            headless.files.answers = {css};
+            headless.messages.answers = {platform::Answer::Ok};
+        }
+        clickitem(name.c_str());
+        headless.files.answers = {};
+        headless.messages.answers = {};
+    }
+
     // The reports of the View menu the user sees.
     std::vector<std::string> viewreports() const {
         std::vector<std::string> out;
@@ -81,6 +93,9 @@ protected:
         return out;
     }
 
+
+    // The compound list file the list scan reads.
+    std::string css = sets.file("list.css");
 };
 
 } // namespace tarven::app

@@ -167,13 +167,7 @@ protected:
             QGroupBox* popup = popupof(unit);
             if (!popup || session->window.selectedunit != unit) return {};
             QTest::mouseClick(control<QPushButton>(popup, "Command13"), Qt::LeftButton);
-            if (name == "cmdscanlist") {
-                headless.files.answers = {css};
-                headless.messages.answers = {platform::Answer::Ok};
-            }
-            clickitem(name.c_str());
-            headless.files.answers = {};
-            headless.messages.answers = {};
+            clickreport(name);
         }
         return rawlines();
     }
@@ -191,27 +185,28 @@ protected:
         return out;
     }
 
-    std::string css = sets.file("list.css");
+    void nofigurecut(const Plant& p);
 };
 
-// No report of the six plants cuts a figure of a table row or runs it into
-// the next column.
-TEST_F(WholeFigures, NoReportCutsAFigure) {
+// No report of a plant cuts a figure of a table row or runs it into the
+// next column.
+void WholeFigures::nofigurecut(const Plant& p) {
     std::ofstream(css) << "6\n";
-    for (const Plant& p : plants) {
+    {
         SCOPED_TRACE(p.name);
         bringin(p);
         if (HasFatalFailure()) return;
-        // A treatment unit and a collection unit are the selected units.
+        // The first treatment or livestock unit and the first collection
+        // unit are the selected units.
         std::vector<int> units;
-        for (int wanted : {25, 5})
-            for (int u = 1; u <= session->project.unitcount; ++u)
-                if (session->project.units[static_cast<std::size_t>(u)].type == wanted ||
-                    (wanted == 25 && session->project.units[static_cast<std::size_t>(u)].type > 16 &&
-                     session->project.units[static_cast<std::size_t>(u)].type < 46)) {
+        for (bool treatment : {true, false})
+            for (int u = 1; u <= session->project.unitcount; ++u) {
+                const int type = session->project.units[static_cast<std::size_t>(u)].type;
+                if (treatment ? type > 16 && (type < 46 || type > 50) : type >= 1 && type < 16 && type != 14) {
                     units.push_back(u);
                     break;
                 }
+            }
         ASSERT_FALSE(units.empty());
         std::vector<std::string> reports = viewreports();
         ASSERT_GT(reports.size(), 40u);
@@ -231,6 +226,13 @@ TEST_F(WholeFigures, NoReportCutsAFigure) {
             }
     }
 }
+
+TEST_F(WholeFigures, NoReportOfThePetrochemicalWorksCutsAFigure) { nofigurecut(plants[0]); }
+TEST_F(WholeFigures, NoReportOfTheMunicipalWorksCutsAFigure) { nofigurecut(plants[1]); }
+TEST_F(WholeFigures, NoReportOfTheTownPlantCutsAFigure) { nofigurecut(plants[2]); }
+TEST_F(WholeFigures, NoReportOfTheRefineryCutsAFigure) { nofigurecut(plants[3]); }
+TEST_F(WholeFigures, NoReportOfTheChemicalPlantCutsAFigure) { nofigurecut(plants[4]); }
+TEST_F(WholeFigures, NoReportOfTheBarnCutsAFigure) { nofigurecut(plants[5]); }
 
 // At every unit of the six plants the rows of both reports at the selected
 // unit show the unit's emitted share as calculated, and the rows of "all
@@ -263,7 +265,9 @@ TEST_F(WholeFigures, TheRowsAtTheSelectedUnitMultiply) {
                 const std::optional<Printed> fe = printed(text);
                 ASSERT_TRUE(fe) << text;
                 const double share = calculated.at(i)[static_cast<std::size_t>(u)];
-                if (settles) EXPECT_NEAR(fe->value, share, fe->half + 1e-6 * share) << "compound " << i << ": " << text;
+                if (settles) {
+                    EXPECT_NEAR(fe->value, share, fe->half + 1e-6 * share) << "compound " << i << ": " << text;
+                }
             };
             int rows = 0;
             const std::vector<std::string> air = reach("cmdaceasu", u);
