@@ -214,7 +214,10 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         hl = hl * (1.0 - fs);
         if (details) {
             report.printline("____Sorption partitioning of component_____");
-            report.printline("    The fraction sorbed is " + fmtnum(fs) + ".");
+            // A share of the compound in the liquid the unit sends on (its
+            // partition), not of what enters: the share of what enters that
+            // leaves sorbed is smaller by what the unit emits and degrades.
+            report.printline("    The fraction sorbed (of the compound in the liquid it sends on) is " + fmtnum(fs) + ".");
             if (fs > 0) {
                 report.printline("   solids fraction sorbed   " + fmtnum(r.fsolids) + ".");
                 report.printline("   biomass fraction sorbed  " + fmtnum(r.fsludge) + ".");

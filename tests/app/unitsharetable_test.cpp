@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,107 @@ TEST(UnitShares, ALinksGasAtALivestockUnitEntersNoneFormed) {
         if (!explainedunit(s.project.units[static_cast<std::size_t>(u)].type)) continue;
         const std::vector<std::string> lines = unitreport(s, 1, u);
         expectunitsentence(s, {u, lines, sharenotes::noteof(lines)});
+    }
+}
+
+// What a unit's own report says is sorbed, and of what. Three figures that
+// read alike are shares of different things, and each line says of what:
+// - a basin's step line "The fraction sorbed (of the compound in the liquid
+//   it sends on)": the partition of its outflow between water and the
+//   solids, biomass and oil (the three partition lines below it);
+// - a clarifier's "fraction of inflow removed with solids": its model's
+//   share of what enters it in its water, the sorbed partition (oil too)
+//   times the share of the solids that settles, before its losses;
+// - the sentence's "on sorbed on the solids and biomass it sends on": of all
+//   that enters the unit, what leaves on the solids and biomass of every
+//   stream it sends on (its line and its sludge lines), oil not counted.
+// Each figure is checked against the one worked out from the report's other
+// lines and the unit's inputs.
+struct SorbedCase {
+    const char* folder;
+    const char* name;   // the saved set name.wwd
+    int compound;       // its position in the project's compound list
+    const char* called; // the compound's name
+    int unit;
+    double settled; // a clarifier's settled share of the solids (its input); 0 for a basin
+};
+
+// The petrochemical works numbered in flow order: basin A 13, clarifier B 16
+// (0.95 of its solids settle, as its input gives); the
+// municipal works' aeration basin 2.
+const SorbedCase sorbedcases[] = {
+    {"petrochemical-works", "petro", 1, "benzene", 16, 0.95},
+    {"municipal-odour", "plant", 5, "1,4-dichlorobenzene", 2, 0},
+    {"petrochemical-works", "petro", 1, "benzene", 13, 0},
+    {"municipal-odour", "plant", 2, "benzene", 2, 0},
+};
+
+// The share of the sentence's part that names `what`; NaN
+// when it has none.
+double sentencepart(const sharenotes::Whole& w, const std::string& what) {
+    for (std::size_t k = 0; k < w.what.size(); ++k)
+        if (w.what[k].find(what) != std::string::npos) return w.shares[k];
+    return std::nan("");
+}
+
+TEST(UnitShares, EachSorbedFigureIsTheShareItsLineNames) {
+    for (const SorbedCase& c : sorbedcases) {
+        SCOPED_TRACE(std::string(c.name) + " unit " + std::to_string(c.unit) + " " + c.called);
+        LaidPlant plant(c.folder, c.name);
+        ASSERT_TRUE(plant.load());
+        Session& s = plant.s;
+        const std::vector<std::string> lines = unitreport(s, c.compound, c.unit);
+        ASSERT_EQ(std::string(trimright(s.calc.curcompound.name)), c.called);
+        const sharenotes::UnitPart p{c.unit, lines, sharenotes::noteof(lines)};
+
+        // The partition of what the unit sends on: the clarifier lists it
+        // always, a basin with the sorption option.
+        const double solids = sharenotes::linevalue(p, "   solids fraction sorbed   ");
+        const double biomass = sharenotes::linevalue(p, "   biomass fraction sorbed  ");
+        const double oil = sharenotes::linevalue(p, "   oil fraction sorbed      ");
+        const bool listed = !std::isnan(solids + biomass + oil);
+        const double partition = solids + biomass + oil;
+        const double printed = 3 * sharenotes::shareprint;
+        // The result lines' fractions are shares of what the note names.
+        static const std::regex base("^The fractions above are shares of the " + sharenotes::number + " g/s");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(p.note, m, base)) << p.note;
+
+        if (c.settled > 0) {
+            ASSERT_TRUE(listed) << joined(lines);
+            // Of what enters in its water, the note says; the inlet data
+            // give that load.
+            const double r = sharenotes::resultline(p, "fraction of inflow removed with solids");
+            EXPECT_NEAR(r, partition * c.settled, printed) << joined(lines);
+            EXPECT_NE(p.note.find("g/s that enter the unit in its water."), std::string::npos) << p.note;
+            const double inflow = sharenotes::linevalue(p, "compound rate into the unit ");
+            EXPECT_NEAR(std::stod(m[1]), inflow, sharenotes::loadprint * inflow) << p.note;
+        } else {
+            // The basin's model gives what it takes by sorption as a share
+            // of what it works on; its step line, where the option prints
+            // it, gives the partition and says so.
+            EXPECT_FALSE(std::isnan(sharenotes::resultline(p, "fraction sorbed on solids and oil"))) << joined(lines);
+            const double fs =
+                sharenotes::linevalue(p, "    The fraction sorbed (of the compound in the liquid it sends on) is ");
+            EXPECT_EQ(std::isnan(fs), !listed) << joined(lines);
+            if (listed) {
+                EXPECT_NEAR(fs, partition, printed) << joined(lines);
+            }
+        }
+
+        // Of all that enters: the solids and biomass share of what it sends
+        // on in its water and on its solids, wherever that goes.
+        sharenotes::expectnoteaddsup(p);
+        const sharenotes::Whole w = sharenotes::wholeof(p.note);
+        const double sorbed = sentencepart(w, "on sorbed on the solids and biomass it sends on");
+        const double water = sentencepart(w, "on in its water");
+        ASSERT_FALSE(std::isnan(sorbed) || std::isnan(water)) << p.note;
+        if (listed) {
+            EXPECT_NEAR(sorbed, (solids + biomass) * (sorbed + water), printed) << p.note;
+            // What it emits and degrades is not sent on: the share of what
+            // enters is below the partition.
+            EXPECT_LT(sorbed, solids + biomass) << p.note;
+        }
     }
 }
 

@@ -214,7 +214,7 @@ TEST(ShippedCaptions, ATreatmentUnitShowsItsCaptionsBesideItsValues) {
                     "   weir overall coefficient KL, m/s         9.25",
                     "   fraction emitted at the weir             10.25",
                     "   approach to equilibrium                  11.25",
-                    "   fraction removed with the solids         17.25",
+                    "   fraction of inflow removed with solids   17.25",
                     "   fraction emitted past the control device 18.25",
                     "   emission, g/s                            0.5",
                     "   emission, Mg/yr (365 days)               15.768",

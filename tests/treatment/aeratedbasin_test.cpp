@@ -180,6 +180,25 @@ TEST(AeratedBasin, NearlyAllSorbedGivesTheSorptionRateFloor) {
     EXPECT_REL(r.fbio, 0.00397333494022);
 }
 
+// With the sorption option the step line gives the partition of the liquid
+// the basin sends on (0.2 + 0.1 + 0.05), not a share of what enters, which
+// is smaller by what the basin emits and degrades, and says so.
+TEST(AeratedBasin, TheSorbedStepLineSaysItIsThePartitionOfWhatLeaves) {
+    auto w = makeTreatmentWorld();
+    basin(*w);
+    w->project.generalSettings().modelOption() = 1;
+    resultrec& r = w->results(1);
+    r.fsolids = 0.2f;
+    r.fsludge = 0.1f;
+    r.foil = 0.05f;
+    w->report.printdetails = 1;
+    runmodelfinite(*w, 1, runbasin);
+    const auto lines = reportedlines(w->report);
+    EXPECT_TRUE(hasline(lines, "    The fraction sorbed (of the compound in the liquid it sends on) is " +
+                                   fmtnum(static_cast<double>(0.2f + 0.1f + 0.05f)) + "."))
+        << ::testing::PrintToString(lines);
+}
+
 TEST(AeratedBasin, RisingAirCountsOneVirtualAeratorForASmallTurbulentArea) {
     auto w = makeTreatmentWorld();
     basin(*w, 30);
