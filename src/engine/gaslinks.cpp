@@ -643,7 +643,6 @@ void gaslinks(Engine& e) {
         resultrec& sr = g.result(s);
         // A treatment unit hands its gas to its first link alone.
         if (g.unit(s).type > 16) linkwithoutshare(e, s, i);
-        linkwithoutflow(e, i);
         if (g.unit(s).type > 16 && sr.ventgas > 0) {
             carry(i, static_cast<double>(sr.gmout) * sr.yout);
             continue;
@@ -825,15 +824,6 @@ LinkFlowRole linkflowrole(const Project& project, int link, double flow, const C
             none ? called + " will carry nothing: it draws its design flow, 0 cm3/s, from " + unit +
                        ". Give it the flow it draws."
                  : std::string()};
-}
-
-void linkwithoutflow(Engine& e, int link) {
-    const unitrec& l = e.project.units[at(link)];
-    // (A treatment unit's link passed over is named by linkwithoutshare.)
-    const int s = l.startunit;
-    if (l.cmr > 0 || (s >= 1 && s <= unitlimit(e.project) && e.project.units[at(s)].type > 16)) return;
-    const std::string nothing = linkflowrole(e.project, link, l.cmr, &e.calc).nothing;
-    if (!nothing.empty()) roadlayoutnotice(e, "vent link without flow" + numtext(link), nothing, "Vent links");
 }
 
 bool takesventgas(int t) {

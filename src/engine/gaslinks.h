@@ -271,9 +271,6 @@ struct LinkFlowRole {
     std::string nothing;
 };
 LinkFlowRole linkflowrole(const Project& project, int link, double flow, const Calc* calc = nullptr);
-// The calculation gives the `nothing` of each vent link whose design flow
-// carries nothing, once in a run (a layout notice, roadlayoutnotice).
-void linkwithoutflow(Engine& e, int link);
 
 // How near (twips, on each coordinate) a run's end or start must lie to
 // another run's point for the sheet to link the two.

@@ -32,16 +32,6 @@ using tarven::testing::control;
 class EditorAdvice : public PlantWindowsFixture {
 protected:
     const unitrec& unit(int n) const { return session->project.units[static_cast<std::size_t>(n)]; }
-    // A press at (x, y) and its release at (tx, ty), the pointer moving
-    // between them, as a hand lays a line.
-    void drag(double x, double y, double tx, double ty) {
-        QWidget* c = window->canvas();
-        rest(x, y);
-        QTest::mousePress(c, Qt::LeftButton, {}, at(x, y));
-        rest((x + tx) / 2, (y + ty) / 2);
-        rest(tx, ty);
-        QTest::mouseRelease(c, Qt::LeftButton, {}, at(tx, ty));
-    }
     // The boxes "Update" shows.
     std::vector<std::string> updatesays() {
         headless.messages.shown.clear();
@@ -134,7 +124,7 @@ TEST_F(EditorAdvice, ReconnectDoesWhatUpdatesAdviceSays) {
     choosetype(16);
     headless.messages.shown.clear();
 
-    drag(unit(2).xend, unit(2).yend, unit(4).xstart, unit(4).ystart);
+    layline(unit(2).xend, unit(2).yend, unit(4).xstart, unit(4).ystart);
     ASSERT_EQ(session->project.unitcount, 14);
     ASSERT_EQ(unit(14).type, 16);
     ASSERT_EQ(unit(14).startunit, 2);
@@ -169,14 +159,13 @@ TEST_F(EditorAdvice, ReconnectDoesWhatUpdatesAdviceSays) {
 // all", and Update said nothing. The town's "clarifier vent" (13) from the
 // covered primary clarifier, given the flow 0, takes all the clarifier gives
 // off. Each sheet says what its flow does at the unit the link starts from; the
-// manhole's link, and Update, say that it will carry nothing, until it is
-// given a flow.
+// manhole's link says that it will carry nothing, until it is given a flow.
 TEST_F(EditorAdvice, ALinksFlowOfZeroSaysWhatItDoesAtItsStartUnit) {
     importfacility("process");
     window->sheet().Label6Click(0);
     choosetype(16);
     const int laid = session->project.unitcount + 1;
-    drag(unit(5).xend, unit(5).yend, unit(8).xstart, unit(8).ystart);
+    layline(unit(5).xend, unit(5).yend, unit(8).xstart, unit(8).ystart);
     ASSERT_EQ(unit(laid).type, 16);
     ASSERT_EQ(unit(laid).startunit, 5);
     ASSERT_EQ(unit(laid).endunit, 8);
@@ -185,8 +174,8 @@ TEST_F(EditorAdvice, ALinksFlowOfZeroSaysWhatItDoesAtItsStartUnit) {
     const std::string nothing = called + " will carry nothing: it draws its design flow, 0 cm3/s, from unit 5 "
                                          "(manhole 2). Give it the flow it draws.";
 
-    std::vector<std::string> says = updatesays();
-    EXPECT_EQ(occurrences(says, nothing), 1u) << tarven::testing::joined(says);
+    update();
+    ASSERT_TRUE(resultsfresh(session->project, session->calc));
     EXPECT_EQ(session->calc.unitresults[static_cast<std::size_t>(laid)].gmvent, 0.0f);
 
     constexpr int flowrow = 4;
@@ -200,8 +189,7 @@ TEST_F(EditorAdvice, ALinksFlowOfZeroSaysWhatItDoesAtItsStartUnit) {
     EXPECT_EQ(help.find("will carry nothing"), std::string::npos) << help;
     QTest::mouseClick(control<QPushButton>(window->propertyWindow(), "Command1"), Qt::LeftButton);
     ASSERT_EQ(unit(laid).cmr, 500.0f);
-    says = updatesays();
-    EXPECT_EQ(occurrences(says, "will carry nothing"), 0u) << tarven::testing::joined(says);
+    update();
     EXPECT_GT(session->calc.unitresults[static_cast<std::size_t>(laid)].gmvent, 0.0f);
 
     loadplant("town-plant", "town");
@@ -217,8 +205,7 @@ TEST_F(EditorAdvice, ALinksFlowOfZeroSaysWhatItDoesAtItsStartUnit) {
     EXPECT_EQ(help.find("will carry nothing"), std::string::npos) << help;
     QTest::mouseClick(control<QPushButton>(window->propertyWindow(), "Command1"), Qt::LeftButton);
     ASSERT_EQ(unit(13).cmr, 0.0f);
-    says = updatesays();
-    EXPECT_EQ(occurrences(says, "will carry nothing"), 0u) << tarven::testing::joined(says);
+    update();
     EXPECT_GT(session->calc.unitresults[13].gmvent, 0.0f);
 }
 
