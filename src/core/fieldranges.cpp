@@ -197,7 +197,7 @@ BoxNumber readbox(std::string_view caption, std::string_view text, FieldRange ra
     // An empty box is 0, refused where 0 lies out of the range.
     const bool empty = trimends(text, " \t").empty();
     if (std::string why = singlefieldproblem(v, range, held); !why.empty())
-        return {std::nullopt, named + "value " + refusednumber(held) + (empty ? " (the box is empty) " : " ") + why};
+        return {std::nullopt, named + "value " + typednumber(text) + (empty ? " (the box is empty) " : " ") + why};
     return {v, {}};
 }
 

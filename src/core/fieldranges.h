@@ -73,6 +73,12 @@ std::string generalfieldcaption(std::string_view field);
 std::string singlefieldproblem(double v, FieldRange range, double& held);
 // A refused value as the messages write it (nine significant digits).
 std::string refusednumber(double v);
+// A number the user typed (into a box, a row of a sheet, a grid cell) as a
+// message quotes it back: the text as typed, without the blanks at its ends,
+// each control character written as its code ("\x00"); "0" for an
+// empty text, which reads as 0. Never the value a field holds of it ("14.1"
+// and not 14.1000004, "1e-400" and not 4.94e-324, "1.1e9" and not 1.1e+09).
+std::string typednumber(std::string_view typed);
 
 // Why a number box's text cannot be taken as its number: empty when the box
 // is blank (0, as a blank box shows 0) or holds one number that a

@@ -1,6 +1,7 @@
 #include "core/numtext.h"
 
 #include "core/fieldranges.h"
+#include "core/textutil.h"
 
 #include <cstdio>
 
@@ -364,6 +365,11 @@ std::string henryratioproblem(double yx) {
     char inunits[32];
     std::snprintf(inunits, sizeof inunits, "%.3g", atm);
     return "(" + std::string(inunits) + " atm-m3/mol) " + why;
+}
+
+std::string typednumber(std::string_view typed) {
+    std::string shown = shownfieldtext(typed);
+    return shown.empty() ? std::string("0") : shown;
 }
 
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,

@@ -131,12 +131,16 @@ std::vector<std::string> wastecolumnproblems(const platform::GridControl& grid, 
         }
         double held = 0;
         if (const std::string why = singlefieldproblem(*v, wastefieldrange(field), held); !why.empty())
-            out.push_back(refusedvaluetext(place, caption, held, why));
+            out.push_back(place + ": field " + caption + " value " + typednumber(grid.text(row, w)) + " " + why);
     };
     for (const NumberRow& r : kNumberRows)
         check(r.row, r.field, std::string(trimright(kLabels[static_cast<std::size_t>(r.row)])));
-    for (int c = 1; c <= wasteGridCompounds; ++c)
-        check(wasteGridFieldRows + c, "conc(" + std::to_string(c) + ")", "conc(" + std::to_string(c) + ")");
+    // A compound's row by the compound's name the grid shows beside it.
+    for (int c = 1; c <= wasteGridCompounds; ++c) {
+        const int row = wasteGridFieldRows + c;
+        const std::string name = shownfieldtext(grid.text(row, 0));
+        check(row, "conc(" + std::to_string(c) + ")", name.empty() ? "compound row " + std::to_string(c) : name);
+    }
     return out;
 }
 

@@ -8,6 +8,8 @@ void Calc::clearproject() {
     emptynitrogentable(nitrogentable);
     unsettledair.clear();
     unsettledairunit = 0;
+    layoutnoticed.clear();
+    layoutnoticedfor.clear();
 }
 
 void Calc::clearrecords() {

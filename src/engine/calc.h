@@ -220,6 +220,10 @@ struct Calc {
     std::vector<std::string> reported;
     // How deep the actions of the user are nested (0 = none; UserAction).
     int actions = 0;
+    // The layout notices given (givelayoutnotice), and the units' types and
+    // links they were given for.
+    std::vector<std::string> layoutnoticed;
+    std::vector<std::int16_t> layoutnoticedfor;
 
     // A new or loaded project: the results of units 1 to 401, their vent
     // records, the receptor rows and the nitrogen table of the previous one go.

@@ -174,7 +174,11 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
                      ", whose air flows were balanced on the " + fmtnumber(counted->counted) +
                      " cm3/s it was to bring",
                  ". No compound is calculated on these air flows; set the link's flow to what that unit gives out "
-                 "(0 takes all of it) and calculate again.");
+                 "and calculate again." +
+                     [&] {
+                         const std::string meaning = linkflowrole(e.project, l, link.cmr).meaning;
+                         return meaning.empty() ? std::string() : " " + meaning;
+                     }());
     if (e.calc.faultunit == 0) e.calc.faultunit = -1;
 }
 
@@ -551,6 +555,12 @@ std::string networkproblem(const Project& p) {
             continue;
         putback += " To put the end of " + p.unitcalled(u) + " back on " + p.unitcalled(on) +
                    ", whose start it lies on, choose Units > \"Reconnect units\".";
+        // What follows the advice: where the link may not end there either,
+        // the refusal that Update then gives.
+        Project moved = p;
+        moved.units[static_cast<std::size_t>(u)].endunit = static_cast<std::int16_t>(on);
+        if (const auto still = linklayfault(moved, u); still && still->atend)
+            putback += " Update refuses it there too: it " + still->why + ".";
     }
     if (!text.empty()) text += "Where will the water go? ";
     return text + unlinked + "Please reconnect the units named." + putback;

@@ -598,13 +598,13 @@ void linkwithoutgas(Engine& e, int unit, int link) {
 void linkwithoutshare(Engine& e, int unit, int link) {
     const int first = firstventlink(e, unit);
     if (first == 0 || first == link) return;
-    roadmessageonce(e, "vent link without share" + numtext(link),
+    roadlayoutnotice(e, "vent link without share" + numtext(link),
                     "The vent link " + e.project.unitcalled(link) + " carries none of what " +
                         e.project.unitcalled(unit) +
                         " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts "
                         "at it, " + e.project.unitcalled(first) +
                         ". Lead one vent link from the unit, or lead this one from another unit.",
-                    "Vent links");
+                     "Vent links");
 }
 
 void gaslinks(Engine& e) {
@@ -793,6 +793,52 @@ std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
         return LinkLayFault{false, "starts at " + project.unitcalled(start) +
                                        ", a pressure conduit, which runs full and has no headspace to draw air from"};
     return std::nullopt;
+}
+
+LinkFlowRole linkflowrole(const Project& project, int link, double flow, const Calc* calc) {
+    const int n = unitlimit(project);
+    const int s = link >= 1 && link <= n ? project.units[at(link)].startunit : 0;
+    if (s < 1 || s > n || s == link || project.units[at(s)].type == 0)
+        return {"At a collection unit the link draws this flow from the unit's headspace (0 draws nothing); a treatment "
+                "unit hands its first link the gas it gives off up to this flow (0 takes all of it).",
+                {}};
+    const unitrec& start = project.units[at(s)];
+    const std::string unit = project.unitcalled(s);
+    const std::string called = "Vent link " + project.unitcalled(link).substr(5);
+    if (start.type == 16)
+        return {"The link carries on what " + unit + ", the vent link it starts at, brings; its own design flow is not drawn.",
+                {}};
+    if (carriesgasstream(project, link, calc))
+        return {"The link carries the gas stream that " + unit + " takes in; its own design flow is not drawn.", {}};
+    const bool none = !(flow > 0);
+    if (start.type > 16) {
+        const int first = firstlinkof(project, calc, s);
+        if (first != link)
+            return {"The link takes none of the gas " + unit + " gives off (the unit hands it all to " +
+                        project.unitcalled(first) + ", its lowest-numbered link): it carries this flow of outside air.",
+                    none ? called + " will carry nothing: " + unit + " hands all its gas to " + project.unitcalled(first) +
+                               ", and its design flow is 0."
+                         : std::string()};
+        return {"The link takes the gas " + unit + " gives off up to this flow, the rest leaving to the air there; 0 "
+                "takes all the unit gives off.",
+                {}};
+    }
+    if (!ductfromline(start)) {
+        // The air the station lets out goes to its links in proportion to
+        // their flows (ductshare), to its only link whole.
+        bool others = false;
+        for (const int i : linksfromof(project, calc, s))
+            if (i != link && project.units[at(i)].cmr > 0) others = true;
+        return {"The link takes of the air " + unit + " lets out the share this flow is of its links' flows (all of it "
+                "when it is its only link, equal shares when all are 0); 0 takes none while another of its links has a flow.",
+                none && others ? called + " will carry nothing: its design flow is 0, and another link of " + unit +
+                                     " has a flow, which takes all the air the station lets out."
+                               : std::string()};
+    }
+    return {"The link draws this flow from the headspace of " + unit + "; 0 draws nothing.",
+            none ? called + " will carry nothing: it draws its design flow, 0 cm3/s, from " + unit +
+                       ". Give it the flow it draws."
+                 : std::string()};
 }
 
 bool takesventgas(int t) {

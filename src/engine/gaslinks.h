@@ -253,6 +253,25 @@ struct LinkLayFault {
 };
 std::optional<LinkLayFault> linklayfault(const Project& project, int link);
 
+// What vent link `link`'s design flow `flow` (cm3/s) does at the unit it
+// starts from, as the link's sheet says it (`meaning`, a sentence): a
+// collection unit's link draws that flow from the unit's headspace (0 draws
+// nothing); a lift station's links share the air it lets out by their
+// flows (all of it to its only link); the first link of a treatment unit
+// takes the gas the unit gives off up to that flow, the rest leaving to the
+// air there (0 takes all of it), and another link of it carries only its
+// flow of outside air; a link a gas stream feeds, or one that starts at
+// another link, carries what those bring whatever its flow. `nothing` says
+// that the link carries nothing at that flow ("Vent link 11 (name) will
+// carry nothing: ..."); empty when it carries some. For a link that starts
+// at no unit, what the flow does at either kind of unit. (`calc`: the
+// calculation whose neighbour lists may be read, linksfromof.)
+struct LinkFlowRole {
+    std::string meaning;
+    std::string nothing;
+};
+LinkFlowRole linkflowrole(const Project& project, int link, double flow, const Calc* calc = nullptr);
+
 // How near (twips, on each coordinate) a run's end or start must lie to
 // another run's point for the sheet to link the two.
 inline constexpr int linkReach = 100;

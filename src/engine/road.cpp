@@ -156,8 +156,46 @@ void roadmessageonce(Engine& e, const std::string& key, const std::string& text,
                      platform::Icon icon) {
     auto& seen = e.calc.reported;
     if (std::find(seen.begin(), seen.end(), key) != seen.end()) return;
+    // (A notice held back leaves the run's list as it was: the message log
+    // of an all-compound run takes a key added to it for the next message.)
+    if (!givelayoutnotice(e.project, e.calc, key)) return;
     seen.push_back(key);
     roadmessage(e, text, title, icon);
+}
+
+void roadlayoutnotice(Engine& e, const std::string& key, const std::string& text, const std::string& title) {
+    roadmessageonce(e, std::string(layoutNoticeKey) + key, text, title);
+}
+
+namespace {
+
+// What a layout notice follows from: each unit's type and links.
+std::vector<std::int16_t> unitlayout(const Project& p) {
+    const int last = std::clamp<int>(p.unitcount, 0, maxUnits);
+    std::vector<std::int16_t> layout;
+    layout.reserve(static_cast<std::size_t>(3 * last));
+    for (int u = 1; u <= last; ++u) {
+        const unitrec& r = p.units[static_cast<std::size_t>(u)];
+        layout.insert(layout.end(), {static_cast<std::int16_t>(r.type), r.startunit, r.endunit});
+    }
+    return layout;
+}
+
+} // namespace
+
+bool givelayoutnotice(const Project& p, Calc& c, const std::string& key) {
+    if (!key.starts_with(layoutNoticeKey)) return true;
+    std::vector<std::int16_t> layout = unitlayout(p);
+    if (layout != c.layoutnoticedfor) {
+        c.layoutnoticed.clear();
+        c.layoutnoticedfor = std::move(layout);
+    }
+    const bool given = std::find(c.layoutnoticed.begin(), c.layoutnoticed.end(), key) != c.layoutnoticed.end();
+    if (!given) c.layoutnoticed.push_back(key);
+    // An Update of its own, not one a report or a batch mode runs first
+    // (UserAction).
+    const bool update = c.buttonrun && c.actions == 0;
+    return update || !given;
 }
 
 } // namespace tarven

@@ -151,4 +151,19 @@ void roadmessage(Engine& e, const std::string& text, const std::string& title,
 void roadmessageonce(Engine& e, const std::string& key, const std::string& text, const std::string& title,
                      platform::Icon icon = platform::Icon::Exclamation);
 
+// A notice about the layout of the units alone (a vent link that carries
+// none of its unit's gas): its key begins with layoutNoticeKey. Given once in
+// a run as roadmessageonce gives it, and by every Update; a run of another
+// action (a report that calculates the compounds again) gives it only when
+// it was not given since the layout it was given for changed
+// (givelayoutnotice).
+inline constexpr std::string_view layoutNoticeKey = "layout: ";
+void roadlayoutnotice(Engine& e, const std::string& key, const std::string& text, const std::string& title);
+// Whether a notice of key `key` is to be given now: every key that is not a
+// layout notice's, a layout notice in an Update of its own (Calc::buttonrun,
+// outside an action of the user such as a report, UserAction), or one not
+// given since the units' types and links (what Calc::layoutnoticed was
+// noted for) last changed. Notes the key as given.
+bool givelayoutnotice(const Project& p, Calc& c, const std::string& key);
+
 } // namespace tarven

@@ -754,6 +754,7 @@ void givemessages(Engine& e, CompoundRun& run) {
         if (!msg.key.empty()) {
             if (std::find(c.reported.begin(), c.reported.end(), msg.key) != c.reported.end()) continue;
             c.reported.push_back(msg.key);
+            if (!givelayoutnotice(e.project, c, msg.key)) continue;
         }
         if (msg.box) e.platform.messages.show(msg.request);
         else if (e.batchlog) e.batchlog(msg.line);

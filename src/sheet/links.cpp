@@ -42,6 +42,40 @@ bool snap(std::int16_t& x, std::int16_t& y, std::int16_t tx, std::int16_t ty, st
     return true;
 }
 
+// Vent link n linked anew from its places. Never into a link that draws
+// its gas from another unit, nor out of one that hands it to another: the
+// calculation could follow neither. Its end goes to the unit the sheet
+// links it to (linkendonsheet, the rule the design check's advice names).
+// Its start stays at the unit it starts at while that unit's end still
+// lies there and it may start there: where several units end at one point
+// (a unit and a link laid to end on the point it hands its gas on at), the
+// link goes on taking its gas where it took it, and Reconnect turns no
+// link of a sound layout to another source.
+void reconnectlink(Project& p, int n) {
+    unitrec& u = at(p, n);
+    if (const int on = linkendonsheet(p, n); on != 0) {
+        u.xend = at(p, on).xstart;
+        u.yend = at(p, on).ystart;
+        u.endunit = number(on);
+    }
+    const int last = lastUnit(p);
+    int from = 0;
+    bool stays = false;
+    for (int i = 1; i <= last; ++i) {
+        const unitrec& other = at(p, i);
+        if (i == n || other.sheet != u.sheet || !near(u.xstart, u.ystart, other.xend, other.yend) ||
+            !linkmayjoin(p, n, i, false))
+            continue;
+        from = i;
+        if (i == u.startunit) stays = true;
+    }
+    if (from == 0) return;
+    if (stays) from = u.startunit;
+    u.xstart = at(p, from).xend;
+    u.ystart = at(p, from).yend;
+    u.startunit = number(from);
+}
+
 } // namespace
 
 void reconnect(Project& project) {
@@ -70,19 +104,15 @@ void reconnectunit(Project& project, int n) {
         return;
     }
     const int kind = u.type;
+    if (kind == unittype::ventLink) {
+        reconnectlink(project, n);
+        return;
+    }
     const int last = lastUnit(project);
     for (int i = 1; i <= last; ++i) {
         unitrec& other = at(project, i);
         if (other.sheet != u.sheet) continue;
-        if (kind == unittype::ventLink) {
-            // Never into a link that draws its gas from another unit, nor
-            // out of one that hands it to another: the calculation could
-            // follow neither.
-            if (i == n) continue;
-            if (linkmayjoin(project, n, i, true)) snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
-            if (linkmayjoin(project, n, i, false))
-                snap(u.xstart, u.ystart, other.xend, other.yend, u.startunit, i);
-        } else if (unittype::isDiversion(kind)) {
+        if (unittype::isDiversion(kind)) {
             if (i == n || unittype::inDiversionRange(other.type)) continue;
             snap(u.xstart, u.ystart, other.xstart, other.ystart, u.startunit, i);
             snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);

@@ -27,7 +27,10 @@ namespace tarven::sheet {
 void reconnect(Project& project);
 
 // Links unit n anew from the positions on its sheet, by its kind; of several
-// units that qualify the highest-numbered wins. A unit that is not diverted
+// units that qualify the highest-numbered wins, but a vent link keeps the
+// unit it starts at while that unit still ends where the link starts and
+// the link may start there (so its start is not turned to a link laid to
+// end on that point), and its end goes where linkendonsheet says. A unit that is not diverted
 // becomes an exit until a downstream unit is found; a free record n is
 // cleared; a diversion left with no start and no downstream unit is deleted.
 void reconnectunit(Project& project, int n);

@@ -60,7 +60,7 @@ void AirStripForm::follow() {
     if (held_.follow(session_.project, caption, [](int n) { return formatmask(n, "####  "); })) unit_ = held_.number();
 }
 
-std::string AirStripForm::gone() const { return windowunitgone(session_.project, held_); }
+std::string AirStripForm::gone() const { return windowunitgone(session_, held_); }
 
 std::string AirStripForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;
@@ -82,7 +82,7 @@ void AirStripForm::load() {
     // Its runs of the bed, its inlet flow in the unit among them, stay in
     // the window.
     const WindowRun run(session_);
-    calculated = startingresults(session_, unit_);
+    fromresults_ = startingresults(session_);
     c.worktype = static_cast<std::int16_t>(type);
     loadunitparms(p, c, unit_);
     const paramrec typerec = session_.databases.params.record(paramrecord::typeBase + type);
@@ -103,10 +103,10 @@ void AirStripForm::load() {
     const unitrec& unit = p.units[u];
     const resultrec& r = c.unitresults[u];
     const double G = r.gmup * 0.0224 * (r.gastempin + 273) / 273;
-    const double W = calculated.empty() ? unit.wflow / 1000.0 : 0.0;
+    const double W = fromresults_ ? unit.wflow / 1000.0 : 0.0;
     // The temperature of the gas that reaches the unit, of the calculation
     // it has had (none: not shown).
-    if (calculated.empty()) gastempin_ = r.gastempin;
+    if (fromresults_) gastempin_ = r.gastempin;
     settext4(numtext(static_cast<float>(W)));
     const double C = W > 0 ? r.cin / W : 0;
     settext2(numtext(static_cast<float>(C)));
@@ -219,7 +219,7 @@ void AirStripForm::strippercalc() {
     // The bed runs on what the boxes hold and on the results the window
     // shows: those of the last calculation while they are the project's,
     // none otherwise (not what an earlier calculation or window run left).
-    startingresults(session_, unit_);
+    startingresults(session_);
     Project& p = session_.project;
     p.units[static_cast<std::size_t>(unit_)].wflow = static_cast<float>(W * 1000);
     // The compound in the entering gas is the box's, 0 too.

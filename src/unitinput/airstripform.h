@@ -107,9 +107,10 @@ public:
     std::string text4;
     std::string label4, label6, label10, label13, label15 = "calculations";
     std::string label9; // the help line; also why no results are shown
-    // Why the inlet figures are 0: the unit is not calculated for the
-    // project as it stands (empty when it is).
-    std::string calculated;
+    // Why the inlet figures are 0: the unit was not calculated for the
+    // project as it stood when the window opened (empty when it was),
+    // naming it by the number it holds now.
+    std::string calculated() const { return notcalculatedline(session_, held_, unit_, fromresults_); }
 
     // The number follows the unit the window was opened on (and the caption
     // with it), wherever renumbering or closing the gaps put it.
@@ -138,6 +139,8 @@ private:
     // The unit the window was opened on, followed to whatever number it
     // holds (unit_) at each of the window's events.
     HeldUnit held_;
+    // The inlet figures are the calculation's (startingresults).
+    bool fromresults_ = true;
     std::array<std::string, boxes> atload_{}; // the boxes as Load left them
 };
 

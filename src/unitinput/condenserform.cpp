@@ -58,7 +58,7 @@ void CondenserForm::load() {
     // The unit's own results of the current compound, on the gas the last
     // calculation brought through its vent links.
     const WindowRun run(session_);
-    calculated = startingresults(session_, unit_);
+    fromresults_ = startingresults(session_);
     if (procs_.calcunit) {
         Engine e = session_.engine();
         std::int16_t k = static_cast<std::int16_t>(unit_);
@@ -153,7 +153,7 @@ void CondenserForm::condensercalc() {
     // Only values the window would store go into the model; and a unit not
     // calculated has received no gas: its figures are those of a gas flow
     // typed in box 10, a trial, and there are none while none is typed.
-    if (!refusal().empty() || (!calculated.empty() && !(element(10) > 0))) return noresults();
+    if (!refusal().empty() || (!fromresults_ && !(element(10) > 0))) return noresults();
     element(22) = 1;
     const double humidity = element(5);
     element(5) = element(23);
@@ -178,7 +178,7 @@ void CondenserForm::follow() {
     if (held_.follow(session_.project, caption, [](int n) { return numtext(n); })) unit_ = held_.number();
 }
 
-std::string CondenserForm::gone() const { return windowunitgone(session_.project, held_); }
+std::string CondenserForm::gone() const { return windowunitgone(session_, held_); }
 
 std::string CondenserForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;

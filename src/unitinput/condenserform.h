@@ -86,10 +86,11 @@ public:
     std::string label2condensate = kCondensateResultCaption; // Label2(1), beside the condensate
     std::string label4 = kGasCaption;
     std::string label14; // the compound's name
-    // Why the figures of the gas arriving are 0: the unit is not calculated
-    // for the project as it stands (empty when it is). Then the model's
-    // figures show only for a gas flow typed in box 10, a trial.
-    std::string calculated;
+    // Why the figures of the gas arriving are 0: the unit was not calculated
+    // for the project as it stood when the window opened (empty when it
+    // was), naming it by the number it holds now. Then the model's figures
+    // show only for a gas flow typed in box 10, a trial.
+    std::string calculated() const { return notcalculatedline(session_, held_, unit_, fromresults_); }
 
     // The number follows the unit the window was opened on (and the caption
     // with it), wherever renumbering or closing the gaps put it.
@@ -113,6 +114,8 @@ private:
     // The unit the window was opened on, followed to whatever number it
     // holds (unit_) at each of the window's events.
     HeldUnit held_;
+    // The figures of the gas arriving are the calculation's (startingresults).
+    bool fromresults_ = true;
     std::array<std::string, boxes> own_{};    // the window's own last figure in each box
 };
 

@@ -59,12 +59,13 @@ bool HeldUnit::follow(const Project& p, std::string& caption, const std::functio
     return true;
 }
 
-std::string HeldUnit::why(const Project& p, const std::string& opened) const {
+std::string HeldUnit::why(const Project& p, const std::string& opened,
+                          const std::function<std::string(int)>& typecalled) const {
     const int n = find(p);
     if (n != 0) {
         const int now = p.units[static_cast<std::size_t>(n)].type;
         if (now == type_) return {};
-        return "was given another type (" + std::to_string(now) + ") while " + opened;
+        return "was given another type (" + typecalled(now) + ") while " + opened;
     }
     const bool emptied = number_ < 1 || number_ > lastunit(p) || p.units[static_cast<std::size_t>(number_)].type == 0;
     if (emptied) return "was deleted while " + opened;

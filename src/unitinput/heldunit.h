@@ -39,8 +39,11 @@ public:
     bool follow(const Project& p, std::string& caption, const std::function<std::string(int)>& numbered);
     // Why nothing can be stored into the unit, as "<reason> while <opened>"
     // ("was deleted while this window was open"): the unit is not found,
-    // or has another type than when it was opened; empty while it stands.
-    std::string why(const Project& p, const std::string& opened) const;
+    // or has another type than when it was opened, named by `typecalled`
+    // as the sheet names types ("was given another type (clarifier)");
+    // empty while it stands.
+    std::string why(const Project& p, const std::string& opened,
+                    const std::function<std::string(int)>& typecalled) const;
     // "unit 7 (tank)": the unit as it was opened.
     std::string called() const;
 

@@ -5,6 +5,7 @@
 #include "core/paramdb.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
 #include "unitinput/conversion.h"
 #include "unitinput/sheetstore.h"
 
@@ -222,6 +223,16 @@ void PropertyDialog::mousemove(int row) {
                    " L/s";
 }
 
+std::string PropertyDialog::rowcomment(int row, std::string comment) const {
+    // A vent link's design flow: what it does at the unit the link starts
+    // from, and whether the flow typed carries anything there.
+    if (owner.work.type != 16 || sheetfieldofrow(owner.mode, row) != "cmr") return comment;
+    const int link = owner.scope == 0 ? owner.selected : 0;
+    const std::string& typed = text1[static_cast<std::size_t>(row)].text;
+    const LinkFlowRole role = linkflowrole(session_.project, link, boxnumber(typed).value_or(leadingnumber(typed)));
+    return role.meaning + (role.nothing.empty() ? std::string() : "\n " + role.nothing);
+}
+
 void PropertyDialog::showparamhelp(int row) {
     const PropertyDialogState& st = state();
     if (row == 0 || owner.mode == 10 || owner.mode == 14) return;
@@ -247,7 +258,8 @@ void PropertyDialog::showparamhelp(int row) {
         const float high = given ? std::min(p.high, static_cast<float>(accepted.high))
                                  : (std::isfinite(accepted.high) ? static_cast<float>(accepted.high) : p.high);
         const std::string hightext = !given && std::isinf(accepted.high) && range != FieldRange::Any ? " none" : numtext(high);
-        text = std::string(trimright(p.text1.str())) + codes + "\n Default value = " + numtext(p.defaultvalue) +
+        text = rowcomment(row, std::string(trimright(p.text1.str()))) + codes +
+               "\n Default value = " + numtext(p.defaultvalue) +
                "\n Expected high of range = " + hightext + "\n Expected low of range = " + numtext(low);
         if (range != FieldRange::Any) text += "\n Accepted values: " + fieldrangetext(range);
         const std::string& second = p.text2.str();
@@ -355,7 +367,8 @@ void PropertyDialog::ok() {
                                   : !refused->field.empty() ? refused->field
                                                             : "row " + std::to_string(row);
         const std::string what = refused->text ? "text \"" + std::string(trimends(*refused->text)) + "\""
-                                               : "value " + refusednumber(refused->value);
+                                         : "value " + (row > 0 ? typednumber(text1[static_cast<std::size_t>(row)].text)
+                                                                   : refusednumber(refused->value));
         const bool unit = unitmode(owner.mode);
         const std::string place = refused->place.empty() ? caption : refused->place;
         session_.platform.messages.inform(place + ": " + named + ": " + what + " " + refused->why +

@@ -199,6 +199,11 @@ private:
     void place(const Placement& p);
     int rowsToHandOver() const;
     void hideConverter();
+    // The comment of row `row`'s parameter record as the help line gives
+    // it: `comment`, or for a vent link's design flow what that flow does
+    // at the unit the link starts from (linkflowrole), with a note when
+    // the flow typed carries nothing.
+    std::string rowcomment(int row, std::string comment) const;
 
     Session& session_;
     SheetStore& store_;

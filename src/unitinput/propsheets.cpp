@@ -10,6 +10,7 @@
 #include "engine/unitparms.h"
 #include "unitinput/propdialog.h"
 #include "unitinput/sheetstore.h"
+#include "unitinput/windowstore.h"
 
 #include <algorithm>
 #include <memory>
@@ -371,13 +372,13 @@ std::string settingsplace(int mode) {
 
 } // namespace
 
-std::string sheetplace(const SheetOwner& owner) {
+std::string sheetplace(const Session& s, const SheetOwner& owner) {
     const int mode = owner.mode;
     const bool unit = mode == storeCollection || mode == storeTreatment || mode == storeDiversion;
     if (!unit) return settingsplace(mode);
-    const int type = owner.work.type;
-    return owner.scope == 1   ? "the defaults of unit type " + std::to_string(type)
-           : owner.scope == 3 ? "the units of type " + std::to_string(type)
+    const std::string type = typecalled(s, owner.work.type);
+    return owner.scope == 1   ? "the defaults of unit type " + type
+           : owner.scope == 3 ? "the units of type " + type
                               : "unit " + std::to_string(owner.selected);
 }
 
@@ -386,7 +387,7 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
     const bool general = mode == storeGeneral;
     const bool unit = mode == storeCollection || mode == storeTreatment || mode == storeDiversion;
     if (!unit && !general) return std::nullopt;
-    const std::string place = sheetplace(owner);
+    const std::string place = sheetplace(s, owner);
     unitrec work = owner.work;
     // The sheet stores into the unit it was opened on while that unit is
     // still what the sheet shows: not into a unit deleted (or given another
@@ -394,7 +395,8 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
     if (unit && owner.scope == 0 && owner.unit.tag() != 0) {
         // Found by what the unit is, not by its number: renumbering may have
         // put another unit (of the same type) at the number it was opened on.
-        if (std::string why = owner.unit.why(s.project, "its sheet was open"); !why.empty()) {
+        if (std::string why = owner.unit.why(s.project, "its sheet was open", [&](int t) { return typecalled(s, t); });
+            !why.empty()) {
             const int n = sheetunit(s.project, owner);
             const int at = n != 0 ? n : owner.unit.number();
             const int now = at >= 1 && at <= maxUnits ? s.project.units[static_cast<std::size_t>(at)].type : 0;
@@ -405,7 +407,7 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
         if (now != work.type)
             return SheetStore::Refusal{0, place, "type", static_cast<double>(now),
                                        now == 0 ? "the unit was deleted while its sheet was open"
-                                                : "the unit was given another type (" + std::to_string(now) +
+                                                : "the unit was given another type (" + typecalled(s, now) +
                                                       ") while its sheet was open",
                                        {}};
     }

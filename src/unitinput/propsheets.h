@@ -110,9 +110,10 @@ void storesheet(Session& s, std::int16_t& mode, int rows);
 // stored. (A row that holds no number the dialog refuses before it asks.)
 std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& owner, int rows);
 // What the sheet belongs to, as its refusals name it: "unit 3", "the
-// defaults of unit type 21", "the units of type 21", "the general settings",
+// defaults of unit type mix tank", "the units of type mix tank" (a type
+// named as the unit-type list names it, typecalled), "the general settings",
 // "the calculation parameters"; empty for another mode.
-std::string sheetplace(const SheetOwner& owner);
+std::string sheetplace(const Session& s, const SheetOwner& owner);
 
 // The store the main window hands the property dialog.
 class SessionSheetStore : public SheetStore {
@@ -122,7 +123,7 @@ public:
     std::optional<Refusal> refusal(const SheetOwner& owner, int rows) override {
         return unitinput::sheetrefusal(session_, owner, rows);
     }
-    std::string place(const SheetOwner& owner) override { return unitinput::sheetplace(owner); }
+    std::string place(const SheetOwner& owner) override { return unitinput::sheetplace(session_, owner); }
 
 private:
     Session& session_;

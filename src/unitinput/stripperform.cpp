@@ -86,13 +86,15 @@ void SteamStripperForm::follow() {
     if (held_.follow(session_.project, caption, [](int n) { return numtext(n); })) unit_ = held_.number();
 }
 
-std::string SteamStripperForm::gone() const { return windowunitgone(session_.project, held_); }
+std::string SteamStripperForm::gone() const { return windowunitgone(session_, held_); }
 
 std::string SteamStripperForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;
     std::vector<NumberBox> shown;
     for (int i = 3; i < boxes; ++i) {
-        if (!hasbox(i)) continue;
+        // The K box shows the window's K: whatever is typed there is
+        // replaced by it at once (columncalc), never kept or refused.
+        if (!hasbox(i) || i == kBox) continue;
         const std::string& text = text1[static_cast<std::size_t>(i)];
         shown.push_back({boxcaption(i), text, windowboxrange(held_.type(), i),
                          !keptbox(i) && text == own_[static_cast<std::size_t>(i)]});
@@ -115,7 +117,7 @@ void SteamStripperForm::load() {
     session_.compoundestimates.windows.stripper = this;
     // Its runs of the column stay in the window.
     const WindowRun run(session_);
-    calculated = startingresults(session_, unit_);
+    fromresults_ = startingresults(session_);
     loadunitparms(p, c, unit_);
     notes_.texts.clear();
     {
@@ -223,7 +225,7 @@ void SteamStripperForm::columncalc() {
     // A unit not calculated has received no feed: the column's figures are
     // those of a feed typed in box 12, a trial, and there are none while
     // none is typed (never what an earlier calculation left in its record).
-    if (!calculated.empty() && !(boxvalue(12) > 0)) {
+    if (!fromresults_ && !(boxvalue(12) > 0)) {
         noresults();
         helpline = "No results: no feed has reached the unit. A feed typed in \"" + std::string(boxcaption(12)) +
                    "\" gives the column's figures for it, as a trial.";
@@ -273,7 +275,7 @@ void SteamStripperForm::columncalc() {
     label31.clear();
     // A unit not calculated has received no inflow: no figure follows from
     // one but what the feed typed in box 12 gives, as a trial.
-    const bool inflow = calculated.empty();
+    const bool inflow = fromresults_;
     label35 = inflow ? fmtnumber(slot(176)) : std::string();
     label4 = fmtnumber(boxvalue(12) * (1 - slot(181)));
     label11 = fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0);

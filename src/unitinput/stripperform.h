@@ -74,6 +74,8 @@ public:
     // The form's own working list (its unit's parameters as it keeps them).
     const WindowList& worklist() const { return ownlist_; }
     static bool hasbox(int i) { return i == 1 || (i >= 3 && i <= 13) || i == 19; }
+    // The box of K at the column temperature, which the window fills.
+    static constexpr int kBox = 13;
     // The caption beside number box i (3 to 13 and 19); empty for others.
     static const char* boxcaption(int i);
 
@@ -97,12 +99,13 @@ public:
     // the estimates had to say while the window ran them (never a message
     // box: the keys typed after it would be lost).
     std::string helpline;
-    // Why the feed is 0: the unit is not calculated for the project as it
-    // stands (empty when it is). Then no figure that follows from an inflow
-    // is shown (the unit has received none): the column's, treated and
+    // Why the feed is 0: the unit was not calculated for the project as it
+    // stood when the window opened (empty when it was), naming it by the
+    // number it holds now. Then no figure that follows from an inflow is
+    // shown (the unit has received none): the column's, treated and
     // condensate figures show only for a feed typed in box 12, a trial, and
     // the vent flows stay blank.
-    std::string calculated;
+    std::string calculated() const { return notcalculatedline(session_, held_, unit_, fromresults_); }
 
     // The number follows the unit the window was opened on (and the caption
     // with it), wherever renumbering or closing the gaps put it.
@@ -138,6 +141,8 @@ private:
     // The unit the window was opened on, followed to whatever number it
     // holds (unit_) at each of the window's events.
     HeldUnit held_;
+    // The feed is the calculation's (startingresults).
+    bool fromresults_ = true;
     std::array<std::string, boxes> own_{};    // the window's own last figure in each box
     bool option1atload_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/keptresults.h"
 #include "engine/system.h"
 #include "session/session.h"
+#include "unitinput/heldunit.h"
 
 #include <string>
 #include <utility>
@@ -93,11 +94,21 @@ inline std::string notcalculated(int unit) {
 }
 
 // Inside a WindowRun: the results a window opens with are cleared when they
-// are not the project's; the text it shows then (empty otherwise).
-inline std::string startingresults(Session& s, int unit) {
-    if (calculatedresults(s)) return {};
+// are not the project's; whether they are.
+inline bool startingresults(Session& s) {
+    if (calculatedresults(s)) return true;
     clearhead(s.calc);
-    return notcalculated(unit);
+    return false;
+}
+
+// The line a window shows while its figures are of no calculation
+// (`fromresults` false), naming the unit by the number it holds now (the
+// unit is found by `held` wherever renumbering put it; `number` when it is
+// not found); empty while they are the project's results.
+inline std::string notcalculatedline(const Session& s, const HeldUnit& held, int number, bool fromresults) {
+    if (fromresults) return {};
+    const int now = held.find(s.project);
+    return notcalculated(now != 0 ? now : number);
 }
 
 } // namespace tarven::unitinput

@@ -1,6 +1,8 @@
 #include "unitinput/windowstore.h"
 
+#include "core/paramdb.h"
 #include "core/projectfiles.h"
+#include "core/textutil.h"
 #include "core/numtext.h"
 #include "engine/unitparms.h"
 
@@ -21,8 +23,14 @@ FieldRange windowboxrange(int type, int i) {
     return unitfieldrange(type, layout[static_cast<std::size_t>(i) - 1]);
 }
 
-std::string windowunitgone(const Project& p, const HeldUnit& unit) {
-    const std::string why = unit.why(p, "this window was open");
+std::string typecalled(const Session& s, int t) {
+    const std::string name(trimends(unittypename(s.window.unittypes, s.databases.params, t)));
+    return name.empty() ? "type " + std::to_string(t) : name;
+}
+
+std::string windowunitgone(const Session& s, const HeldUnit& unit) {
+    const Project& p = s.project;
+    const std::string why = unit.why(p, "this window was open", [&](int t) { return typecalled(s, t); });
     if (why.empty()) return {};
     return unit.called() + " " + why + (unit.find(p) == 0 ? ": there is no unit to store into" : std::string());
 }

@@ -20,12 +20,16 @@ namespace tarven::unitinput {
 // field the position stores into (unitfieldrange).
 FieldRange windowboxrange(int type, int i);
 
+// Unit type t as the sheet's messages name it: its name in the unit-type
+// list ("clarifier"), or "type 70" for a number the list names not.
+std::string typecalled(const Session& s, int t);
+
 // Why a window opened on `unit` can store nothing into it: the unit was
 // deleted or replaced (no record carries it any more), or given another
 // type, while the window was open; named as it was opened ("unit 10
 // (cond) was deleted while this window was open: ..."). Empty while it
 // stands, at whatever number it holds now.
-std::string windowunitgone(const Project& p, const HeldUnit& unit);
+std::string windowunitgone(const Session& s, const HeldUnit& unit);
 
 // The text a window's box i shows for the value unit `unit` holds at
 // position i (its plain number text in single precision); empty for a

@@ -64,6 +64,16 @@ protected:
         QMouseEvent move(QEvent::MouseMove, p, window->canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(window->canvas(), &move);
     }
+    // A press at (x, y) and its release at (tx, ty), the pointer moving
+    // between them, as a hand lays a line.
+    void layline(double x, double y, double tx, double ty) {
+        QWidget* c = window->canvas();
+        rest(x, y);
+        QTest::mousePress(c, Qt::LeftButton, {}, at(x, y));
+        rest((x + tx) / 2, (y + ty) / 2);
+        rest(tx, ty);
+        QTest::mouseRelease(c, Qt::LeftButton, {}, at(tx, ty));
+    }
 
     // A button of the main window itself (the windows it opens may carry
     // buttons of the same name).

@@ -55,7 +55,7 @@ const FlagValue flagvalues[] = {
     {"-1", "value -1 is not 0 or 1"},
     {"1.5", "value 1.5 is not 0 or 1"},
     {"0.4", "value 0.4 is not 0 or 1"},
-    {"1e30", "value 1e+30 is not 0 or 1"},
+    {"1e30", "value 1e+30 is not 0 or 1", "value 1e30 is not 0 or 1"},
     // Below what a double holds: not the flag 0, which it was read as.
     {"1e-400", "value 4.94065646e-324 is too small for single precision, which holds it as 0",
      "text \"1e-400\" is too small for single precision, which holds it as 0"},

@@ -159,7 +159,7 @@ TEST_F(PharmaPlant, AVentLinkWithoutDesignFlowTakesTheTanksWholeLoss) {
     flow->selectAll();
     QTest::keyClicks(flow, QStringLiteral("0"));
     const std::string help = control<QLabel>(w, "Label2")->text().toStdString();
-    EXPECT_NE(help.find("gas above it leaves to air at its start unit; 0 takes all"), std::string::npos) << help;
+    EXPECT_NE(help.find("the rest leaving to the air there; 0 takes all the unit gives off."), std::string::npos) << help;
     tarven::testing::grabWindow(w, "pharma-link-sheet");
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     ASSERT_EQ(session->project.units[ventlink].cmr, 0.0f);

@@ -73,12 +73,12 @@ TEST_F(MainWindowSheets, EveryRowOfTheGeneralSettingsIsHeldToItsRangeAndWhatItTa
         {15, "-1", "pipe radius, cm", "rad", "value -1 is not above 0: a pipe or channel of no size carries no water"},
         {15, "0", "pipe radius, cm", "rad", "value 0 is not above 0: a pipe or channel of no size carries no water"},
         {15, "", "pipe radius, cm", "rad", "value 0 is not above 0: a pipe or channel of no size carries no water"},
-        {15, "2e9", "pipe radius, cm", "rad", "value 2e+09 is above 1e+09, more than any unit holds"},
+        {15, "2e9", "pipe radius, cm", "rad", "value 2e9 is above 1e+09, more than any unit holds"},
         {1, "-1", "total waste flow, L/s", "twastef", "value -1 is negative"},
         {2, "-1", "opening area, cm2", "cmarea", "value -1 is negative"},
         {3, "-1", "vent radius, cm", "cmr", "value -1 is negative"},
         {4, "-1", "vent height, cm", "cmdrop", "value -1 is negative"},
-        {11, "2e9", "length of a line, cm", "leng", "value 2e+09 is above 1e+09, more than any unit holds"},
+        {11, "2e9", "length of a line, cm", "leng", "value 2e9 is above 1e+09, more than any unit holds"},
         {12, "-1", "default slope", "slope", "value -1 is negative"},
         {13, "-1", "roughness (Manning n or friction f)", "rsv3", "value -1 is negative"},
         {17, "-1", "J trap oscillation period, minutes", "dp", "value -1 is negative"},
@@ -316,7 +316,7 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
         {6, "57", "the general settings: \"air temperature, C\" (solids), row 6: value 57 is above 56.7 C, the highest "
                   "air temperature on record"},
         {10, "-5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value -5 is negative"},
-        {10, "1e30", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 1.00000002e+30 is above 11300 cm/s "
+        {10, "1e30", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 1e30 is above 11300 cm/s "
                      "(113 m/s), the highest surface wind gust on record"},
         {10, "11300.5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 11300.5 is above 11300 "
                         "cm/s (113 m/s), the highest surface wind gust on record"},

@@ -154,7 +154,7 @@ TEST_F(RefineryOrderWindow, TheStrippersWindowOpensWithTheFiguresOfTheUpdateBefo
                                       : "refinery-stripper-window-after-update-menu");
         EXPECT_FALSE(control<QLabel>(stripper, "calculated")->isVisible())
             << control<QLabel>(stripper, "calculated")->text().toStdString();
-        EXPECT_EQ(stripper->form().calculated, "");
+        EXPECT_EQ(stripper->form().calculated(), "");
         EXPECT_FLOAT_EQ(std::stof(stripper->form().text1[12]), r.cin / r.uwflow * 1000);
         // Opening it changed no figure of the Update.
         EXPECT_EQ(session->calc.unitresults[kStripper].cin, r.cin);

@@ -198,7 +198,7 @@ TEST_F(RangeSheet, OkRefusesADiameterNoModelCanTake) {
     const struct {
         const char* typed;
         const char* said;
-    } refused[] = {{"1e30", "value 1.00000002e+30 is above 1e+09, more than any unit holds"}, // as a single holds it
+    } refused[] = {{"1e30", "value 1e30 is above 1e+09, more than any unit holds"}, // as typed
                    {"-1", "value -1 is negative"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);

@@ -133,7 +133,7 @@ TEST_F(UnitWindowRanges, TheSteamStripperRefusesASteamPressureBelowTheAirsAndAnE
     } cases[] = {
         {7, "-20", "\"psig\": value -20 is negative"},
         {7, "-1", "\"psig\": value -1 is negative"},
-        {7, "1.1e9", "\"psig\": value 1.1e+09 is above 1e+09, more than any unit holds"},
+        {7, "1.1e9", "\"psig\": value 1.1e9 is above 1e+09, more than any unit holds"},
         {6, "", "\"Stages\": value 0 (the box is empty) is not above 0"},
         {6, "0", "\"Stages\": value 0 is not above 0"},
     };

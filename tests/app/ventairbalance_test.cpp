@@ -182,7 +182,7 @@ struct Calculated {
 // Every compound of the case's plant calculated in turn; `check` reads the
 // session after each one that gave figures.
 template <class Check>
-Calculated eachaircompound(const AirCase& k, Check&& check) {
+Calculated eachcompoundofcase(const AirCase& k, Check&& check) {
     Calculated out;
     TempDir d;
     FacilityRun run(k.name, sheetsof(d, k));
@@ -211,7 +211,7 @@ Calculated eachaircompound(const AirCase& k, Check&& check) {
 void expectairbalances(const AirCase& k) {
     SCOPED_TRACE(k.what);
     const Calculated c =
-        eachaircompound(k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
+        eachcompoundofcase(k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
     EXPECT_GT(c.figures, 0);
 }
 
@@ -335,7 +335,7 @@ TEST(VentAirBalance, ALinkFromAManholeClosedBelowDrawsFromItsHeadspace) {
     constexpr int manhole = 4;
     for (const AirCase& k : cases) {
         SCOPED_TRACE(k.what);
-        const Calculated c = eachaircompound(k, [](Session& s) {
+        const Calculated c = eachcompoundofcase(k, [](Session& s) {
             const ventrec& node = s.calc.ventrec[manhole];
             ASSERT_EQ(node.sealout, 1);
             ASSERT_TRUE(lineclosed(node));
@@ -371,7 +371,7 @@ TEST(VentAirBalance, AGasStreamEntersItsLinkNotTheHeadspaceOfItsUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k.what);
-        const Calculated done = eachaircompound(c.k, [&c](Session& s) {
+        const Calculated done = eachcompoundofcase(c.k, [&c](Session& s) {
             EXPECT_EQ(airfaults(s), std::vector<std::string>{});
             EXPECT_EQ(s.calc.unitresults[static_cast<std::size_t>(c.unit)].ventgas, 0.0f);
             for (const reports::AirExchange& x : reports::airexchanges(s.project, s.calc, c.unit))
@@ -401,7 +401,7 @@ TEST(VentAirBalance, AManholeWithAGasStreamAndASecondLinkHandsEachLinkItsOwnGas)
     const double streammoles = 2 / 22.4 * 273 / 293; // mol/s
     const double ppmv[] = {100, 50};                 // benzene, toluene
     int compound = 0;
-    const Calculated done = eachaircompound(k, [&](Session& s) {
+    const Calculated done = eachcompoundofcase(k, [&](Session& s) {
         EXPECT_EQ(airfaults(s), std::vector<std::string>{});
         const double MW = s.calc.curcompound.mw;
         const auto& r = s.calc.unitresults;
@@ -440,7 +440,7 @@ TEST(VentAirBalance, ALiftStationsGasStreamReachesItsLinkBesideTheAirTheStationL
     const double streammoles = 2000 / 22400.0 * 273 / 293, linkmoles = 5000 / 22400.0 * 273 / 298; // mol/s
     const double ppmv[] = {100, 50};
     int compound = 0;
-    const Calculated done = eachaircompound(k, [&](Session& s) {
+    const Calculated done = eachcompoundofcase(k, [&](Session& s) {
         EXPECT_EQ(airfaults(s), std::vector<std::string>{});
         const double MW = s.calc.curcompound.mw;
         const auto& r = s.calc.unitresults;

@@ -19,16 +19,6 @@ namespace {
 class VentCapture : public MainWindowFixture {
 protected:
     const unitrec& unit(int n) const { return session->project.units[static_cast<std::size_t>(n)]; }
-    // A press at (x, y) and its release at (tx, ty), the pointer moving
-    // between them, as a hand lays a line.
-    void drag(double x, double y, double tx, double ty) {
-        QWidget* c = window->canvas();
-        rest(x, y);
-        QTest::mousePress(c, Qt::LeftButton, {}, at(x, y));
-        rest((x + tx) / 2, (y + ty) / 2);
-        rest(tx, ty);
-        QTest::mouseRelease(c, Qt::LeftButton, {}, at(tx, ty));
-    }
 };
 
 // The refinery: vent link 13 ("vent LS to EQ tank") runs from the lift
@@ -53,7 +43,7 @@ TEST_F(VentCapture, ALinkLaidWhereAnotherEndsSaysWhatItMovedAndTheRefusalHowToPu
     headless.messages.shown.clear();
 
     const double x = unit(6).xend, y = unit(6).yend;
-    drag(x, y, x, y - 1500);
+    layline(x, y, x, y - 1500);
     ASSERT_EQ(session->project.unitcount, 14);
     const unitrec& laid = unit(14);
     EXPECT_EQ(laid.type, 16);

@@ -89,7 +89,7 @@ TEST_F(WasteGridTyping, AFlowTheWasteCannotHoldIsRefusedByItsRow) {
         std::string typed;
         std::string said;
     };
-    std::vector<Case> refused = {{"1.0000001e20", "waste 1: field flow (l/s) value 1.0000001e+20 is above 1e+20 L/s"}};
+    std::vector<Case> refused = {{"1.0000001e20", "waste 1: field flow (l/s) value 1.0000001e20 is above 1e+20 L/s"}};
     for (const std::string& t : tarven::testing::nonumbertexts)
         refused.push_back({t, "waste 1: field flow (l/s) text \"" + t + "\" is not a number"});
     for (const auto& t : tarven::testing::toosmalltexts)

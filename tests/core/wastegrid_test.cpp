@@ -90,7 +90,10 @@ TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
     auto p = std::make_unique<Project>();
     p->wastes[2] = testing::sampleWaste(2);
     TableGrid g;
-    refreshgrid(g, {});
+    // Four compounds listed: a compound's row is named by the name the grid
+    // shows beside it, a row of none by its number.
+    const std::vector<std::string> listed = {"benzene", "toluene", "phenol", "2-butanone"};
+    refreshgrid(g, listed);
     showwaste(*p, g, 2);
     EXPECT_EQ(wastecolumnproblems(g, 2), std::vector<std::string>{});
     g.setText(1, 2, "a name longer than twenty characters");
@@ -111,8 +114,8 @@ TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
                   "waste 2: field flow (l/s) text \"12abc\" is not a number",
                   "waste 2: field drop (cm) text \"1e-400\" is too small for single precision, which holds it as 0",
                   "waste 2: field radius (cm) text \"1e-320\" is too small for single precision, which holds it as 0",
-                  "waste 2: field conc(4) value 1000000.1 is above 1000000 ppm (all of the water)",
-                  "waste 2: field conc(5) text \"1e999\" is not a finite number",
+                  "waste 2: field 2-butanone value 1000000.1 is above 1000000 ppm (all of the water)",
+                  "waste 2: field compound row 5 text \"1e999\" is not a finite number",
               }));
     readwastecolumn(*p, g, 2);
     const wasterec& w = p->wastes[2];

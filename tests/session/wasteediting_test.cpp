@@ -114,7 +114,7 @@ TEST_F(WasteEditing, ACellTheWasteCannotHoldKeepsTheGridOpenAndStoresNothing) {
     ASSERT_EQ(headless.messages.shown.size(), 1u);
     EXPECT_EQ(headless.messages.shown[0].text,
               "waste 3: field flow (l/s) text \"12abc\" is not a number\n"
-              "waste 4: field flow (l/s) value 1e+21 is above 1e+20 L/s\n"
+              "waste 4: field flow (l/s) value 1e21 is above 1e+20 L/s\n"
               "Nothing was stored: correct the cells and return again.");
     // Mended, the return stores them; the flow range's end as the record holds it.
     grid().setText(7, 3, "12");

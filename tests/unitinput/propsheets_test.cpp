@@ -4,6 +4,7 @@
 #include "support/tempdir.h"
 #include "unitinput/propsheets.h"
 #include "unitinput/sheetstore.h"
+#include "unitinput/windowstore.h"
 
 #include "engine/road.h"
 #include "platform/headless.h"
@@ -120,7 +121,7 @@ TEST_F(PropertySheets, OkStoresIntoTheUnitTheSheetWasOpenedOn) {
     session.calc.workunit = session.project.units[5];
     session.window.selectedunit = 5;
     session.propdialog.editscope = 1;
-    EXPECT_EQ(sheetplace(owner), "unit 12");
+    EXPECT_EQ(sheetplace(session, owner), "unit 12");
     EXPECT_FALSE(sheetrefusal(session, owner, 2));
     storesheet(session, owner, 2);
     EXPECT_EQ(session.project.units[12].type, 21);
@@ -138,7 +139,8 @@ TEST_F(PropertySheets, OkStoresIntoTheUnitTheSheetWasOpenedOn) {
         EXPECT_EQ(refused->field, "type");
         EXPECT_EQ(refused->value, type);
         EXPECT_EQ(refused->why, type == 0 ? "the unit was deleted while its sheet was open"
-                                          : "the unit was given another type (27) while its sheet was open");
+                                          : "the unit was given another type (" + typecalled(session, 27) +
+                                                ") while its sheet was open");
     }
 }
 

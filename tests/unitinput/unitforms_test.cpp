@@ -374,7 +374,7 @@ TEST_F(AirStripForms, TheBedRunsOnTheBoxesAndTheResultsShown) {
     session.project.units[5].depth = 4;
     auto g = std::make_unique<AirStripForm>(session, 5, AirStripProcedures(*procedures));
     g->load();
-    EXPECT_NE(g->calculated, "");
+    EXPECT_NE(g->calculated(), "");
     beds.clear();
     g->settext4("0.02");
     g->settext2("30");

@@ -568,7 +568,7 @@ bool frmcolls::sheetmaygo() {
     if (!property_ || !property_->dialog().typed()) return true;
     followsheet();
     const unitinput::PropertyDialog& d = property_->dialog();
-    const std::string place = unitinput::sheetplace(d.owner);
+    const std::string place = unitinput::sheetplace(session_, d.owner);
     const std::string of = place.empty() ? "\"" + d.caption + "\"" : place;
     if (session_.platform.messages.confirm("The property sheet of " + of +
                                                " holds values typed but not stored (its OK stores them).\n"

@@ -160,7 +160,7 @@ void FrmAirStrip::refresh() {
     label13_->setText(toQString(form_.label13));
     label15_->setText(toQString(form_.label15));
     label9_->setText(toQString(form_.label9));
-    showcalculated(calculated_, form_.calculated);
+    showcalculated(calculated_, form_.calculated());
     showrefused(refused_, form_.refusal());
 }
 

@@ -103,7 +103,7 @@ void FrmCondenser::refresh() {
     label2_[1]->setText(toQString(form_.label2condensate));
     label4_->setText(toQString(form_.label4));
     label14_->setText(toQString(form_.label14));
-    showcalculated(calculated_, form_.calculated);
+    showcalculated(calculated_, form_.calculated());
     showrefused(refused_, form_.refusal());
 }
 

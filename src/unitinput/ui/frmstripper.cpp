@@ -175,7 +175,7 @@ void FrmStripper::refresh() {
     option2_->setChecked(form_.option2);
     for (auto& [text, label] : results_) label->setText(toQString(*text));
     helpline_->setText(toQString(form_.helpline));
-    showcalculated(calculated_, form_.calculated);
+    showcalculated(calculated_, form_.calculated());
     showrefused(refused_, form_.refusal());
 }
 
