@@ -69,17 +69,15 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         std::size_t compounds;
         bool skip = false;
     } cases[] = {
-        // Skipped until the mend of a drop structure colder than its sewer is in.
-        {"works-drop-structure-at-14C.unt", "municipal-odour", "plant", 5, true},
+        {"works-drop-structure-at-14C.unt", "municipal-odour", "plant", 5},
         {"works-link-drop-structure-to-basin-50000.unt", "municipal-odour", "plant", 5},
         {"works-link-drop-structure-to-basin-1e6.unt", "municipal-odour", "plant", 5},
         {"town-link-odour-control-to-primary-clarifier-1e6.unt", "town-plant", "town", 4},
         {"town-link-odour-control-to-primary-clarifier-1e6-recycle-0.9.unt", "town-plant", "town", 4},
         {"process-links-lift-station-to-manhole-1-and-manhole-1-to-hub-A.unt", "", "process", 7},
-        // The junction box's water takes up compound from the gas the loop
-        // brings it, which its balance does not book as entering: as the
-        // drop structure colder than its sewer, enabled with that mend.
-        {"works-loop-mh5-drop-structure-junction-box-recycle-0.5.unt", "municipal-odour", "plant", 5, true},
+        // A loop of three links among collection units beside a recycle: the
+        // junction box's water takes up compound from the gas the loop brings.
+        {"works-loop-mh5-drop-structure-junction-box-recycle-0.5.unt", "municipal-odour", "plant", 5},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.unt);
