@@ -98,7 +98,7 @@ std::vector<AirCase> chemcases() {
 // steam stripper, its clarifier (33 C) and its land farm (20 C); the
 // chemical plant's vent condenser (10 C) with a manhole (36 C), and its
 // manhole MH-P7 (32 C) with its clarifier (27 C).
-std::vector<AirCase> loopcases() {
+std::vector<AirCase> airloopcases() {
     const std::string refinery = plantfixtures() + "refinery-plant/", chem = plantfixtures() + "chem-plant/";
     std::vector<AirCase> out;
     for (const auto& [plant, folder, name, a, b] :
@@ -182,7 +182,7 @@ struct Calculated {
 // Every compound of the case's plant calculated in turn; `check` reads the
 // session after each one that gave figures.
 template <class Check>
-Calculated eachcompound(const AirCase& k, Check&& check) {
+Calculated eachaircompound(const AirCase& k, Check&& check) {
     Calculated out;
     TempDir d;
     FacilityRun run(k.name, sheetsof(d, k));
@@ -211,7 +211,7 @@ Calculated eachcompound(const AirCase& k, Check&& check) {
 void expectairbalances(const AirCase& k) {
     SCOPED_TRACE(k.what);
     const Calculated c =
-        eachcompound(k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
+        eachaircompound(k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
     EXPECT_GT(c.figures, 0);
 }
 
@@ -223,7 +223,7 @@ TEST(VentAirBalance, EveryListedUnitAndPairOfUnitsBalances) {
 }
 
 TEST(VentAirBalance, LoopsThroughAUnitWhoseGasLeavesAtAnotherTemperatureBalance) {
-    for (const AirCase& k : loopcases()) expectairbalances(k);
+    for (const AirCase& k : airloopcases()) expectairbalances(k);
 }
 
 // The municipal works with every link's design flow 100 times: link 20
@@ -335,7 +335,7 @@ TEST(VentAirBalance, ALinkFromAManholeClosedBelowDrawsFromItsHeadspace) {
     constexpr int manhole = 4;
     for (const AirCase& k : cases) {
         SCOPED_TRACE(k.what);
-        const Calculated c = eachcompound(k, [](Session& s) {
+        const Calculated c = eachaircompound(k, [](Session& s) {
             const ventrec& node = s.calc.ventrec[manhole];
             ASSERT_EQ(node.sealout, 1);
             ASSERT_TRUE(lineclosed(node));
@@ -371,7 +371,7 @@ TEST(VentAirBalance, AGasStreamEntersItsLinkNotTheHeadspaceOfItsUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k.what);
-        const Calculated done = eachcompound(c.k, [&c](Session& s) {
+        const Calculated done = eachaircompound(c.k, [&c](Session& s) {
             EXPECT_EQ(airfaults(s), std::vector<std::string>{});
             EXPECT_EQ(s.calc.unitresults[static_cast<std::size_t>(c.unit)].ventgas, 0.0f);
             for (const reports::AirExchange& x : reports::airexchanges(s.project, s.calc, c.unit))
@@ -401,7 +401,7 @@ TEST(VentAirBalance, AManholeWithAGasStreamAndASecondLinkHandsEachLinkItsOwnGas)
     const double streammoles = 2 / 22.4 * 273 / 293; // mol/s
     const double ppmv[] = {100, 50};                 // benzene, toluene
     int compound = 0;
-    const Calculated done = eachcompound(k, [&](Session& s) {
+    const Calculated done = eachaircompound(k, [&](Session& s) {
         EXPECT_EQ(airfaults(s), std::vector<std::string>{});
         const double MW = s.calc.curcompound.mw;
         const auto& r = s.calc.unitresults;
@@ -440,7 +440,7 @@ TEST(VentAirBalance, ALiftStationsGasStreamReachesItsLinkBesideTheAirTheStationL
     const double streammoles = 2000 / 22400.0 * 273 / 293, linkmoles = 5000 / 22400.0 * 273 / 298; // mol/s
     const double ppmv[] = {100, 50};
     int compound = 0;
-    const Calculated done = eachcompound(k, [&](Session& s) {
+    const Calculated done = eachaircompound(k, [&](Session& s) {
         EXPECT_EQ(airfaults(s), std::vector<std::string>{});
         const double MW = s.calc.curcompound.mw;
         const auto& r = s.calc.unitresults;
