@@ -9,6 +9,7 @@
 #include "estimation/watervapor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace tarven {
@@ -282,6 +283,11 @@ void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv) {
     } else {
         y = N = Gv = 0;
     }
+}
+
+double passinggasfraction(double y, double Gv, double G) {
+    G = std::fabs(G);
+    return Gv > 0 && G > Gv ? y * Gv / G : y;
 }
 
 void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& Gin, double& Gout) {

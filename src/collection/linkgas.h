@@ -57,6 +57,14 @@ void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, doub
 // temperature); all 0 when no gas enters.
 void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv);
 
+// The mole fraction at which G cm3/s of gas passing a headspace brings the
+// compound of the mixture inletgasmix gave (mole fraction y, Gv cm3/s at the
+// same temperature): y where no more passes than that mixture; where more
+// passes (the air a vent link leads into the headspace, whose compound the
+// unit's balance books apart), y spread over all of it, so that a stage on
+// that gas takes up no more than the mixture brings.
+double passinggasfraction(double y, double Gv, double G);
+
 // The gas flows of lift station u: Qw, the water through its stage (all that
 // reaches it: wflow and what its diversions take there) x 1000 cm3/s; the
 // water pumped on, wflow x 1000 cm3/s, displaces Qd of air; Gin and Gout are the gas flows into and out of

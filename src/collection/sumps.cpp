@@ -93,14 +93,19 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     booklinesabove(e, unit);
     double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
-    if (Nin > 0) Y0 = mixed;
+    // The gas passes the headspace up or down the line alike.
+    const double G = std::fabs(u.uvent);
+    // The stage's gas brings the mixture's compound and no more: at the
+    // mixture's own fraction, spread over a million cm3/s that a loop of
+    // vent links leads through the sump, the water would take up far more
+    // than the gas brings, and compound would be made.
+    if (Nin > 0) Y0 = passinggasfraction(mixed, Gv, G);
     // The stage works on all the water that reaches the sump, which carries
     // all the load that arrives (its diversions take their share after).
     const double Q = throughwater(e.project, e.calc, unit) * 1000.0;
     const double X0 = Q > 0 ? r.cin / Q : 0;
     double Xo = 0, Yo = 0, N = 0;
-    // The gas passes the headspace up or down the line alike.
-    headspaceloss(e.calc, Q, std::fabs(u.uvent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
+    headspaceloss(e.calc, Q, G, r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
     Xo = std::max(Xo, 0.0);
     stageshare(e, r, Q, X0, Xo);
 }

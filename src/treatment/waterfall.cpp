@@ -93,6 +93,9 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     double yin = 0, Ngas = 0, Gv = 0;
     inletgasmix(e, unit, yin, Ngas, Gv);
     const double G = std::fabs(project.units[static_cast<std::size_t>(unit)].uvent); // cm3/s
+    // The stage's gas brings what that mixture brings, however much air
+    // passes (the air of the vent links that end at the unit among it).
+    yin = passinggasfraction(yin, Gv, G);
     const double Qcm = Q * kPerMillion;
     const double X0 = cinw / kPerMillion;
     double Xo = 0, yout = 0, ng = 0;

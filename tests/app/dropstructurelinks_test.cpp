@@ -67,7 +67,6 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         const char* plant; // facilities/ folder; empty: the example of that name
         const char* name;
         std::size_t compounds;
-        bool skip = false;
     } cases[] = {
         {"works-drop-structure-at-14C.unt", "municipal-odour", "plant", 5},
         {"works-link-drop-structure-to-basin-50000.unt", "municipal-odour", "plant", 5},
@@ -76,13 +75,12 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
         {"town-link-odour-control-to-primary-clarifier-1e6-recycle-0.9.unt", "town-plant", "town", 4},
         {"process-links-lift-station-to-manhole-1-and-manhole-1-to-hub-A.unt", "", "process", 7},
         // A loop of three links among collection units beside a recycle: the
-        // junction box's water takes up compound from the gas the loop brings.
-        // Not yet calculated: its row waits for that mend.
-        {"works-loop-mh5-drop-structure-junction-box-recycle-0.5.unt", "municipal-odour", "plant", 5, true},
+        // junction box's water meets the loop's air, far more than the gas its
+        // lines bring, and takes up no more than that gas holds.
+        {"works-loop-mh5-drop-structure-junction-box-recycle-0.5.unt", "municipal-odour", "plant", 5},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.unt);
-        if (k.skip) continue;
         TempDir d;
         const std::string sheets = layoutsheets(d, "sheets", k.plant, k.name, k.unt);
         FacilityRun run(k.name, sheets);

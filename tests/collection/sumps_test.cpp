@@ -365,26 +365,32 @@ TEST_F(Sumps, CoveredSumpWhoseWaterGains) {
 // compound: the mixed inlet composition, of the gas the line above brings
 // as its unit leaves it now, not as an earlier balance booked it at the
 // sump (here 5 times richer, then 10 times): what the water takes up of
-// the gas is no more than the gas brings.
+// the gas is no more than the gas brings. The 0.02 mol/s from upstream are
+// 489 cm3/s at 25 C; the air beyond that which passes the headspace (11
+// cm3/s, or the million a loop of vent links leads through it) brings none
+// of the compound, so the stage's gas is the upstream gas spread over it.
 TEST_F(Sumps, CoveredSumpMixesTheUpstreamGas) {
-    for (const float y : {1e-4f, 1e-3f}) {
-        SCOPED_TRACE(y);
-        unitrec& u = unit(8);
-        u.uvent = 500;
-        feeder(0.02f, y);
-        r().gmup = 0.02f;
-        r().yup = 5 * y;
-        r().unittrans = 0;
-        run(8);
-        EXPECT_FLOAT_EQ(r().gmup, 0.02f);
-        EXPECT_FLOAT_EQ(r().yup, y);
-        double Xo = 0, Yo = 0, N = 0;
-        headspaceloss(world.calc, 1000, 500, 300, 25, 1e-6, Xo, y, Yo, N, 1);
-        const double expected = Xo > 1e-6 ? 0.0 : (1e-6 - Xo) / 1e-6;
-        EXPECT_NEAR(r().feunit, expected, 1e-6);
-        fraction(r().feunit);
-        EXPECT_NEAR(r().unittrans, Xo > 1e-6 ? 1000 * (Xo - 1e-6) : 0.0, 1e-9);
-        EXPECT_LE(r().unittrans, 0.02 * y * MW);
+    for (const float air : {500.0f, 1e6f}) {
+        for (const float y : {1e-4f, 1e-3f}) {
+            SCOPED_TRACE(::testing::Message() << air << " cm3/s, " << y);
+            unitrec& u = unit(8);
+            u.uvent = air;
+            feeder(0.02f, y);
+            r().gmup = 0.02f;
+            r().yup = 5 * y;
+            r().unittrans = 0;
+            run(8);
+            EXPECT_FLOAT_EQ(r().gmup, 0.02f);
+            EXPECT_FLOAT_EQ(r().yup, y);
+            const double upstream = 0.02 * 22400 * (25 + 273) / 273.0; // cm3/s
+            double Xo = 0, Yo = 0, N = 0;
+            headspaceloss(world.calc, 1000, air, 300, 25, 1e-6, Xo, y * upstream / air, Yo, N, 1);
+            const double expected = Xo > 1e-6 ? 0.0 : (1e-6 - Xo) / 1e-6;
+            EXPECT_NEAR(r().feunit, expected, 1e-6);
+            fraction(r().feunit);
+            EXPECT_NEAR(r().unittrans, Xo > 1e-6 ? 1000 * (Xo - 1e-6) : 0.0, 1e-9);
+            EXPECT_LE(r().unittrans, 0.02 * y * MW);
+        }
     }
 }
 

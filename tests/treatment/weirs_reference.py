@@ -241,6 +241,11 @@ def waterfall(**over):
     cinw = p['cin'] / Q
     Eopen = f * p['cin']
     yin = p['yup'] if p['gmup'] > 0 else 0.0
+    # More air passing the headspace than the gas that enters it brings the
+    # entering gas's compound spread over all of it.
+    Gv = p['gmup'] * 22400 * (T + 273) / 273
+    if Gv > 0 and abs(p['uvent']) > Gv:
+        yin *= Gv / abs(p['uvent'])
     X0 = cinw / 1e6
     Xo, Yo, N = headspaceloss(Q * 1e6, abs(p['uvent']), 55555 * hl, T, X0, yin, 0.5)
     dE = Q * 1e6 * (Xo - X0)

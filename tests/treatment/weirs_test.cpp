@@ -502,8 +502,10 @@ TEST(Waterfall, CoveredExchange) {
         {"covered_concentrated", 5000, 0, 1.0, {0.04017744688, 0, 0.9598225531, 0.002515401576},
          " Transfer limited to maximum mass transfer"},
         // Rich gas over clean water: the water takes up the equilibrium
-        // exchange...
-        {"covered_absorbs", 5e7, 1e-4, 0, {0, 0.007094671849, 0.007094671849, 9.995558217e-05}, nullptr},
+        // exchange, of the gas that enters (1 mol/s) spread over all the
+        // air that passes (5e7 cm3/s): not 0.0071 g/s of the 0.0078 g/s it
+        // brings, as though all that air were as rich...
+        {"covered_absorbs", 5e7, 1e-4, 0, {0, 3.469426517e-06, 3.469426517e-06, 4.888084296e-08}, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
