@@ -162,9 +162,16 @@ protected:
             QTest::mouseClick(control<QPushButton>(diagram, "Command1"), Qt::LeftButton);
             diagram->close();
         } else {
-            // (A unit without a pop-up of its own, a diversion drawn on its
-            // source, is no unit a user selects: nothing is read.)
+            // (A unit without a pop-up of its own, a vent link or a diversion
+            // drawn as a line from its source, is no unit a user selects:
+            // nothing is read. A click where it starts may fall on the empty
+            // sheet and lay a new unit there, which every figure read after
+            // it would then include.)
+            const int type = session->project.units[static_cast<std::size_t>(unit)].type;
+            if (type == 16 || (type >= 47 && type <= 50)) return {};
+            const int laid = session->project.unitcount;
             QGroupBox* popup = popupof(unit);
+            EXPECT_EQ(session->project.unitcount, laid) << "the click on unit " << unit << " laid a unit";
             if (!popup || session->window.selectedunit != unit) return {};
             QTest::mouseClick(control<QPushButton>(popup, "Command13"), Qt::LeftButton);
             clickreport(name);
@@ -254,20 +261,11 @@ TEST_F(WholeFigures, TheRowsAtTheSelectedUnitMultiply) {
             SCOPED_TRACE("unit " + std::to_string(u));
             // What the share reads back as: within its printed precision of
             // the share calculated.
-            // (The municipal works' figures differ between a compound's
-            // Update and the report's run of it at the units of its loop of
-            // links, 1 to 9 %, and its vent links 29 to 33 emit all they
-            // carry in the one and nothing in the other: a fault of that
-            // calculation, not of the reports, left to it. Its rows are
-            // checked to multiply.)
-            const bool settles = std::string(p.name) != "plant";
             const auto readsback = [&](const std::string& text, int i) {
                 const std::optional<Printed> fe = printed(text);
                 ASSERT_TRUE(fe) << text;
                 const double share = calculated.at(i)[static_cast<std::size_t>(u)];
-                if (settles) {
-                    EXPECT_NEAR(fe->value, share, fe->half + 1e-6 * share) << "compound " << i << ": " << text;
-                }
+                EXPECT_NEAR(fe->value, share, fe->half + 1e-6 * share) << "compound " << i << ": " << text;
             };
             int rows = 0;
             const std::vector<std::string> air = reach("cmdaceasu", u);
@@ -383,6 +381,51 @@ TEST_F(WholeFigures, AComputedParameterShowsWhatTheModelComputes) {
             EXPECT_GT(henry, 0);
             EXPECT_NEAR(henry, K * 18 / 14.7, 1e-5 * henry);
         }
+    }
+}
+
+// A compound's figures in the municipal works, whose loop of vent links
+// the gas goes round, are the same whether it is calculated first, after
+// another compound, or in the run over every compound that the reports
+// read (on the calling thread and on workers).
+TEST_F(WholeFigures, ACompoundsFiguresDoNotDependOnWhatRanBefore) {
+    bringin(plants[1]);
+    if (HasFatalFailure()) return;
+    const int count = std::min(compoundcount(), 4);
+    ASSERT_GE(count, 3);
+    Engine e = session->engine();
+    const int n = session->project.unitcount;
+    const auto figures = [&] {
+        std::vector<float> out;
+        for (int u = 1; u <= n; ++u) out.push_back(emittedshare(session->project, session->calc, u));
+        return out;
+    };
+    std::map<int, std::vector<float>> first;
+    for (int i = 1; i <= count; ++i) {
+        pickposition(i);
+        first[i] = figures();
+    }
+    const auto same = [&](const std::vector<float>& a, const std::vector<float>& b, const std::string& how) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t u = 0; u < a.size(); ++u) EXPECT_FLOAT_EQ(a[u], b[u]) << how << ", unit " << u + 1;
+    };
+    for (int i = 1; i <= count; ++i)
+        for (int before = 1; before <= count; ++before) {
+            calccompounds(e, before);
+            calccompounds(e, i);
+            same(first[i], figures(), "compound " + std::to_string(i) + " after " + std::to_string(before));
+        }
+    for (int threads : {1, 4}) {
+        CompoundSums table;
+        session->project.sumsvalid = 0;
+        setsums(e, table, count, SumsThreads{threads});
+        for (int i = 1; i <= count; ++i)
+            for (int u = 1; u <= n; ++u) {
+                const int c = table.columnof(u);
+                if (c == 0) continue;
+                EXPECT_FLOAT_EQ(table.column(i, c).colfe, first[i][static_cast<std::size_t>(u - 1)])
+                    << "compound " << i << " on " << threads << " threads, unit " << u;
+            }
     }
 }
 
