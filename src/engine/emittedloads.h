@@ -18,6 +18,8 @@ namespace tarven {
 struct emittedloads {
     double emitted = 0;
     double entering = 0;
+    // The emitted share, emitted over entering (0 where nothing enters).
+    float share() const { return entering > 0 ? static_cast<float>(emitted / entering) : 0.0f; }
 };
 emittedloads emittedpart(const Project& project, const Calc& calc, int u);
 

@@ -604,7 +604,7 @@ void linkwithoutshare(Engine& e, int unit, int link) {
                         " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts "
                         "at it, " + e.project.unitcalled(first) +
                         ". Lead one vent link from the unit, or lead this one from another unit.",
-                     "Vent links");
+                    "Vent links");
 }
 
 void gaslinks(Engine& e) {

@@ -346,8 +346,7 @@ emittedloads emittedpart(const Project& project, const Calc& calc, int u) {
 }
 
 float emittedshare(const Project& project, const Calc& calc, int u) {
-    const emittedloads part = emittedpart(project, calc, u);
-    return part.entering > 0 ? static_cast<float>(part.emitted / part.entering) : 0.0f;
+    return emittedpart(project, calc, u).share();
 }
 
 double modelbase(const Project& project, const Calc& calc, int u) {
@@ -511,8 +510,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // shares tell one story.
         const unitbalance b = balancein(project, calc, j, around);
         if (b.entering >= traceLoad) {
-            const emittedloads part = emittedof(project.units[at(j)], r, b);
-            v.colfe = static_cast<float>(part.emitted / part.entering);
+            v.colfe = emittedof(project.units[at(j)], r, b).share();
             v.colfbio = static_cast<float>(b.biodegraded / b.entering);
         }
         if (r.uwflow > 0) {

@@ -83,7 +83,7 @@ Prepared unitairemissions(ReportContext& c) {
         // The loading is what the share divides and the emission what it
         // counts: the row multiplies.
         const emittedloads part = emittedpart(s.project, s.calc, u);
-        const float share = part.entering > 0 ? static_cast<float>(part.emitted / part.entering) : 0.0f;
+        const float share = part.share();
         r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(part.entering), 50,
                     sharefigure(share), 60, fraction.apply(res.fbio), 70, load.apply(part.emitted));
         L += part.entering;
