@@ -60,6 +60,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::CodeTo15: return {0, 15};
     case FieldRange::Cover: return {-1, largestMeasure};
     case FieldRange::GaugePressure: return {-fullVacuum, largestMeasure, true};
+    case FieldRange::SignedMeasure: return {-largestMeasure, largestMeasure};
     }
     return {-inf, inf};
 }
@@ -92,6 +93,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::CodeTo15: return "a whole number from 0 to 15";
     case FieldRange::Cover: return "a cover code from -1 to 1e+09";
     case FieldRange::GaugePressure: return "a gauge pressure above -14.7 psig (a full vacuum), up to 1e+09 psig";
+    case FieldRange::SignedMeasure: return "from -1e+09 to 1e+09";
     }
     return "any number";
 }
@@ -120,8 +122,9 @@ namespace {
 // area, vent radius and height, line length, slope, pipe radius and water
 // temperature; and the settings the models read as they stand: the
 // roughness and the vents' friction factor, the J trap's oscillation period
-// and the share of the wind on a falling waste. The design ventilation of
-// trenches and of manholes is signed (below 0 the air is drawn in), and the
+// and the share of the wind on a falling waste; the design ventilation of
+// trenches and of manholes, which new units take as their design velocity,
+// in the signed range of that field (below 0 the air is drawn in). The
 // reserved settings hold what they hold.
 struct GeneralField {
     std::string_view field;
@@ -144,6 +147,8 @@ constexpr GeneralField generalFields[] = {
     {"dp", "J trap oscillation period", FieldRange::Measure},
     {"fra", "friction factor of vents and headspaces", FieldRange::Measure},
     {"rsv4", "share of the wind on a falling waste", FieldRange::Fraction},
+    {"vent", "design ventilation of trenches", FieldRange::SignedMeasure},
+    {"uvent", "design ventilation of manholes", FieldRange::SignedMeasure},
 };
 
 const GeneralField* generalfield(std::string_view field) {

@@ -33,7 +33,8 @@ RangeBounds fieldrangebounds(FieldRange range);
 // (4, 15: a code the parameter database bounds so), "a cover code from -1
 // to 1e+09" (a basin's cover: below 0 a control device taking that share,
 // 1 closed, any other value above 0 the sweep air per area), "a gauge
-// pressure above -14.7 psig (a full vacuum), up to 1e+09 psig".
+// pressure above -14.7 psig (a full vacuum), up to 1e+09 psig", "from
+// -1e+09 to 1e+09" (a signed measure: the design ventilation velocity).
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0; the
@@ -51,10 +52,11 @@ FieldRange compoundfieldrange(std::string_view field);
 // settings in the range of the unit field they fill (the water temperature,
 // "temp", a water temperature; the pipe radius, "rad", above 0; the waste
 // flow a flow; the opening area, vent radius and height, line length and
-// slope measures); the roughness, friction factor and J trap period
-// measures, the share of the wind a fraction; any finite value for the
-// others (the signed design ventilation, the reserved settings, set 2 and
-// the calculation parameters). Every way the settings enter (the general
+// slope measures, the design ventilation of trenches and of manholes a
+// signed measure, as the design velocity it gives new units); the
+// roughness, friction factor and J trap period measures, the share of the
+// wind a fraction; any finite value for the others (the reserved settings,
+// set 2 and the calculation parameters). Every way the settings enter (the general
 // settings sheet, the units sheet's general settings line, a load, the
 // predecessor import, the parameter sweep) holds them to it.
 FieldRange generalfieldrange(std::string_view field);

@@ -123,7 +123,8 @@ enum class FieldRange {
     CodeTo4,
     CodeTo15,
     Cover,
-    GaugePressure
+    GaugePressure,
+    SignedMeasure
 };
 // The largest value a unit's measure may take, in the unit of its field (cm,
 // m, m2, days, ...): a bound of the program, not a property. It lies far

@@ -376,10 +376,11 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // condenser's pressure, psig (a full vacuum is none).
     {clarifiers, "uvent", NN}, {types({18}), "rsv5", FieldRange::GaugePressure},
     // Collection elements: vent height (the pool depth below a waterfall, m),
-    // slope of the pipe or channel. (The design ventilation velocity, rsv4,
-    // is signed: below 0 the air is drawn in at the opening, as the
-    // predecessor import writes it.)
-    {collection, "cmdrop", NN}, {collection, "slope", NN},
+    // slope of the pipe or channel; the design ventilation velocity (ft/min,
+    // read by the air-flow network in vent design modes 1 and 2), signed:
+    // below 0 the air is drawn in at the opening, as the predecessor import
+    // writes it.
+    {collection, "cmdrop", NN}, {collection, "slope", NN}, {collection, "rsv4", FieldRange::SignedMeasure},
     // Packed air systems and the trickling filter: droplet diameter; the
     // packed systems' overall biorate.
     {types({17, 27, 37}), "depth", NN}, {types({17, 37}), "rsv2", NN},

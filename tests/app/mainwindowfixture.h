@@ -330,6 +330,25 @@ protected:
         headless.messages.shown.clear();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     }
+    // Each of `typed` typed over row `row` of the property sheet `w` of unit
+    // `unit`, then OK: the unit stays as it was, the sheet stays open and one
+    // message says why, beginning with `begins` and holding `holds`.
+    void expectrowrefuses(QWidget* w, int unit, int row, std::initializer_list<const char*> typed,
+                          const std::string& begins, const std::string& holds) {
+        QLineEdit* box = propertyrow(w, row);
+        ASSERT_TRUE(box);
+        const unitrec before = session->project.units[static_cast<std::size_t>(unit)];
+        for (const char* t : typed) {
+            SCOPED_TRACE(t);
+            typeandok(w, box, t);
+            EXPECT_EQ(session->project.units[static_cast<std::size_t>(unit)], before);
+            EXPECT_TRUE(w->isVisible());
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            const std::string& told = headless.messages.shown[0].text;
+            EXPECT_TRUE(told.starts_with(begins)) << told;
+            EXPECT_NE(told.find(holds), std::string::npos) << told;
+        }
+    }
 
     // An open quiescent surface (type 21) of 20 x 5 m, 1 m deep, at 25 C and
     // pH 7, with a kl of 1e-5 m/s and a little vent air, ending at `end`.

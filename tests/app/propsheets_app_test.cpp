@@ -84,6 +84,10 @@ TEST_F(MainWindowSheets, EveryRowOfTheGeneralSettingsIsHeldToItsRangeAndWhatItTa
         {17, "-1", "J trap oscillation period, minutes", "dp", "value -1 is negative"},
         {19, "-1", "friction factor of vents and headspaces", "fra", "value -1 is negative"},
         {20, "1.5", "share of the wind on a falling waste", "rsv4", "value 1.5 is not a fraction from 0 to 1"},
+        {7, "-2e9", "design ventilation of trenches, ft/min", "vent",
+         "value -2e9 is below -1e+09, more than any unit holds"},
+        {8, "1e30", "design ventilation of manholes, ft/min", "uvent",
+         "value 1e30 is above 1e+09, more than any unit holds"},
     };
     QPushButton* ok = w->findChild<QPushButton*>(QStringLiteral("Command1"));
     for (const auto& c : cases) {
@@ -105,7 +109,7 @@ TEST_F(MainWindowSheets, EveryRowOfTheGeneralSettingsIsHeldToItsRangeAndWhatItTa
         box->selectAll();
         QTest::keyClicks(box, kept);
     }
-    // The signed design ventilation takes any number; the ends are taken.
+    // The design ventilation takes either sign; the ends are taken.
     typeover(w, row(w, 16), "100");
     typeover(w, row(w, 15), "12");
     typeover(w, row(w, 7), "-50");

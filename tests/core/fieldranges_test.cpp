@@ -1,4 +1,5 @@
 #include "core/fieldranges.h"
+#include "core/projectfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,10 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
     EXPECT_EQ(generalfieldcaption("solids"), "air temperature");
     EXPECT_EQ(generalfieldcaption("oil"), "relative humidity");
     EXPECT_EQ(generalfieldcaption("leng"), "length of a line");
-    EXPECT_EQ(generalfieldcaption("vent"), "") << "the signed design ventilation has no range";
+    EXPECT_EQ(generalfieldcaption("vent"), "design ventilation of trenches");
+    EXPECT_EQ(generalfieldrange("uvent"), unitfieldrange(5, "rsv4")) << "the design velocity it gives a manhole";
+    EXPECT_EQ(generalfieldrange("vent"), unitfieldrange(2, "rsv4")) << "the design velocity it gives a trench";
+    EXPECT_EQ(generalfieldcaption("rsv1"), "") << "a reserved setting has no range";
 }
 
 // The ranges of the units' parameters: a measure and a count from 0 to 1e9
@@ -165,6 +169,13 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
         // The open end as a single holds it (-14.6999998) is the end still.
         {FieldRange::GaugePressure, static_cast<float>(-14.7), "is not above -14.7 psig, a full vacuum"},
         {FieldRange::GaugePressure, 1e30, above},
+        // A design ventilation velocity: either way, up to the measures' end.
+        {FieldRange::SignedMeasure, -1e9, ""},
+        {FieldRange::SignedMeasure, -0.0, ""},
+        {FieldRange::SignedMeasure, 1e9, ""},
+        {FieldRange::SignedMeasure, -1.5e9, "is below -1e+09, more than any unit holds"},
+        {FieldRange::SignedMeasure, -1e30, "is below -1e+09, more than any unit holds"},
+        {FieldRange::SignedMeasure, 1e30, above},
         {FieldRange::Measure, std::numeric_limits<double>::quiet_NaN(), "is not a finite number"},
         {FieldRange::Percent, 1e-50, "is too small for single precision, which holds it as 0"},
     };

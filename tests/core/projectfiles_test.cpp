@@ -365,6 +365,8 @@ TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
         {"rsv4", 1, ""},
         {"vent", -5, ""},
         {"uvent", -5, ""},
+        {"vent", -2e9f, "design ventilation of trenches (vent) value -2e+09 is below -1e+09, more than any unit holds"},
+        {"uvent", 1e30f, "design ventilation of manholes (uvent) value 1.00000002e+30 is above 1e+09, more than any unit holds"},
         {"rsv1", -7, ""},
     };
     auto clean = sampleProject(3, true, 2, 4);

@@ -68,13 +68,15 @@ Figures figuresof(Session& s, int skipunit, std::string_view skip) {
     return f;
 }
 
-// The case of seed k of the type, built and calculated with field `field` of
-// the unit under test at `value` (none: as drawn); its figures.
-Figures runwith(HarnessWorld& w, int type, std::uint64_t seed, std::string_view field, const float* value) {
+// The case of seed k of the type, built and calculated in vent design mode
+// `mode` with field `field` of the unit under test at `value` (none: as
+// drawn); its figures.
+Figures runwith(HarnessWorld& w, int type, std::uint64_t seed, int mode, std::string_view field, const float* value) {
     std::mt19937_64 rng;
     HarnessCase c = drawcase(type, seed, rng);
     w.build(c, rng);
     Session& s = w.session();
+    s.project.generalSettings().venttargetmode() = static_cast<std::int16_t>(mode);
     unitrec& u = s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)];
     if (value) {
         if (float* at = unitsinglevalue(u, field)) *at = *value;
@@ -111,8 +113,17 @@ std::vector<std::string_view> valuefields(int type) {
 
 class FieldReads : public ::testing::TestWithParam<int> {};
 
-// Every field left "any number" changes no figure of any case: no model,
-// no air-flow step reads it. (TARVEN_HARNESS_CASES sets the cases per type.)
+// The vent design modes a type's case is calculated in: the air-flow network
+// imposes a collection unit's vent flow from its design velocity in modes 1
+// and 2 only.
+std::vector<int> designmodes(int type) {
+    if (type >= 1 && type <= 15) return {0, 1, 2};
+    return {0};
+}
+
+// Every field left "any number" changes no figure of any case, in any vent
+// design mode: no model, no air-flow step reads it. (TARVEN_HARNESS_CASES
+// sets the cases per type.)
 TEST_P(FieldReads, AFieldOfAnyNumberChangesNoFigure) {
     const int type = GetParam();
     HarnessWorld& w = readsworld();
@@ -124,16 +135,18 @@ TEST_P(FieldReads, AFieldOfAnyNumberChangesNoFigure) {
         // (any whole code: 1 municipal, 3 turbulent, another the trench).
         if (field == "rsv5" && !conduitcodeproblem(type, 1e6).empty()) continue;
         std::string changes;
-        for (long k = 0; k < cases && changes.empty(); ++k) {
-            const std::uint64_t seed = 20261216ULL * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL +
-                                       static_cast<std::uint64_t>(k);
-            const Figures base = runwith(w, type, seed, field, nullptr);
-            for (const float v : probevalues)
-                if (runwith(w, type, seed, field, &v) != base) {
-                    changes = "at " + std::to_string(v) + " (case " + std::to_string(k) + ")";
-                    break;
-                }
-        }
+        for (const int mode : designmodes(type))
+            for (long k = 0; k < cases && changes.empty(); ++k) {
+                const std::uint64_t seed = 20261216ULL * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL +
+                                           static_cast<std::uint64_t>(k);
+                const Figures base = runwith(w, type, seed, mode, field, nullptr);
+                for (const float v : probevalues)
+                    if (runwith(w, type, seed, mode, field, &v) != base) {
+                        changes = "at " + std::to_string(v) + " (case " + std::to_string(k) + ", vent design mode " +
+                                  std::to_string(mode) + ")";
+                        break;
+                    }
+            }
         EXPECT_EQ(changes, "") << "type " << type << " field " << field
                                << " is any number, yet changing it changes a figure";
     }
@@ -194,6 +207,50 @@ TEST(FieldRanges, AValueOutsideItsRangeIsRefusedNamingUnitCaptionAndValue) {
             }
         }
     }
+}
+
+// A collection unit's design ventilation velocity at the ends of its range
+// (either way, up to 1e9 ft/min) in vent design modes 1 and 2, where the
+// air-flow network imposes the vent flows from it: each case calculates
+// with its balance checked, or stops as it does at an ordinary 300 ft/min
+// (a layout whose imposed air has no way out), never on the value itself.
+TEST(FieldRanges, ADesignVelocityAtTheEndsOfItsRangeCalculatesAsAnOrdinaryOne) {
+    HarnessWorld& w = readsworld();
+    ASSERT_TRUE(w.ready);
+    const RangeBounds b = fieldrangebounds(unitfieldrange(5, "rsv4"));
+    ASSERT_EQ(b.low, -largestMeasure);
+    ASSERT_EQ(b.high, largestMeasure);
+    // The stop note of the case with every collection unit's velocity at v.
+    const auto stopat = [&](int type, std::uint64_t seed, int mode, float v) {
+        std::mt19937_64 rng;
+        HarnessCase c = drawcase(type, seed, rng);
+        w.build(c, rng);
+        Session& s = w.session();
+        s.project.generalSettings().venttargetmode() = static_cast<std::int16_t>(mode);
+        for (int n = 1; n <= s.project.unitcount; ++n)
+            if (s.project.units[static_cast<std::size_t>(n)].type < 16) s.project.units[static_cast<std::size_t>(n)].rsv4 = v;
+        try {
+            Engine e = s.engine();
+            totalcalculate(e);
+        } catch (const std::exception& x) {
+            return std::string("threw ") + x.what();
+        }
+        return s.calc.stopnote;
+    };
+    const long cases = envnumber("TARVEN_HARNESS_CASES", 4);
+    for (int type = 1; type <= 15; ++type)
+        for (const int mode : {1, 2})
+            for (long k = 0; k < cases; ++k) {
+                const std::uint64_t seed = 77ULL + static_cast<std::uint64_t>(type) * 7919ULL + static_cast<std::uint64_t>(k);
+                for (const float sign : {-1.0f, 1.0f}) {
+                    SCOPED_TRACE("type " + std::to_string(type) + " mode " + std::to_string(mode) + " case " +
+                                 std::to_string(k) + " sign " + std::to_string(sign));
+                    const std::string ordinary = stopat(type, seed, mode, sign * 300.0f);
+                    const std::string end = stopat(type, seed, mode, sign * static_cast<float>(b.high));
+                    EXPECT_EQ(end.rfind("threw", 0), std::string::npos) << end;
+                    EXPECT_EQ(end.empty(), ordinary.empty()) << "at 1e9 ft/min: " << end << "\nat 300: " << ordinary;
+                }
+            }
 }
 
 std::string readsname(const ::testing::TestParamInfo<int>& info) { return "type" + std::to_string(info.param); }

@@ -162,7 +162,7 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
 // no model reads it, else 0 or 1, a whole code or the code's own range (a
 // basin's cover); a gauge pressure above a full vacuum; a switch's threshold
 // not negative; a design ventilation velocity (whose sign gives the air's
-// way) or a value the model works out takes any finite number; the steam supplied
+// way) a signed measure; a value the model works out takes any finite number; the steam supplied
 // to a stripper, from 0 psig (the supply steam table starts there); the
 // stripper's stages, above 0; a value stored with a unit that the model
 // does not read has the range of what it is (a ratio, a temperature); a fraction, porosity or
@@ -186,7 +186,7 @@ std::set<FieldRange> captionranges(std::string caption) {
     // not negative.
     if (has("psig")) return {R::Any, R::GaugePressure};
     if (has("switch")) return {R::Any, R::Measure};
-    if (has("ventilation velocity")) return {R::Any};
+    if (has("ventilation velocity")) return {R::SignedMeasure};
     for (const char* code : {"code", "option", "mode", "choice", "class", "method", "kind (", "cover (", "model (",
                              "plug flow", "solids settle", "(1)", "(1 = yes)", "(1 = on)", "record", "source (",
                              "soil handling", "flow pattern", "wind angle", "storage type", "mixing ("})
