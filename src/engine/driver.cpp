@@ -10,6 +10,7 @@
 #include "engine/routing.h"
 #include "engine/sums.h"
 #include "engine/system.h"
+#include "engine/unitparms.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
@@ -45,17 +46,18 @@ void step(Engine& e, const char* text, double percent) {
 }
 
 // What the water routing reads of the unit records that the calculation
-// writes later: the temperature of a vent link (its gas's, at which the
-// routing works out the compound's properties there) and the water the
-// models send on of their own, which the routing takes as the unit's inflow
-// (a condenser's condensate, worked out in the routing from the gas its
-// links then carry; the waste flows of the livestock units, types 52 and
-// 58, from their animals).
+// writes later: the temperature of a vent link and of a gas-phase unit (its
+// gas's, at which the routing works out the compound's properties there and
+// the air flows count its gas) and the water the models send on of their
+// own, which the routing takes as the unit's inflow (a condenser's
+// condensate, worked out in the routing from the gas its links then carry;
+// the waste flows of the livestock units, types 52 and 58, from their
+// animals).
 std::vector<float> routedinputs(const Project& p) {
     std::vector<float> values;
     for (int u = 1; u <= p.unitcount && u <= maxUnits; ++u) {
         const unitrec& unit = p.units[static_cast<std::size_t>(u)];
-        if (unit.type == 16) values.push_back(unit.temp);
+        if (unit.type == 16 || unit.type == 20) values.push_back(unit.temp);
         if (unit.type == 18 || unit.type == 52 || unit.type == 58) values.push_back(unit.twastef);
     }
     return values;
@@ -133,6 +135,10 @@ void startrun(Engine& e, int keepvent, bool again) {
     Calc& c = e.calc;
     std::vector<std::pair<int, resultrec>> links;
     const int last = std::min<int>(e.project.unitcount, maxUnits);
+    // A treatment unit's water is at the temperature its user entered,
+    // whichever path (its sheet, its type's defaults, a sweep, a load) put
+    // the value there.
+    derivewatertemperatures(e.project);
     for (int u = 1; again && u <= last; ++u)
         if (e.project.units[static_cast<std::size_t>(u)].type == 16)
             links.emplace_back(u, c.unitresults[static_cast<std::size_t>(u)]);

@@ -3,8 +3,10 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace tarven {
 
@@ -57,6 +59,32 @@ double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_
 float* treatmentfield(unitrec& u, int element) {
     if (element < 2 || element > 19) return nullptr;
     return &(u.*(field(kTreatment, element).single));
+}
+
+namespace {
+
+// Types whose row 2 (`leng`) is their water temperature.
+bool temperaturerow2(int type) {
+    return type == 17 || (type >= 21 && type <= 45 && type != 23 && type != 42) ||
+           (type >= 51 && type <= 61 && type != 57);
+}
+
+// Types that hold no water temperature of their own: the exit, the flow
+// splitter, the receptor and the types without a model.
+bool notemperature(int type) { return type == 23 || type == 42 || type == 46 || type == 57 || type == 62; }
+
+} // namespace
+
+void derivewatertemperatures(Project& project) {
+    const float general = std::as_const(project).generalSettings().airflowNetworkValue();
+    const int last = std::min<int>(project.unitcount, maxUnits);
+    for (int n = 1; n <= last; ++n) {
+        unitrec& u = project.units[static_cast<std::size_t>(n)];
+        const int type = u.type;
+        if (temperaturerow2(type)) u.temp = u.leng;
+        else if (type == 18) u.temp = u.rad;
+        else if (notemperature(type)) u.temp = general;
+    }
 }
 
 void loadunitparms(const Project& project, Calc& calc, int unit) {

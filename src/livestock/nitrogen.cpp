@@ -18,6 +18,12 @@ double& element(Calc& c, int k) { return c.parmlist[static_cast<std::size_t>(k)]
 bool isunit(int u) { return u >= 1 && u <= maxUnits; }
 resultrec& results(NitrogenWork& w, int u) { return w.calc.unitresults[static_cast<std::size_t>(u)]; }
 
+// The water the animals of `units` barns give their unit (L/s): their
+// solid waste and the water they use.
+float animalwasteflow(const NitrogenState& s, int units) {
+    return static_cast<float>(1000.0 * units * (s.solidwasteflow + s.animalwaterflow));
+}
+
 struct DataValues {
     float low = 0, def = 0, high = 0;
     std::string kind;
@@ -75,6 +81,9 @@ void animalnitrogengeneration(NitrogenWork& w, int animalcode, double animals, d
     s.solidwasteflow = K * wf * 1000 * 0.4536 / 24 / 3600 / 1000;
     s.animalwaterflow = K * wateruse / 8.35 * 3.785 / kSecondsPerYear / 1000;
     s.totalwasteflow = 1000.0 * units * (s.animalwaterflow + s.solidwasteflow);
+    // The water through the barns takes the animals' waste whichever
+    // compound is calculated: its flow is no figure of the ammonia's alone.
+    if (isunit(unit)) w.project.units[static_cast<std::size_t>(unit)].twastef = animalwasteflow(s, units);
     s.solidsmass = 500 * 3600 * s.residencehours * units * s.solidwasteflow;
     if (barnflow != 0 && units != 0) {
         s.liquidnconc = s.tkngenerated / barnflow / units;
@@ -212,8 +221,7 @@ void nitrogenbalance(NitrogenWork& w, int unit, int units) {
     const double L = s.nh3formed + 14.0 / 17 * s.nh3added;
     if (s.nh3released > L) s.nh3released = L;
     if (!isunit(unit)) return;
-    w.project.units[static_cast<std::size_t>(unit)].twastef =
-        static_cast<float>(1000.0 * units * (s.solidwasteflow + s.animalwaterflow));
+    w.project.units[static_cast<std::size_t>(unit)].twastef = animalwasteflow(s, units);
     resultrec& r = results(w, unit);
     r.bios = static_cast<float>(1e6 * s.solidwasteflow);
     r.nocadd = static_cast<float>(s.tkngenerated);

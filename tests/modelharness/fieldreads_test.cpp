@@ -5,12 +5,18 @@
 // turn and the whole calculation run again. A field that changes a figure
 // (a result slot of any unit, a value the calculation leaves in a unit
 // record, a row of the nitrogen table) is read, and must have a range; a
-// field left "any number" must change none.
+// field left "any number" must change none. The value fields no sheet row
+// of the type shows must change none either: what the calculation needs of
+// them (a treatment unit's water temperature, the flows) it works out
+// itself, whichever path left the stored value.
 #include "modelharness.h"
 
 #include "core/fieldranges.h"
+#include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/projectfiles.h"
+#include "engine/unitparms.h"
+#include "unitinput/sheetstore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +24,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,41 +57,62 @@ std::uint64_t bitsof(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-Figures figuresof(Session& s, int skipunit, std::string_view skip) {
-    Figures f;
+// Every figure a calculation leaves, by name and value (`named` false:
+// values alone).
+void eachfigure(const Session& s, int skipunit, std::string_view skip, bool named,
+                const std::function<void(std::string, double)>& take) {
     const Calc& calc = s.calc;
     const Project& p = s.project;
+    auto name = [&](int n, std::string_view what) {
+        return named ? "unit " + std::to_string(n) + " " + std::string(what) : std::string();
+    };
     for (int n = 1; n <= p.unitcount; ++n) {
         for (const ResultSlot& slot : resultslots())
             if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double)
-                f.bits.push_back(bitsof(slotvalue(calc.unitresults[static_cast<std::size_t>(n)], slot.slot)));
+                take(name(n, slot.name), slotvalue(calc.unitresults[static_cast<std::size_t>(n)], slot.slot));
         unitrec u = p.units[static_cast<std::size_t>(n)];
         for (std::string_view field : {"temp", "oil", "solids", "slope", "wflow", "leng", "rad", "cmr", "cmdrop",
                                        "cmarea", "vent", "uvent", "csecth", "csectl", "depth", "dp", "rsv5", "rsv6",
                                        "rsv1", "rsv2", "rsv3", "rsv4", "dissol", "pH", "sludge", "twastef", "fra"})
-            if (!(n == skipunit && field == skip)) f.bits.push_back(bitsof(*unitsinglevalue(u, field)));
+            if (!(n == skipunit && field == skip)) take(name(n, field), *unitsinglevalue(u, field));
     }
     for (const NitrogenRow& row : calc.nitrogentable)
-        for (double v : row) f.bits.push_back(bitsof(v));
+        for (double v : row) take(named ? "a nitrogen row" : std::string(), v);
+}
+
+Figures figuresof(Session& s, int skipunit, std::string_view skip) {
+    Figures f;
+    eachfigure(s, skipunit, skip, false, [&](const std::string&, double v) { f.bits.push_back(bitsof(v)); });
     return f;
 }
 
-// The case of seed k of the type, built and calculated in vent design mode
-// `mode` with field `field` of the unit under test at `value` (none: as
-// drawn); its figures.
-Figures runwith(HarnessWorld& w, int type, std::uint64_t seed, int mode, std::string_view field, const float* value) {
+// Figures by name and value.
+using Named = std::vector<std::pair<std::string, double>>;
+
+// The figures two calculations differ in (the first few), for a failure.
+std::string difference(const Named& a, const Named& b) {
+    std::string out;
+    int shown = 0;
+    for (std::size_t k = 0; k < a.size() && k < b.size() && shown < 6; ++k)
+        if (bitsof(a[k].second) != bitsof(b[k].second)) {
+            out += "\n  " + a[k].first + ": " + numtext(a[k].second) + " against " + numtext(b[k].second);
+            ++shown;
+        }
+    return out;
+}
+
+// The case of seed k of the type, built, its unit under test changed by
+// `change`, and calculated in vent design mode `mode`; its figures but field
+// `skip` of the unit under test (empty: every one), by name too when `named`
+// is given.
+Figures calculated(HarnessWorld& w, int type, std::uint64_t seed, int mode,
+                   const std::function<void(unitrec&)>& change, std::string_view skip, Named* named) {
     std::mt19937_64 rng;
     HarnessCase c = drawcase(type, seed, rng);
     w.build(c, rng);
     Session& s = w.session();
     s.project.generalSettings().venttargetmode() = static_cast<std::int16_t>(mode);
-    unitrec& u = s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)];
-    if (value) {
-        if (float* at = unitsinglevalue(u, field)) *at = *value;
-        else if (field == "open") u.open = static_cast<std::int16_t>(*value);
-        else if (field == "openi") u.openi = static_cast<std::int16_t>(*value);
-        else if (field == "openo") u.openo = static_cast<std::int16_t>(*value);
-    }
+    change(s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)]);
     s.road.steps.checkbalance = false;
     Figures f;
     try {
@@ -91,11 +120,31 @@ Figures runwith(HarnessWorld& w, int type, std::uint64_t seed, int mode, std::st
         totalcalculate(e);
     } catch (const std::exception& x) {
         f.thrown = x.what();
+        return f;
     }
-    if (!f.thrown.empty()) return f;
-    Figures all = figuresof(s, HarnessWorld::unitUnder, field);
-    all.thrown = s.calc.stopnote;
-    return all;
+    const int skipunit = skip.empty() ? 0 : HarnessWorld::unitUnder;
+    f = figuresof(s, skipunit, skip);
+    f.thrown = s.calc.stopnote;
+    if (named) {
+        named->clear();
+        eachfigure(s, skipunit, skip, true, [&](std::string n, double v) { named->emplace_back(std::move(n), v); });
+    }
+    return f;
+}
+
+// The case calculated in vent design mode `mode` with field `field` of the
+// unit under test at `value` (none: as drawn); its figures but that field.
+Figures runwith(HarnessWorld& w, int type, std::uint64_t seed, int mode, std::string_view field, const float* value,
+                Named* named = nullptr) {
+    auto change = [&](unitrec& u) {
+        if (!value) return;
+        if (float* at = unitsinglevalue(u, field)) *at = *value;
+        else if (field == "open") u.open = static_cast<std::int16_t>(*value);
+        else if (field == "openi") u.openi = static_cast<std::int16_t>(*value);
+        else if (field == "openo") u.openo = static_cast<std::int16_t>(*value);
+        else if (field == "vflag") u.vflag = static_cast<std::int16_t>(*value);
+    };
+    return calculated(w, type, seed, mode, change, field, named);
 }
 
 // The values a probe gives a field: a 0, a fraction, whole numbers small and
@@ -108,6 +157,23 @@ std::vector<std::string_view> valuefields(int type) {
     std::vector<std::string_view> out;
     for (std::string_view f : unitsheetfields(type))
         if (f != "name") out.push_back(f);
+    return out;
+}
+
+// The value fields of the record that no row of the type's sheet shows:
+// they travel with the project, and what the calculation needs of them it
+// works out itself (a treatment unit's water temperature from its row 2,
+// the flows from the routing, the air flows from the network).
+std::vector<std::string_view> hiddenfields(int type) {
+    static constexpr std::string_view all[] = {
+        "temp",   "oil",   "solids", "slope", "wflow", "leng",   "rad",   "cmr",    "cmdrop", "cmarea",
+        "vent",   "uvent", "csecth", "csectl", "depth", "dp",    "rsv5",  "rsv6",   "rsv1",   "rsv2",
+        "rsv3",   "rsv4",  "dissol", "pH",    "sludge", "twastef", "fra", "open",   "openi",  "openo",
+        "vflag"};
+    const std::span<const std::string_view> shown = unitsheetfields(type);
+    std::vector<std::string_view> out;
+    for (std::string_view f : all)
+        if (std::find(shown.begin(), shown.end(), f) == shown.end()) out.push_back(f);
     return out;
 }
 
@@ -149,6 +215,93 @@ TEST_P(FieldReads, AFieldOfAnyNumberChangesNoFigure) {
             }
         EXPECT_EQ(changes, "") << "type " << type << " field " << field
                                << " is any number, yet changing it changes a figure";
+    }
+}
+
+// A value field no sheet row of the type shows changes no figure: the
+// calculation reads none of them before it has written it, whichever path
+// (the sheets, the type's defaults, a sweep, a load) left the value there.
+TEST_P(FieldReads, AFieldNoSheetRowShowsChangesNoFigure) {
+    const int type = GetParam();
+    HarnessWorld& w = readsworld();
+    ASSERT_TRUE(w.ready);
+    const long cases = envnumber("TARVEN_HARNESS_CASES", 3);
+    const std::vector<std::string_view> fields = hiddenfields(type);
+    std::vector<std::string> changes(fields.size());
+    for (const int mode : {0})
+        for (long k = 0; k < cases; ++k) {
+            const std::uint64_t seed = 20261216ULL * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL +
+                                       static_cast<std::uint64_t>(k);
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                if (!changes[f].empty()) continue;
+                Named a, b;
+                const Figures base = runwith(w, type, seed, mode, fields[f], nullptr, &a);
+                for (const float v : probevalues)
+                    if (runwith(w, type, seed, mode, fields[f], &v, &b) != base) {
+                        changes[f] = "at " + std::to_string(v) + " (case " + std::to_string(k) +
+                                     ", vent design mode " + std::to_string(mode) + "):" +
+                                     (b.empty() ? std::string() : difference(a, b));
+                        break;
+                    }
+            }
+        }
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        EXPECT_EQ(changes[f], "") << "type " << type << " field " << fields[f]
+                                  << " is shown by no sheet row, yet changing it changes a figure";
+}
+
+// The figures of the case's network calculated with the unit under test as
+// `unit` (every field of every unit among them).
+Figures calculatedwith(HarnessWorld& w, int type, std::uint64_t seed, const unitrec& unit, Named* named = nullptr) {
+    return calculated(w, type, seed, 0, [&](unitrec& u) { u = unit; }, "", named);
+}
+
+// Unit `u` stored through its property sheet with the rows it shows, row
+// `row` (0: none) holding `text` in place of its own.
+unitrec storedthroughsheet(unitrec u, int row = 0, const std::string& text = {}) {
+    std::vector<std::vector<std::string>> cells;
+    unitparmtexts(u, cells);
+    std::vector<std::string> texts;
+    for (int r = 1; r <= 19; ++r) texts.push_back(r == row ? text : cells[static_cast<std::size_t>(r)][1]);
+    unitinput::storesheettexts(u, unitinput::storemodefortype(u.type), texts, 19);
+    return u;
+}
+
+// A treatment unit calculates on the same temperature whichever path its
+// values came by: laid and left on its type's defaults (which the
+// calculation gives it), or those values stored through its sheet; its
+// temperature row set where a sweep, the optimizer or a unit window sets it
+// (the parameter field alone), or typed into its sheet.
+TEST(UnitTemperature, EveryPathItsValuesComeByGivesTheSameFigures) {
+    HarnessWorld& w = readsworld();
+    ASSERT_TRUE(w.ready);
+    Session& s = w.session();
+    for (const int type : registeredtypes()) {
+        if (type < 17 || type == 19 || (type >= 46 && type <= 50) || type == 57) continue;
+        SCOPED_TRACE("type " + std::to_string(type));
+        const std::uint64_t seed = 20261216ULL * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL;
+        std::mt19937_64 rng;
+        HarnessCase c = drawcase(type, seed, rng);
+        w.build(c, rng);
+        // Laid and never edited: the calculation gives it its defaults.
+        unitrec laid;
+        laid.type = static_cast<std::uint8_t>(type);
+        laid.name = "laid";
+        laid.endunit = HarnessWorld::exitUnit;
+        laid.waste = 1;
+        Named a, b;
+        const Figures ondefaults = calculatedwith(w, type, seed, laid, &a);
+        const unitrec defaults = s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)];
+        EXPECT_TRUE(ondefaults == calculatedwith(w, type, seed, storedthroughsheet(defaults), &b))
+            << "on its defaults, and stored through its sheet unchanged:" << difference(a, b);
+        // The temperature row, where row 2 holds it.
+        const bool row2temperature = type == 17 || (type >= 21 && type <= 45) || type > 50;
+        if (!row2temperature) continue;
+        unitrec swept = storedthroughsheet(defaults);
+        *treatmentfield(swept, 2) = swept.leng + 12.5f;
+        const Figures bysweep = calculatedwith(w, type, seed, swept, &a);
+        EXPECT_TRUE(bysweep == calculatedwith(w, type, seed, storedthroughsheet(defaults, 2, numtext(swept.leng)), &b))
+            << "its temperature row set as a sweep sets it, and typed into its sheet:" << difference(a, b);
     }
 }
 
