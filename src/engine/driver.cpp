@@ -135,10 +135,11 @@ void startrun(Engine& e, int keepvent, bool again) {
     Calc& c = e.calc;
     std::vector<std::pair<int, resultrec>> links;
     const int last = std::min<int>(e.project.unitcount, maxUnits);
-    // A treatment unit's water is at the temperature its user entered,
+    // A treatment unit's water is at the temperature its user entered, a J
+    // trap's seal oscillates at the period of the general settings,
     // whichever path (its sheet, its type's defaults, a sweep, a load) put
-    // the value there.
-    derivewatertemperatures(e.project);
+    // the values there.
+    deriveenteredfields(e.project);
     for (int u = 1; again && u <= last; ++u)
         if (e.project.units[static_cast<std::size_t>(u)].type == 16)
             links.emplace_back(u, c.unitresults[static_cast<std::size_t>(u)]);

@@ -75,8 +75,10 @@ bool notemperature(int type) { return type == 23 || type == 42 || type == 46 || 
 
 } // namespace
 
-void derivewatertemperatures(Project& project) {
-    const float general = std::as_const(project).generalSettings().airflowNetworkValue();
+void deriveenteredfields(Project& project) {
+    const auto settings = std::as_const(project).generalSettings();
+    const float general = settings.airflowNetworkValue();
+    const float period = settings.record().dp;
     const int last = std::min<int>(project.unitcount, maxUnits);
     for (int n = 1; n <= last; ++n) {
         unitrec& u = project.units[static_cast<std::size_t>(n)];
@@ -84,6 +86,7 @@ void derivewatertemperatures(Project& project) {
         if (temperaturerow2(type)) u.temp = u.leng;
         else if (type == 18) u.temp = u.rad;
         else if (notemperature(type)) u.temp = general;
+        if (type == 11) u.dp = period;
     }
 }
 

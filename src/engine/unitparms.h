@@ -37,8 +37,9 @@ namespace tarven {
 // one a single); nullptr for another element.
 float* treatmentfield(unitrec& u, int element);
 
-// Every unit's water temperature (`temp`, C) from the field its user enters
-// it in: row 2 (`leng`) of the types whose row 2 it is (the packed air
+// The unit fields the calculation reads that no row of the unit's sheet
+// shows, from the field its user enters each in. Every unit's water
+// temperature (`temp`, C): row 2 (`leng`) of the types whose row 2 it is (the packed air
 // system, 17, and types 21 to 61 but the flow splitter, 23, the exit, 46,
 // the flow diversions, 47 to 50, and the receptor, 57), the exit
 // temperature (`rad`) of a condenser (18). The exit, the flow splitter, the
@@ -46,8 +47,9 @@ float* treatmentfield(unitrec& u, int element);
 // they take the project's water temperature (the general settings). Other
 // types keep `temp` as it is: a collection unit's is its own row, a steam
 // stripper's and a gas-phase unit's their models write, a diversion's
-// nothing reads.
-void derivewatertemperatures(Project& project);
+// nothing reads. A J trap's oscillation period (`dp`, minutes), which the
+// general settings hold for every J trap.
+void deriveenteredfields(Project& project);
 
 // Copies units(unit) into workunit and writes the elements of its type's
 // layout. A unit number outside 0 to 401 changes nothing.

@@ -228,7 +228,7 @@ TEST_P(FieldReads, AFieldNoSheetRowShowsChangesNoFigure) {
     const long cases = envnumber("TARVEN_HARNESS_CASES", 3);
     const std::vector<std::string_view> fields = hiddenfields(type);
     std::vector<std::string> changes(fields.size());
-    for (const int mode : {0})
+    for (const int mode : designmodes(type))
         for (long k = 0; k < cases; ++k) {
             const std::uint64_t seed = 20261216ULL * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL +
                                        static_cast<std::uint64_t>(k);
