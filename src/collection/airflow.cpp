@@ -441,8 +441,10 @@ double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balanc
         // A unit whose vent flow nothing imposes (the free node among them)
         // has its vent law's flow as its vent, which the write-back stores:
         // not what an earlier calculation left in its record.
-        const float vent = u.vflag == 0 ? v.targetflow : u.vent;
-        if (mode == 2 && !ventbalances(a, i)) r = vent - v.airflow + (i == 2 && uptheline ? a.node(1).airflow : 0.0f);
+        if (mode == 2 && !ventbalances(a, i)) {
+            const float vent = u.vflag == 0 ? v.targetflow : u.vent;
+            r = vent - v.airflow + (i == 2 && uptheline ? a.node(1).airflow : 0.0f);
+        }
         r = std::abs(r);
         if (u.type == 1 || u.type == 14) r = 0;
         v.residual = r;

@@ -303,6 +303,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
                    "take";
         break;
     case FieldRange::Fraction:
+    case FieldRange::Cover:
     case FieldRange::WaterTemperature:
     case FieldRange::RelativeHumidity:
     case FieldRange::Percent:
@@ -343,9 +344,6 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::CodeTo4:
     case FieldRange::CodeTo15:
         if (v < b.low || v > b.high || v != std::floor(v)) return "is not " + fieldrangetext(range);
-        break;
-    case FieldRange::Cover:
-        if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
         break;
     case FieldRange::GaugePressure:
         if (v <= b.low) return "is not above -14.7 psig, a full vacuum";

@@ -194,12 +194,10 @@ bool gasgoeson(const Project& project, const Calc& calc, int u) {
            realload(calc.unitresults[static_cast<std::size_t>(u)].econtrol) > 0;
 }
 
-// The sentence of a collection unit (see unitsharesentence).
-std::string collectionsentence(const Project& project, const Calc& calc, int u) {
-    const UnitNeighbours near(project);
-    const unitbalance b = balanceofunit(project, calc, u, near);
-    const double W = realload(b.entering);
-    if (!(W > 0)) return {};
+// The sentence of a collection unit (see unitsharesentence), whose
+// balance b brings W in all.
+std::string collectionsentence(const Project& project, const Calc& calc, int u, const UnitNeighbours& near,
+                               const unitbalance& b, double W) {
     const double MW = calc.curcompound.mw;
     std::vector<std::string> onward;
     if (realload(b.passedonbygas) > 0)
@@ -221,12 +219,10 @@ std::string collectionsentence(const Project& project, const Calc& calc, int u) 
     return wholesentence(project, calc, u, b, {realload(b.arrivingbygas), by, 0}, onward);
 }
 
-// The sentence of a treatment unit (see unitsharesentence).
-std::string treatmentsentence(const Project& project, const Calc& calc, int u) {
-    const UnitNeighbours near(project);
-    const unitbalance b = balanceofunit(project, calc, u, near);
-    const double W = realload(b.entering);
-    if (!(W > 0)) return {};
+// The sentence of a treatment unit (see unitsharesentence), whose balance
+// b brings W in all.
+std::string treatmentsentence(const Project& project, const Calc& calc, int u, const UnitNeighbours& near,
+                              const unitbalance& b, double W) {
     std::vector<std::string> onward;
     for (const linkcarry& c : carriedbylinks(project, calc, u, near))
         if (realload(c.load) > 0) onward.push_back(downlink(project, c.link, c.load, W));
@@ -250,8 +246,12 @@ std::string unitsharesentence(const Project& project, const Calc& calc, int u) {
     // Pipes, vent links and flow diversions have no calculations of their
     // own to explain.
     if (type < 1 || type == 14 || type == 16 || (type >= 47 && type <= 50)) return {};
-    if (type < 16) return collectionsentence(project, calc, u);
-    return treatmentsentence(project, calc, u);
+    const UnitNeighbours near(project);
+    const unitbalance b = balanceofunit(project, calc, u, near);
+    const double W = realload(b.entering);
+    if (!(W > 0)) return {};
+    if (type < 16) return collectionsentence(project, calc, u, near, b, W);
+    return treatmentsentence(project, calc, u, near, b, W);
 }
 
 std::optional<double> givenofffigure(const Project& project, const Calc& calc, int u, const std::string& whole) {
