@@ -57,6 +57,7 @@ struct AutoRun {
     // again.
     std::optional<UserAction> action;
     int status = 1; // the mode's status; 1 also when start-up failed
+    bool took = false; // the mode took the sheets and calculated them
 
     // `program` names the caller in its progress lines (standard error).
     // The folders end in "/".
@@ -66,7 +67,7 @@ struct AutoRun {
         action.emplace(s->calc);
         s->commandline = "auto[" + name + "]";
         std::fprintf(stderr, "%s: running tarven \"%s\" in %s\n", program, s->commandline.c_str(), work.c_str());
-        status = runbatchmode(*s, errors);
+        status = runbatchmode(*s, errors, nullptr, &took);
     }
 };
 

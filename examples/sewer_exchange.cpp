@@ -2,13 +2,16 @@
 //
 // Runs the unattended "auto[name]" mode on the sheets name.unt, name.cmp and
 // name.was of the work folder, without any window, as `tarven "auto[name]"`
-// does, then the sewer-model exchange of the File menu ("Save as Quorvane
+// does (when it does not take the sheets, nothing more is done), then the
+// sewer-model exchange of the File menu ("Save as Quorvane
 // input file") for the first project compound: it writes isbl.in and trnk.in
 // of sheets 1 and 2 into the work folder from its templates isbl.fin and
 // trnk.fin, runs the data folder's command script, which runs trnk of the
 // program folder on trnk.in, and leaves trnk.out there. Progress and any
-// problem go to standard error; the exit status is 0 when the run wrote its
-// report.
+// problem go to standard error, with each field the input files hand the
+// model as its default; the exit status is 0 only when TRNK wrote its whole
+// report (1 when it stopped, on its input or otherwise, or the exchange
+// refused the sewer).
 #include "autorun.h"
 
 #include "core/textutil.h"
@@ -46,15 +49,21 @@ int main(int argc, char** argv) {
     const std::string data = folder(argv[1]), work = folder(argv[2]), name = argv[3], program = folder(argv[4]);
     examples::AutoRun run("sewer_exchange", data, work, name);
     if (!run.s) return 1;
-    if (run.status != 0) {
-        std::fprintf(stderr, "sewer_exchange: the unattended run reported a problem (%sauto.err)\n", work.c_str());
+    // The exchange hands over the project the mode took; what the mode's
+    // calculation said of it (auto.err) does not change the sewer.
+    if (!run.took) {
+        std::fprintf(stderr, "sewer_exchange: the sheets were not taken (%sauto.err says why)\n", work.c_str());
         return 1;
     }
+    if (run.status != 0)
+        std::fprintf(stderr, "sewer_exchange: the unattended run wrote lines to %sauto.err; the exchange goes on\n",
+                     work.c_str());
     Session* s = run.s.get();
     s->databases.appfolder = program;
     s->calc.compoundindex = 1;
     ConsoleWait wait;
     const exchange::SewerRunResult r = exchange::cmdquorvane(*s, wait, nullptr);
+    for (const std::string& note : r.notes) std::fprintf(stderr, "sewer_exchange: %s\n", note.c_str());
     if (r.end != exchange::SewerRunEnd::Shown) {
         std::fprintf(stderr, "sewer_exchange: %s\n%s\n", exchange::sewerErrorText, r.why.c_str());
         return 1;

@@ -123,10 +123,12 @@ void nodeblock(std::string& out, const Project& p, const SewerNetwork& n) {
     }
 }
 
+// A drop record: the node the water falls into, the branch it comes down,
+// the drop in m (the unit keeps it in cm) and the weir's length in m.
 void droprecords(std::string& out, const Project& p, const SewerNetwork& n) {
-    for (int d : n.drops) {
-        const unitrec& u = p.units[d];
-        put(out, n.nodeof(u.endunit), n.branchof(u.startunit), u.cmr / 100.0f, u.leng);
+    for (const DropSite& site : n.dropsites) {
+        const unitrec& u = p.units[site.drop];
+        put(out, site.node, site.branch, u.cmr / 100.0f, u.cmarea);
     }
 }
 
@@ -182,6 +184,62 @@ std::string nosewertext(const Project& p, int sheet) {
     return out;
 }
 
+constexpr int channelTypes[] = {1, 2}; // open U drain, covered trench: `rad` is a channel width in m
+std::string unitnamed(const Project& p, int unit) {
+    return "unit " + std::to_string(unit) + " \"" + std::string(trimright(p.units[unit].name.str())) + "\"";
+}
+
+// A branch's geometry record in m: each the unit's own measure, or TRNK's
+// default where the unit has none (a value not above 0), with a sentence
+// in `notes` that names it.
+struct BranchGeometry {
+    float diameter = 0, length = 0, slope = 0;
+};
+BranchGeometry branchgeometry(const Project& p, int unit, std::vector<std::string>& notes) {
+    const unitrec& u = p.units[unit];
+    const bool channel = std::find(std::begin(channelTypes), std::end(channelTypes), u.type) != std::end(channelTypes);
+    BranchGeometry g;
+    std::vector<std::string> missing;
+    const auto measure = [&missing](float value, double fallback, const char* what) {
+        if (value > 0) return value;
+        missing.push_back(std::string(what) + " (" + shortesttext(fallback) + ")");
+        return static_cast<float>(fallback);
+    };
+    // A channel's width (m) stands for the pipe's diameter; a pipe keeps
+    // its radius in cm.
+    g.diameter = measure(channel ? u.rad : 2.0f * u.rad / 100.0f, trnkDefaultDiameter,
+                         channel ? "channel width as its diameter, m" : "diameter, m");
+    g.length = measure(u.leng / 100.0f, trnkDefaultLength, "length, m");
+    g.slope = measure(u.slope, trnkDefaultSlope, "slope");
+    if (!missing.empty()) {
+        std::string text = unitnamed(p, unit) + " has no value for its ";
+        for (std::size_t k = 0; k < missing.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
+        notes.push_back(text + (missing.size() == 1 ? "; the sewer model's default is written" :
+                                                      "; the sewer model's defaults are written"));
+    }
+    return g;
+}
+
+// Why TRNK cannot take a sewer holding a pressure conduit, and what the user
+// can do: export the lines above it.
+std::string risingmaintext(const Project& p, const SewerNetwork& n, int conduit) {
+    std::string out = "TRNK takes gravity pipes only: it computes every line of sheet 2 as a circular pipe flowing "
+                      "part full down its slope, and it has no form for a rising main. " + unitnamed(p, conduit) +
+                      " is a pressure conduit, so the sewer was not exported. To export the lines above it, put " +
+                      unitnamed(p, conduit) + " and the units its water reaches on another sheet (the sheet field of "
+                      "their lines in the units sheet)";
+    std::vector<int> above;
+    for (int b : n.branches)
+        if (p.units[b].endunit == conduit) above.push_back(b);
+    if (!above.empty()) {
+        out += "; the sewer of sheet 2 then ends where its water leaves the sheet, at ";
+        for (std::size_t k = 0; k < above.size(); ++k)
+            out += (k == 0 ? "" : k + 1 == above.size() ? " and " : ", ") + unitnamed(p, above[k]);
+    }
+    return out + ".";
+}
+
 } // namespace
 
 std::string shortesttext(float v) { return shortest(v); }
@@ -189,42 +247,60 @@ std::string shortesttext(double v) { return shortest(v); }
 
 int SewerNetwork::branchof(int unit) const { return position(branches, unit); }
 int SewerNetwork::nodeof(int unit) const { return position(nodes, unit); }
+int SewerNetwork::inletof(int unit) const {
+    const int k = position(inlets, unit);
+    return k == 0 ? branchof(unit) : static_cast<int>(branches.size()) + k;
+}
 
 SewerNetwork sewernetwork(const Project& p, int sheet) {
     SewerNetwork n;
     const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
-    // A unit that is no line of the models: a unit whose start unit is one
-    // heads its line, and a line that flows into one ends the sheet's sewer
-    // there.
-    const auto noline = [&p](int unit) {
+    const auto online = [&p, sheet](int unit) {
         const unitrec* u = unitat(p, unit);
-        return u && u->type != 0 && !sewerline(u->type);
+        return u && u->sheet == sheet && sewerline(u->type);
     };
     for (int i = 1; i <= count; ++i) {
         const unitrec& u = p.units[i];
         if (!sewerline(u.type) || u.sheet != sheet) continue;
-        if (u.type != dropType) {
-            n.branches.push_back(i);
-            if (u.startunit != 0 && !noline(u.startunit)) n.nodes.push_back(i);
-        } else {
-            n.drops.push_back(i);
-        }
+        if (u.type != dropType) n.branches.push_back(i);
+        else n.drops.push_back(i);
         const bool waste = u.waste > 0 || u.waste2 > 0 || u.waste3 > 0;
         if (sheet == 1 ? (waste || u.type == 2 || u.type == 3) : u.waste > 0) n.sources.push_back(i);
         if (u.type == manholeType) n.manholes.push_back(i);
         if (u.endunit == i) n.exitunit = i;
     }
+    // Where the water of line `unit` goes: its end unit, or past a drop
+    // structure of the sheet the unit that drop ends at (a drop that ends at
+    // itself or at another drop ends the water's way there: 0).
+    const auto below = [&](int unit) {
+        const int end = p.units[unit].endunit;
+        if (!online(end) || p.units[end].type != dropType) return end;
+        const int past = p.units[end].endunit;
+        return online(past) && p.units[past].type == dropType ? 0 : past;
+    };
+    // A line that is no exit and whose water reaches another line of the
+    // sheet flows into that line.
+    const auto flowsinto = [&](int b) {
+        const int t = below(b);
+        return p.units[b].endunit != b && t != b && online(t) && p.units[t].type != dropType ? t : 0;
+    };
     // A sheet whose water goes on to a unit drawn on another sheet (a sewer
     // that feeds the plant), or to a unit that is no line (a treatment unit
     // on the sewer's sheet), has its outlet where it leaves the sewer.
     if (n.exitunit == 0) {
-        for (int i = 1; i <= count; ++i) {
-            const unitrec& u = p.units[i];
-            if (!sewerline(u.type) || u.sheet != sheet) continue;
-            const unitrec* below = unitat(p, u.endunit);
-            if (below && below->type != 0 && (below->sheet != sheet || noline(u.endunit))) n.exitunit = i;
+        for (int b : n.branches) {
+            const unitrec* t = unitat(p, below(b));
+            if (t && t->type != 0 && !online(below(b))) n.exitunit = b;
         }
     }
+    // The nodes: the lines other lines flow into, and the exit's line, whose
+    // node is the outlet even where no line flows into it.
+    std::vector<char> fed(static_cast<std::size_t>(count) + 1, 0);
+    for (int b : n.branches)
+        if (const int t = flowsinto(b)) fed[static_cast<std::size_t>(t)] = 1;
+    if (n.exitunit >= 1 && n.exitunit <= count) fed[static_cast<std::size_t>(n.exitunit)] = 1;
+    for (int b : n.branches)
+        if (fed[static_cast<std::size_t>(b)]) n.nodes.push_back(b);
     checkcapacity(n.branches, sewerListCapacity, "branches", sheet);
     checkcapacity(n.nodes, sewerListCapacity, "nodes", sheet);
     checkcapacity(n.sources, sewerListCapacity, "sources", sheet);
@@ -232,27 +308,48 @@ SewerNetwork sewernetwork(const Project& p, int sheet) {
     checkcapacity(n.drops, sewerDropCapacity, "drop structures", sheet);
     n.outletbranch = n.branchof(n.exitunit);
     n.outletnode = n.nodeof(n.exitunit);
-    for (std::size_t k = 0; k < n.nodes.size(); ++k) {
-        const int u = n.nodes[k];
-        if (p.units[u].type != manholeType) n.sealed.push_back(static_cast<int>(k) + 1);
-        std::vector<NodeMember> m;
-        for (std::size_t j = 0; j < n.branches.size(); ++j) {
-            const int b = n.branches[j];
-            const unitrec& ub = p.units[b];
-            int direction = 0;
-            if (ub.endunit == u && ub.endunit != b) {
-                direction = 1;
-            } else if (b == u) {
-                direction = -1;
-            } else if (const unitrec* d = unitat(p, ub.endunit); d && d->type == dropType && d->endunit == u) {
-                direction = 1;
-            }
-            if (direction != 0) m.push_back({static_cast<int>(j) + 1, direction});
-        }
-        if (static_cast<int>(m.size()) > sewerMemberCapacity)
+    for (int source : n.sources)
+        if (n.nodeof(source) != 0) n.inlets.push_back(source);
+    n.members.resize(n.nodes.size());
+    for (std::size_t k = 0; k < n.nodes.size(); ++k)
+        if (p.units[n.nodes[k]].type != manholeType) n.sealed.push_back(static_cast<int>(k) + 1);
+    for (std::size_t j = 0; j < n.branches.size(); ++j) {
+        const int b = n.branches[j];
+        const int branch = static_cast<int>(j) + 1;
+        if (const int leaves = n.nodeof(b)) n.members[static_cast<std::size_t>(leaves) - 1].push_back({branch, -1});
+        if (const int enters = n.nodeof(flowsinto(b))) n.members[static_cast<std::size_t>(enters) - 1].push_back({branch, 1});
+    }
+    for (std::size_t k = 0; k < n.members.size(); ++k) {
+        std::sort(n.members[k].begin(), n.members[k].end(),
+                  [](const NodeMember& x, const NodeMember& y) { return x.branch < y.branch; });
+        if (static_cast<int>(n.members[k].size()) > sewerMemberCapacity)
             throw SewerExchangeError("node " + std::to_string(k + 1) + " of sheet " + std::to_string(sheet) +
                                      " has more than " + std::to_string(sewerMemberCapacity) + " branches");
-        n.members.push_back(std::move(m));
+    }
+    // Each line whose water falls over a drop structure into a node gives a
+    // drop record. A drop without a weir length or a drop height strips
+    // nothing, as the project's own calculation has it.
+    for (int d : n.drops) {
+        const unitrec& u = p.units[d];
+        const std::string named = "drop structure unit " + std::to_string(d) + " \"" +
+                                  std::string(trimright(u.name.str())) + "\"";
+        if (!(u.cmarea > 0) || !(u.cmr > 0)) {
+            n.notes.push_back(named + " has no " + (u.cmarea > 0 ? "drop height" : "weir length") +
+                              ", so it strips nothing (as in the project's calculation): it is handed to the sewer "
+                              "model as no drop, its water going straight on");
+            continue;
+        }
+        const int node = online(u.endunit) ? n.nodeof(u.endunit) : 0;
+        bool any = false;
+        for (std::size_t j = 0; j < n.branches.size(); ++j)
+            if (p.units[n.branches[j]].endunit == d && node != 0 && flowsinto(n.branches[j]) != 0) {
+                n.dropsites.push_back({d, node, static_cast<int>(j) + 1});
+                any = true;
+            }
+        if (!any)
+            n.notes.push_back(named + " takes no line's water into a node of the sewer (a line of sheet " +
+                              std::to_string(sheet) + " that ends at it, its own end at such a line), so no "
+                              "drop record is written for it");
     }
     return n;
 }
@@ -320,9 +417,11 @@ SewerCompound sewercompound(const compoundrec& compound, int compoundindex, cons
     return c;
 }
 
-std::string isblinput(const Project& p, const SewerCompound& c, const std::string& templatetext) {
+std::string isblinput(const Project& p, const SewerCompound& c, const std::string& templatetext,
+                      std::vector<std::string>* notes) {
     checkcompound(c.index);
     const SewerNetwork n = sewernetwork(p, 1);
+    if (notes) notes->insert(notes->end(), n.notes.begin(), n.notes.end());
     const Derived d = derived(p);
     const auto g = p.generalSettings();
     TemplateCopier t(templatetext);
@@ -359,7 +458,7 @@ std::string isblinput(const Project& p, const SewerCompound& c, const std::strin
     t.copytemplatelines(4, out);
     nodeblock(out, p, n);
     t.copytemplatelines(1, out);
-    put(out, static_cast<int>(n.drops.size()));
+    put(out, static_cast<int>(n.dropsites.size()));
     t.copytemplatelines(1, out);
     droprecords(out, p, n);
     t.copytemplatelines(1, out);
@@ -368,36 +467,36 @@ std::string isblinput(const Project& p, const SewerCompound& c, const std::strin
     return out;
 }
 
-std::string trnkinput(const Project& p, const SewerCompound& c, const std::string& templatetext) {
+std::string trnkinput(const Project& p, const SewerCompound& c, const std::string& templatetext,
+                      std::vector<std::string>* notes) {
     checkcompound(c.index);
     const SewerNetwork n = sewernetwork(p, 2);
     if (n.branches.empty()) throw SewerExchangeError(nosewertext(p, 2));
+    for (int b : n.branches)
+        if (p.units[b].type == pressureConduitType) throw SewerExchangeError(risingmaintext(p, n, b));
     if (n.exitunit == 0)
         throw SewerExchangeError("sheet 2 has no exit (a unit that ends at itself), so TRNK has no outlet");
     if (n.outletnode == 0)
         throw SewerExchangeError("the exit of sheet 2, unit " + std::to_string(n.exitunit) +
-                                 ", has no start unit, so it is no node and TRNK has no outlet node");
-    // TRNK carries only the water its sources bring, and a source's branch
-    // keeps its own flow only at the head of a line: a branch that leaves a
-    // node takes the flows entering the node instead.
+                                 ", is a drop structure, which TRNK takes as no branch, so TRNK has no outlet node");
+    // TRNK carries only the water its sources bring.
     if (n.sources.empty())
         throw SewerExchangeError("no unit of sheet 2 takes a waste (at its first waste inlet), so TRNK would "
                                  "carry no water; the water that reaches sheet 2 from other sheets is not passed on");
-    for (int source : n.sources) {
-        const int node = n.nodeof(source);
-        if (node == 0) continue;
-        for (const NodeMember& m : n.members[static_cast<std::size_t>(node) - 1])
-            if (m.direction > 0)
-                throw SewerExchangeError("unit " + std::to_string(source) + " takes a waste and also the flow of unit " +
-                                         std::to_string(n.branches[static_cast<std::size_t>(m.branch) - 1]) +
-                                         "; TRNK takes a waste only at the head of a line (a unit that no other "
-                                         "unit of sheet 2 flows into): bring the waste in through a unit of its own");
-    }
+    const int nbr = static_cast<int>(n.branches.size() + n.inlets.size());
+    if (nbr > trnkBranchCapacity)
+        throw SewerExchangeError("sheet 2 gives " + std::to_string(nbr) + " branches (its lines and the inlets of "
+                                 "the wastes that enter where lines join), more than the " +
+                                 std::to_string(trnkBranchCapacity) + " TRNK takes");
+    // An inlet enters its unit's node after the node's own branches.
+    SewerNetwork withinlets = n;
+    for (int source : n.inlets)
+        withinlets.members[static_cast<std::size_t>(n.nodeof(source)) - 1].push_back({n.inletof(source), 1});
     const Derived d = derived(p);
     TemplateCopier t(templatetext);
     std::string out;
     t.copytemplatelines(1, out);
-    put(out, static_cast<int>(n.branches.size()));
+    put(out, nbr);
     t.copytemplatelines(1, out);
     put(out, static_cast<int>(n.nodes.size()));
     t.copytemplatelines(1, out);
@@ -424,25 +523,35 @@ std::string trnkinput(const Project& p, const SewerCompound& c, const std::strin
     put(out, 0.01);
     t.copytemplatelines(3, out);
     put(out, 1);
-    put(out, static_cast<int>(n.branches.size()));
+    put(out, nbr);
+    std::vector<std::string> geometry;
     for (std::size_t i = 0; i < n.branches.size(); ++i) {
-        const unitrec& u = p.units[n.branches[i]];
-        put(out, static_cast<int>(i) + 1, 2.0f * u.rad / 100.0f, u.leng / 100.0f, u.slope);
+        const BranchGeometry g = branchgeometry(p, n.branches[i], geometry);
+        put(out, static_cast<int>(i) + 1, g.diameter, g.length, g.slope);
+    }
+    for (int source : n.inlets) {
+        std::vector<std::string> again; // the unit's own branch named it already
+        const BranchGeometry g = branchgeometry(p, source, again);
+        put(out, n.inletof(source), g.diameter, 0.0f, g.slope);
     }
     t.copytemplatelines(1, out);
     put(out, 1);
     t.copytemplatelines(5, out);
-    nodeblock(out, p, n);
+    nodeblock(out, p, withinlets);
     t.copytemplatelines(2, out);
-    put(out, static_cast<int>(n.drops.size()), 1);
+    put(out, static_cast<int>(n.dropsites.size()), 1);
     droprecords(out, p, n);
     t.copytemplatelines(1, out);
     put(out, static_cast<int>(n.sources.size()));
     t.copytemplatelines(2, out);
     for (int s : n.sources) {
         const wasterec& w = sourcewaste(p, s);
-        put(out, n.branchof(s));
+        put(out, n.inletof(s));
         put(out, w.flow, w.temp, concentration(p, s, c.index), oilfraction(w));
+    }
+    if (notes) {
+        notes->insert(notes->end(), n.notes.begin(), n.notes.end());
+        notes->insert(notes->end(), geometry.begin(), geometry.end());
     }
     return out;
 }

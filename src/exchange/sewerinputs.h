@@ -24,6 +24,7 @@ public:
 inline constexpr int sewerListCapacity = 100;  // branches, nodes, sources, manholes
 inline constexpr int sewerDropCapacity = 10;   // drop structures
 inline constexpr int sewerMemberCapacity = 100; // members of one node
+inline constexpr int trnkBranchCapacity = 198;  // branches TRNK takes
 
 struct NodeMember {
     int branch = 0;
@@ -31,19 +32,38 @@ struct NodeMember {
     bool operator==(const NodeMember&) const = default;
 };
 
+// A drop structure on a line of the sheet: the water of `branch` falls over
+// it into `node`.
+struct DropSite {
+    int drop = 0;   // the drop structure's unit
+    int node = 0;   // node number of the unit its water reaches
+    int branch = 0; // branch number of a line whose water falls over it
+    bool operator==(const DropSite&) const = default;
+};
+
 // One sheet as the models number it. Each list holds unit numbers; a unit's
 // position in a list (from 1) is the number the model knows it by. The
 // models take the collection units (types 1 to 15) as their lines. Vent
 // links (type 16) carry headspace gas and no water, and units of type 17 and
 // above (treatment units, exits, diversions) keep other values than a
-// pipe's radius, length and slope: they are in none of the lists, a unit
-// whose start unit is one heads its line, as a unit without one does, and a
+// pipe's radius, length and slope: they are in none of the lists, and a
 // line that flows into one ends the sheet's sewer there.
+//
+// Where the water goes is read from the lines' end units alone: a line's
+// upstream lines are those whose water reaches it (directly, or over a drop
+// structure), whatever its start field holds (a vent link, a unit of
+// another sheet, nothing). A line that others flow into is a node, and so
+// is the exit's line (the outlet node); any other line heads its line.
 struct SewerNetwork {
     std::vector<int> branches;   // collection units of a type other than 13
-    std::vector<int> nodes;      // branch units with a start unit that is a line or none
+    std::vector<int> nodes;      // branch units other lines flow into, and the exit's
     std::vector<int> drops;      // units of type 13
+    std::vector<DropSite> dropsites; // the drop records, in drop then branch order
     std::vector<int> sources;
+    // Sources that are nodes: TRNK takes a waste only at the head of a
+    // branch, so the waste of such a unit comes in by a branch of its own,
+    // numbered after the units' branches in this order (trnk.in only).
+    std::vector<int> inlets;
     std::vector<int> manholes;   // units of type 5
     std::vector<int> sealed;     // node numbers of the nodes that are not manholes
     int exitunit = 0;            // the last unit that ends at itself, else the last that flows
@@ -53,8 +73,12 @@ struct SewerNetwork {
     int outletnode = 0;          // the exit's node number, 0 when it is not a node
     // Members of node k (from 1) in branch-number order.
     std::vector<std::vector<NodeMember>> members;
+    // What the models are handed otherwise than the project holds it (a
+    // drop structure that strips nothing), one sentence each.
+    std::vector<std::string> notes;
 
     int branchof(int unit) const; // 0 when the unit is not a branch
+    int inletof(int unit) const;  // the branch a unit's waste comes in by in trnk.in
     int nodeof(int unit) const;   // 0 when the unit is not a node
 };
 
@@ -107,11 +131,26 @@ SewerCompound sewercompound(const compoundrec& compound, int compoundindex, cons
 
 // The two texts; both throw SewerExchangeError for a bad waste number or
 // compound index or a value that is no finite number, and trnk.in for a
-// sheet 2 without an exit that is a node, without a unit that takes a waste,
-// or with a waste entering a unit that other units of the sheet flow into
-// (TRNK would drop that waste's flow).
-std::string isblinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
-std::string trnkinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
+// sheet 2 without an exit that is a node or without a unit that takes a
+// waste. A waste entering a unit that other lines flow into comes in by an
+// inlet branch of that unit's diameter and slope and of length 0 (so it
+// strips nothing on the way).
+// A value the project has no measure for (a line without a radius, a length
+// or a slope) is written as TRNK's own default for it, and `notes`, when
+// given, gets a sentence naming the unit, the field and the value written.
+// A sheet 2 that holds a pressure conduit is refused: TRNK takes gravity
+// pipes only, and the refusal says how to export the lines above it.
+std::string isblinput(const Project& project, const SewerCompound& c, const std::string& templatetext,
+                      std::vector<std::string>* notes = nullptr);
+std::string trnkinput(const Project& project, const SewerCompound& c, const std::string& templatetext,
+                      std::vector<std::string>* notes = nullptr);
+
+inline constexpr int pressureConduitType = 14;
+
+// TRNK's defaults for a branch that its geometry records do not give.
+inline constexpr double trnkDefaultLength = 100;  // m
+inline constexpr double trnkDefaultDiameter = 1;  // m
+inline constexpr double trnkDefaultSlope = 0.01;
 
 // Template lines each file takes.
 inline constexpr int isblTemplateLines = 42;

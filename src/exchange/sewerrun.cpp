@@ -116,7 +116,7 @@ RunRecord readrecord(const std::string& work) {
         if (f[1] == noOutputEntry) r.nooutput = RunRecord::NoOutput{f[2], f[3], f[4]};
         if (f[1] == branchEntry) {
             const std::optional<double> branch = wholenumber(f[2]), unit = wholenumber(f[3]);
-            if (branch && unit && *branch >= 1 && *branch <= sewerListCapacity && *unit >= 1 && *unit <= maxUnits)
+            if (branch && unit && *branch >= 1 && *branch <= trnkBranchCapacity && *unit >= 1 && *unit <= maxUnits)
                 r.branches.push_back(TrnkBranch{static_cast<int>(*branch), static_cast<int>(*unit), f[4]});
         }
     }
@@ -164,7 +164,7 @@ int stoppedbranch(const std::string& line) {
     const std::size_t at = line.find("branch number");
     if (at == std::string::npos) return 0;
     const std::optional<double> n = wholenumber(line.substr(at + std::string("branch number").size()));
-    return n && *n >= 1 && *n <= sewerListCapacity && *n == std::floor(*n) ? static_cast<int>(*n) : 0;
+    return n && *n >= 1 && *n <= trnkBranchCapacity && *n == std::floor(*n) ? static_cast<int>(*n) : 0;
 }
 
 // Below TRNK's stop on a branch: the unit that branch was in the run.
@@ -204,6 +204,13 @@ std::vector<TrnkBranch> trnkbranches(const Session& s) {
         const bool pumped = unit.type == pressureConduitType || unit.type == liftStationType;
         out.push_back(TrnkBranch{static_cast<int>(k) + 1, u, named, pumped});
     }
+    for (int u : n.inlets) {
+        const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
+        out.push_back(TrnkBranch{n.inletof(u), u,
+                                 "the waste inlet of unit " + std::to_string(u) + " \"" +
+                                     std::string(trimright(unit.name.str())) + "\"",
+                                 false});
+    }
     return out;
 }
 
@@ -242,7 +249,7 @@ void quorsection(Report& r, const std::string& heading, const std::string& path,
     r.printline("@NEW PAGE");
 }
 
-void writesewerinputs(Session& s) {
+std::vector<std::string> writesewerinputs(Session& s) {
     const std::string& work = s.databases.workfolder;
     if (s.calc.compoundindex == 0) s.calc.compoundindex = 1;
     const int index = s.calc.compoundindex;
@@ -251,10 +258,43 @@ void writesewerinputs(Session& s) {
     s.calc.curcompound = s.project.compounds[index];
     const SewerCompound c = sewercompound(s.calc.curcompound, index, s.project, s.report);
     // Both texts are complete before either file is written.
-    const std::string isbl = isblinput(s.project, c, templatetext(work + "isbl.fin"));
-    const std::string trnk = trnkinput(s.project, c, templatetext(work + "trnk.fin"));
+    std::vector<std::string> isblnotes, trnknotes;
+    const std::string isbl = isblinput(s.project, c, templatetext(work + "isbl.fin"), &isblnotes);
+    const std::string trnk = trnkinput(s.project, c, templatetext(work + "trnk.fin"), &trnknotes);
     writeinput(work + "isbl.in", isbl);
     writeinput(work + "trnk.in", trnk);
+    std::vector<std::string> notes;
+    for (const std::string& n : isblnotes) notes.push_back("isbl.in: " + n + ".");
+    for (const std::string& n : trnknotes) notes.push_back("trnk.in: " + n + ".");
+    return notes;
+}
+
+std::string trnkreportproblem(const std::string& text) {
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!trimends(line).empty()) lines.push_back(std::string(trimends(line)));
+        }
+    }
+    const auto has = [&lines](const char* what) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [what](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    const bool whole = has("Network water flows (L/s)") && has("Network temperatures (C)") &&
+                       has("Network air flows (L/s)") && has("Total network emissions") && lines.size() >= 2 &&
+                       lines.back() == std::string(47, '-') &&
+                       lines[lines.size() - 2].find("Stripping Efficiency") != std::string::npos;
+    if (whole) return {};
+    if (lines.empty()) return "TRNK wrote an empty trnk.out";
+    // A stopped run's trnk.out holds TRNK's message and nothing else.
+    if (!has("Network water flows (L/s)")) {
+        std::string message;
+        for (const std::string& l : lines) message += (message.empty() ? "" : " ") + l;
+        return message;
+    }
+    return "TRNK's report in trnk.out ends before its emission totals (at \"" + lines.back() + "\")";
 }
 
 SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<void()>& showreport,
@@ -273,7 +313,7 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     };
     std::vector<TrnkBranch> branches;
     try {
-        writesewerinputs(s);
+        result.notes = writesewerinputs(s);
         branches = trnkbranches(s);
     } catch (const SewerExchangeError& e) {
         return nooutput(SewerRunEnd::Failed, e.what());
@@ -347,11 +387,25 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
 
     quorheading(s);
     if (!pumped.empty()) s.report.printline("  " + pumped);
+    for (const std::string& note : result.notes) s.report.printline("  " + note);
     quorsection(s.report, isblHeading, work + "isbl.in");
     quorsection(s.report, trnkHeading, work + "trnk.in");
     quorsection(s.report, isblOutHeading, work + "isbl.out");
     quorsection(s.report, trnkOutHeading, work + "trnk.out", branches);
     closereport(s, showreport);
+    // The report shows what TRNK wrote; a run whose report is not whole has
+    // failed, and the message says why in TRNK's words.
+    std::string problem = trnkreportproblem(readtext(work + "trnk.out").value_or(std::string()));
+    if (problem.empty() && script.exitstatus() != 0)
+        problem = "the command script ended with status " + std::to_string(script.exitstatus());
+    if (!problem.empty()) {
+        std::string why = "TRNK did not complete its run on the sewer of sheet 2: " + problem;
+        if (const int b = stoppedbranch(problem))
+            for (const TrnkBranch& t : branches)
+                if (t.branch == b) why += "\nBranch " + std::to_string(b) + " is " + t.unitname + ".";
+        fail(s, result, SewerRunEnd::Failed, why);
+        return result;
+    }
     result.end = SewerRunEnd::Shown;
     return result;
 }

@@ -21,6 +21,7 @@
 // stays) is never taken for the files' run.
 #pragma once
 
+#include "exchange/sewerinputs.h"
 #include "session/session.h"
 
 #include <chrono>
@@ -54,6 +55,9 @@ enum class SewerRunEnd { Shown, Failed, TimedOut, Cancelled };
 struct SewerRunResult {
     SewerRunEnd end = SewerRunEnd::Failed;
     std::string why; // the line under the error message; empty when shown
+    // What the input files hand the models otherwise than the project holds
+    // it (a field written as the model's default); the report lists them.
+    std::vector<std::string> notes;
 };
 
 // A branch of TRNK's network (sheet 2) and the unit it is: "unit 4 \"force
@@ -65,7 +69,6 @@ struct TrnkBranch {
     std::string unitname;
     bool pumped = false;
 };
-inline constexpr int pressureConduitType = 14;
 inline constexpr int liftStationType = 15;
 // The branches of the current project's sheet 2 in TRNK's numbering.
 std::vector<TrnkBranch> trnkbranches(const Session& s);
@@ -83,10 +86,22 @@ void quorsection(Report& report, const std::string& heading, const std::string& 
 
 // Writes both input files (atomically) for the current compound; throws
 // SewerExchangeError naming what is wrong, before anything is written.
-void writesewerinputs(Session& s);
+// Returns what the files hand the models otherwise than the project holds
+// it, each sentence naming its file.
+std::vector<std::string> writesewerinputs(Session& s);
+
+// Why the text of trnk.out is no whole report of TRNK (its stop message,
+// or what is missing); empty when the report is whole: the banner, the
+// network's flows, temperatures and air flows and an emission block that
+// ends with its totals.
+std::string trnkreportproblem(const std::string& text);
 
 // The whole command; the error message box on failure, the report through
-// `showreport` on success.
+// `showreport` when the models ran. A run whose TRNK report is not whole
+// (TRNK stopped on its input, a pipe too small, a balance that did not
+// close, a script that ended with a status other than 0) shows the report
+// with what TRNK wrote, then the error message with TRNK's message, and
+// ends as Failed.
 SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<void()>& showreport,
                            std::chrono::milliseconds limit = sewerRunLimit);
 

@@ -20,4 +20,23 @@ inline unitrec& place(Project& p, int n, int type, int sheet, int end, int start
     return u;
 }
 
+// A compound with round properties, so that the files do not follow the
+// database.
+inline compoundrec testcompound() {
+    compoundrec c;
+    c.name = "benzene";
+    c.name.resize(40, ' ');
+    c.number = 95;
+    c.mw = 78.11f;
+    c.density = 0.8765f;
+    c.vp25 = 95.2f;
+    c.hl = 0.0055f;
+    c.dl = 0.0000098f;
+    c.dv = 0.088f;
+    c.antoinea = 6.905f;
+    c.antoineb = 1211.033f;
+    c.antoinec = 220.79f;
+    return c;
+}
+
 } // namespace tarven::exchange::sewerfixture

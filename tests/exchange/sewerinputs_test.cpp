@@ -67,9 +67,9 @@ TEST(SewerNetwork, DropStructureJoinsItsUpstreamBranchToTheNodeBelow) {
     EXPECT_EQ(n.drops, (std::vector<int>{6}));
     EXPECT_EQ(n.members[0], (std::vector<NodeMember>{{1, 1}, {2, -1}}));
     p.units[6].cmr = 150;
-    p.units[6].leng = 2;
+    p.units[6].cmarea = 2; // the weir's length, m; its pipe keeps 100 m
     const std::string text = trnkinput(p, SewerCompound{}, "");
-    // One drop, option 1; the drop's node 1 and unit 4's branch 1, 1.5 m high, 2 wide.
+    // One drop, option 1; the drop's node 1 and unit 4's branch 1, 1.5 m high, 2 wide (its weir).
     EXPECT_NE(text.find("\n1,1\n1,1,1.5,2\n"), std::string::npos) << text;
 }
 
@@ -101,8 +101,8 @@ TEST(SewerNetwork, ListsBeyondTheirCapacityStopTheExchange) {
 TEST(SewerNetwork, SheetTwoWithoutAnExitNodeHasNoOutletAndStops) {
     Project noexit = threeunits();
     noexit.units[3].endunit = 0;
-    Project exitnotnode = threeunits();
-    exitnotnode.units[3].startunit = 0;
+    Project exitnotnode = threeunits(); // the exit a drop structure
+    exitnotnode.units[3].type = 13;
     for (const Project* p : {&noexit, &exitnotnode}) {
         try {
             trnkinput(*p, SewerCompound{}, "");
@@ -138,9 +138,6 @@ TEST(SewerNetwork, WastesTrnkWouldLoseStopTheExchange) {
     const Case cases[] = {
         // No waste on sheet 2: TRNK would run a network without water.
         {"no source", [](Project& p) { p.units[1].waste = 0; }, "no unit of sheet 2 takes a waste"},
-        // A waste where another unit's line ends: TRNK routes the entering
-        // flows into that branch and drops the waste's own.
-        {"source at a joint", [](Project& p) { p.units[2].waste = 1; }, "unit 2 takes a waste and also the flow of unit 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,8 +174,10 @@ TEST(SewerNetwork, VentLinksAreNoLinesOfTheModels) {
         EXPECT_EQ(b.members, a.members);
         EXPECT_EQ(b.exitunit, a.exitunit);
         EXPECT_EQ(b.outletnode, a.outletnode);
-        const auto text = sheet == 1 ? isblinput : trnkinput;
-        EXPECT_EQ(text(linked, SewerCompound{}, ""), text(plain, SewerCompound{}, ""));
+        const auto text = [sheet](const Project& p) {
+            return sheet == 1 ? isblinput(p, SewerCompound{}, "") : trnkinput(p, SewerCompound{}, "");
+        };
+        EXPECT_EQ(text(linked), text(plain));
     }
     // A link that joins two lines at a manhole leaves both lines entering it.
     Project p = threeunits();
@@ -260,6 +259,142 @@ TEST(SewerNumbers, ShortestTextReadsBackTheSameValue) {
     for (double v : {0.01, 4075.940064914834, 1e-6, 123456789.125}) EXPECT_EQ(std::stod(shortesttext(v)), v);
     EXPECT_EQ(shortesttext(0.5f), "0.5");
     EXPECT_EQ(shortesttext(3.0f), "3");
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+// A line's upstream comes from the water's lines: whatever the start fields
+// of the manhole and the exit hold (nothing, a vent link ending there, a
+// unit of another sheet, the unit itself, a unit below), both stay nodes
+// with the lines that flow into them.
+TEST(SewerNetwork, UpstreamComesFromTheWaterWhateverTheStartFieldsHold) {
+    const SewerNetwork plain = sewernetwork(threeunits(), 2);
+    for (int start : {0, 4, 5, 2, 3}) {
+        SCOPED_TRACE(start);
+        Project p = threeunits();
+        place(p, 4, 16, 2, 2, 3).rad = 0; // a vent link from the exit to the manhole
+        place(p, 5, 26, 1, 5, 0);         // a basin on sheet 1
+        p.units[2].startunit = static_cast<std::int16_t>(start);
+        p.units[3].startunit = static_cast<std::int16_t>(start);
+        const SewerNetwork n = sewernetwork(p, 2);
+        EXPECT_EQ(n.nodes, plain.nodes);
+        EXPECT_EQ(n.members, plain.members);
+        EXPECT_EQ(n.outletnode, 2);
+        trnk::Network net;
+        EXPECT_NO_THROW(trnk::readnetwork(net, trnkinput(p, SewerCompound{}, std::string(trnkTemplateLines, '\n'))));
+    }
+}
+
+// A waste entering where lines join comes in by an inlet branch of its own
+// (length 0, the unit's pipe) and TRNK carries both waters on.
+TEST(SewerNetwork, AWasteWhereLinesJoinComesInByAnInletBranch) {
+    Project p = threeunits();
+    p.wastes[1].flow = 4;
+    p.wastes[1].temp = 20;
+    p.wastes[2].flow = 6;
+    p.wastes[2].temp = 30;
+    p.units[2].waste = 2;
+    const SewerNetwork n = sewernetwork(p, 2);
+    EXPECT_EQ(n.inlets, (std::vector<int>{2}));
+    EXPECT_EQ(n.inletof(2), 4);
+    EXPECT_EQ(n.inletof(1), 1);
+    const std::string text = trnkinput(p, SewerCompound{}, std::string(trnkTemplateLines, '\n'));
+    EXPECT_NE(text.find("\n4,0.3,0,0.01\n"), std::string::npos) << text;
+    trnk::Network net;
+    ASSERT_NO_THROW(trnk::readnetwork(net, text));
+    ASSERT_EQ(net.nbr, 4);
+    trnk::routeflows(net);
+    trnk::mixtemperatures(net);
+    const double flows[] = {4, 10, 10, 6}, temps[] = {20, 26, 26, 30};
+    for (int b = 1; b <= 4; ++b) {
+        EXPECT_NEAR(net.flow[b], flows[b - 1], 1e-9) << b;
+        EXPECT_NEAR(net.temperature[b], temps[b - 1], 1e-6) << b;
+    }
+}
+
+// Each geometry record carries the unit's own measure: a pipe's diameter
+// from its radius in cm, a channel's width in m; a field the unit has no
+// value for is TRNK's default, and the note names the unit and the field.
+TEST(SewerNetwork, GeometryIsTheUnitsOwnMeasureOrTheModelsNamedDefault) {
+    struct Case {
+        const char* what;
+        int type;
+        float rad, leng, slope;
+        const char* record; // branch 2's geometry record
+        const char* note;   // empty: none
+    };
+    const Case cases[] = {
+        {"pipe", 5, 15, 10000, 0.01f, "2,0.3,100,0.01", ""},
+        {"open U drain", 1, 0.45f, 2500, 0.002f, "2,0.45,25,0.002", ""},
+        {"no radius", 5, 0, 2500, 0.002f, "2,1,25,0.002",
+         "unit 2 \"mh\" has no value for its diameter, m (1); the sewer model's default is written"},
+        {"nothing", 5, 0, 0, -0.0f, "2,1,100,0.01",
+         "unit 2 \"mh\" has no value for its diameter, m (1), length, m (100) and slope (0.01); the sewer model's "
+         "defaults are written"},
+        {"covered trench without a width", 2, 0, 2500, 0.002f, "2,1,25,0.002",
+         "unit 2 \"mh\" has no value for its channel width as its diameter, m (1); the sewer model's default is "
+         "written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p = threeunits();
+        unitrec& u = p.units[2];
+        u.name = "mh";
+        u.type = static_cast<std::uint8_t>(c.type);
+        u.rad = c.rad;
+        u.leng = c.leng;
+        u.slope = c.slope;
+        std::vector<std::string> notes;
+        const std::string text = trnkinput(p, SewerCompound{}, "", &notes);
+        EXPECT_NE(text.find("\n" + std::string(c.record) + "\n"), std::string::npos) << text;
+        EXPECT_EQ(notes, std::string(c.note).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    }
+}
+
+// A drop structure without a weir length strips nothing in the project's
+// calculation: it gets no drop record, and the note says so.
+TEST(SewerNetwork, ADropWithoutAWeirIsNoDropAndSaysSo) {
+    Project p;
+    place(p, 4, 1, 2, 6, 0).waste = 1;
+    place(p, 6, 13, 2, 5, 4).name = "fall";
+    p.units[6].cmr = 150;
+    place(p, 5, 1, 2, 5, 6);
+    const SewerNetwork n = sewernetwork(p, 2);
+    EXPECT_TRUE(n.dropsites.empty());
+    ASSERT_EQ(n.notes.size(), 1u);
+    EXPECT_EQ(n.notes[0].substr(0, 56), "drop structure unit 6 \"fall\" has no weir length, so it s");
+    EXPECT_EQ(n.members[0], (std::vector<NodeMember>{{1, 1}, {2, -1}}));
+}
+
+// A pressure conduit on sheet 2 is refused before anything is written: the
+// refusal says TRNK takes gravity pipes only, names the conduit and the way
+// to export the lines above it.
+TEST(SewerNetwork, APressureConduitIsRefusedSayingHowToExportTheLinesAboveIt) {
+    Project p = threeunits();
+    p.units[1].name = "wet well";
+    p.units[2].type = 14;
+    p.units[2].name = "force main";
+    try {
+        trnkinput(p, SewerCompound{}, "");
+        ADD_FAILURE() << "written";
+    } catch (const SewerExchangeError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "TRNK takes gravity pipes only: it computes every line of sheet 2 as a circular pipe flowing part "
+                  "full down its slope, and it has no form for a rising main. unit 2 \"force main\" is a pressure "
+                  "conduit, so the sewer was not exported. To export the lines above it, put unit 2 \"force main\" "
+                  "and the units its water reaches on another sheet (the sheet field of their lines in the units "
+                  "sheet); the sewer of sheet 2 then ends where its water leaves the sheet, at unit 1 \"wet well\".");
+    }
+    // The same lines with the conduit and what it reaches on sheet 1.
+    p.units[2].sheet = 1;
+    p.units[3].sheet = 1;
+    p.units[1].waste = 1;
+    place(p, 7, 5, 2, 1, 0).waste = 1;
+    EXPECT_NO_THROW(trnkinput(p, SewerCompound{}, ""));
 }
 
 } // namespace

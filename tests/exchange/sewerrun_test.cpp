@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -37,24 +38,7 @@ public:
 
 using sewerfixture::place;
 
-// A compound with round properties, so that the files do not follow the
-// database.
-compoundrec testcompound() {
-    compoundrec c;
-    c.name = "benzene";
-    c.name.resize(40, ' ');
-    c.number = 95;
-    c.mw = 78.11f;
-    c.density = 0.8765f;
-    c.vp25 = 95.2f;
-    c.hl = 0.0055f;
-    c.dl = 0.0000098f;
-    c.dv = 0.088f;
-    c.antoinea = 6.905f;
-    c.antoineb = 1211.033f;
-    c.antoinec = 220.79f;
-    return c;
-}
+using sewerfixture::testcompound;
 
 class SewerRun : public testing::SessionTest {
 protected:
@@ -88,9 +72,9 @@ protected:
         p.units[1].cmr = 30;
         p.units[1].cmarea = 2;
         place(p, 2, 1, 1, 2, 1);
-        place(p, 11, 1, 2, 12, 0).waste = 1;
+        place(p, 11, 3, 2, 12, 0).waste = 1;
         place(p, 12, 5, 2, 13, 11);
-        place(p, 13, 1, 2, 13, 12);
+        place(p, 13, 3, 2, 13, 12);
         auto g = p.generalSettings();
         g.windSpeed() = 335.3f;
         g.wasteDropWindFraction() = 0.5f;
@@ -176,14 +160,55 @@ TEST_F(SewerRun, ShippedScriptAndTrnkGiveTheFourSections) {
     EXPECT_EQ(s->report.line(s->report.reportcount), "@NEW PAGE");
 }
 
-TEST_F(SewerRun, TrnksStopLineShowsAsItsOutput) {
-    // 5 m3/s is far beyond what a 30 cm pipe carries.
-    s->project.wastes[1].flow = 5000;
-    const SewerRunResult r = run();
-    ASSERT_EQ(r.end, SewerRunEnd::Shown) << r.why;
-    const long e = find("Quorvane CALCULATIONS:Outside the battery limit");
-    ASSERT_GT(e, 0);
-    EXPECT_GT(find("Diameter too small for prescribed flowrate"), e);
+// A run whose TRNK report is not whole has failed: the report shows what
+// TRNK wrote, and the message says so in TRNK's words. Its stop on a pipe
+// too small, its stop on its input (a node that drains nowhere) and a
+// script that ends with a status other than 0 after a whole report.
+TEST_F(SewerRun, ARunWithoutTrnksWholeReportFailsWithTrnksMessage) {
+    struct Case {
+        const char* what;
+        float flow;          // the waste's, L/s
+        const char* script;  // the command script; none: the shipped one
+        const char* message;
+    };
+    const Case cases[] = {
+        // 5 m3/s is far beyond what a 30 cm pipe carries.
+        {"pipe too small", 5000, nullptr,
+         "Diameter too small for prescribed flowrate in      branch number 1\nBranch 1 is unit 11"},
+        // trnk.in cut after its first two records.
+        {"input error", 10, "echo isbl > isbl.out\nprintf '1\\n1\\n' > trnk.in\n\"${TARVEN_APPFOLDER}trnk\"\n",
+         "Input error"},
+        {"script status", 10, "echo isbl > isbl.out\n\"${TARVEN_APPFOLDER}trnk\"\nexit 3\n",
+         "the command script ended with status 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s = std::make_unique<Session>(headless.platform());
+        SetUp();
+        headless.messages.shown.clear();
+        shown = 0;
+        s->project.wastes[1].flow = c.flow;
+        if (c.script) script(c.script);
+        const SewerRunResult r = run();
+        EXPECT_EQ(r.end, SewerRunEnd::Failed);
+        EXPECT_NE(r.why.find(c.message), std::string::npos) << r.why;
+        EXPECT_NE(r.why.find("TRNK did not complete its run on the sewer of sheet 2"), std::string::npos) << r.why;
+        // The report shows what TRNK wrote, then the message says it failed.
+        EXPECT_EQ(shown, 1);
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, std::string(sewerErrorText) + "\n" + r.why);
+    }
+}
+
+TEST(SewerReport, WholeOnlyWithItsEmissionTotals) {
+    const trnk::RunOutcome whole = trnk::runtrnk(testing::readFile(std::string(TRNK_EXAMPLE_DIR) + "trnk.in"));
+    ASSERT_EQ(whole.status, trnk::exitReport);
+    EXPECT_EQ(trnkreportproblem(whole.out), "");
+    // Cut before the totals, or no more than a stop line.
+    const std::string cut = whole.out.substr(0, whole.out.find("Total network emissions"));
+    EXPECT_NE(trnkreportproblem(cut).find("ends before its emission totals"), std::string::npos);
+    EXPECT_EQ(trnkreportproblem(" Input error: trnk.in ends in record 4\n"), "Input error: trnk.in ends in record 4");
+    EXPECT_EQ(trnkreportproblem(""), "TRNK wrote an empty trnk.out");
 }
 
 TEST_F(SewerRun, BlanksAndShellCharactersInFolderNamesChangeNothingThatRuns) {
@@ -293,7 +318,7 @@ TEST_F(SewerRun, SheetTwoWithoutAnOutletStopsBeforeTheScript) {
 }
 
 TEST_F(SewerRun, ReadOnlyDataFolderDoesNotFailTheRun) {
-    script("echo one > isbl.out\necho two > trnk.out\n");
+    script("echo one > isbl.out\n\"${TARVEN_APPFOLDER}trnk\"\n");
     fs::permissions(s->databases.datafolder, fs::perms::owner_read | fs::perms::owner_exec);
     const SewerRunResult r = run();
     fs::permissions(s->databases.datafolder, fs::perms::owner_all);
@@ -302,7 +327,8 @@ TEST_F(SewerRun, ReadOnlyDataFolderDoesNotFailTheRun) {
 
 TEST_F(SewerRun, ViewerShowsTheOutputsUnderTheRunsHeadings) {
     script("echo isbl result > isbl.out\nprintf 'trnk line 1\\r\\ntrnk line 2\\r\\n' > trnk.out\n");
-    ASSERT_EQ(run().end, SewerRunEnd::Shown);
+    // Output that is no whole TRNK report: shown, and the run has failed.
+    ASSERT_EQ(run().end, SewerRunEnd::Failed);
     const auto runlines = reportlines();
     cmdviewquor(*s, [this] { ++shown; });
     EXPECT_EQ(shown, 2);
@@ -327,14 +353,14 @@ TEST_F(SewerRun, ViewerShowsTheOutputsUnderTheRunsHeadings) {
 // pumped unit handed over as a gravity pipe is said so before the run.
 // Output files no run recorded name no unit.
 TEST_F(SewerRun, TheStopOnABranchNamesItsUnitAsTheRunHadIt) {
-    s->project.units[12].type = 14; // a pressure conduit between the two pipes
-    s->project.units[12].name = "force main";
+    s->project.units[12].type = 15; // a lift station between the two pipes
+    s->project.units[12].name = "wet well";
     script("echo isbl > isbl.out\nprintf ' Diameter too small for prescribed flowrate in      branch number 2\\n' > "
            "trnk.out\n");
-    ASSERT_EQ(run().end, SewerRunEnd::Shown);
+    ASSERT_EQ(run().end, SewerRunEnd::Failed);
     const std::string named =
-        "  Branch 2 is unit 12 \"force main\" (pressure conduit), which the exchange handed to TRNK as a gravity pipe.";
-    EXPECT_NE(wait.text.find("unit 12 \"force main\" (pressure conduit) as branch 2."), std::string::npos) << wait.text;
+        "  Branch 2 is unit 12 \"wet well\" (lift station), which the exchange handed to TRNK as a gravity pipe.";
+    EXPECT_NE(wait.text.find("unit 12 \"wet well\" (lift station) as branch 2."), std::string::npos) << wait.text;
     const auto afterstop = [this] {
         const long at = find("Diameter too small for prescribed flowrate");
         return at > 0 && at < s->report.reportcount ? s->report.line(at + 1) : std::string("(none)");
@@ -361,7 +387,8 @@ TEST_F(SewerRun, TheStopOnABranchNamesItsUnitAsTheRunHadIt) {
 // recorded are shown under no compound's name.
 TEST_F(SewerRun, ViewerNamesTheRunItsFilesComeFromAfterARunWithoutOutput) {
     script("echo isbl result > isbl.out\necho trnk result > trnk.out\nsleep \"$(cat pause 2>/dev/null || echo 0)\"\n");
-    ASSERT_EQ(run().end, SewerRunEnd::Shown);
+    // Output that is no whole TRNK report: shown, and the run has failed.
+    ASSERT_EQ(run().end, SewerRunEnd::Failed);
     const std::string title = "  sewer fixture" + std::string(27, ' ') + "   ";
     auto view = [this] {
         cmdviewquor(*s, [this] { ++shown; });

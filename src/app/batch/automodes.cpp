@@ -35,6 +35,9 @@ public:
     BatchRun(Session& s, platform::BatchMessageBoxes& errors, reports::ReportHost& host)
         : s_(s), errors_(errors), host_(host), sums_(s.compoundsums), records_(s) {}
 
+    // Whether the run took a project to calculate.
+    bool took = false;
+
     int autonamed() {
         s_.window.autonamemode = 1;
         if (!openerrors()) return 1;
@@ -67,6 +70,7 @@ public:
                 errors_.line("The project \"" + command.project + "\" could not be loaded; nothing was calculated.");
             return 1;
         }
+        took = true;
         fillgrid();
         s_.setprojectcaption("Project agauto.txt");
         s_.mainview().defaultunit();
@@ -163,6 +167,7 @@ private:
 
     // The common tail of both "auto" modes.
     int tail(const std::string& project) {
+        took = true;
         fillgrid();
         s_.setprojectcaption("Project " + project);
         s_.mainview().defaultunit();
@@ -226,7 +231,7 @@ AgautoCommand parseagauto(std::string_view commandline, const std::string& workf
     return {std::string(trimright(project)), std::string(trimends(text.substr(bar + 1)))};
 }
 
-int runbatchmode(Session& s, platform::BatchMessageBoxes& errors, reports::ReportHost* host) {
+int runbatchmode(Session& s, platform::BatchMessageBoxes& errors, reports::ReportHost* host, bool* took) {
     std::unique_ptr<BatchReportHost> own;
     if (!host) {
         own = std::make_unique<BatchReportHost>(s);
@@ -237,14 +242,15 @@ int runbatchmode(Session& s, platform::BatchMessageBoxes& errors, reports::Repor
     // written to auto.err once.
     const UserAction action(s.calc);
     BatchRun run(s, errors, *host);
+    int status = 1;
     switch (commandmode(s.commandline)) {
-    case CommandMode::AutoNamed: return run.autonamed();
-    case CommandMode::Auto: return run.automode();
-    case CommandMode::Agauto: return run.agauto();
-    default:
-        errors.line("The command line \"" + s.commandline + "\" names no unattended mode.");
-        return 1;
+    case CommandMode::AutoNamed: status = run.autonamed(); break;
+    case CommandMode::Auto: status = run.automode(); break;
+    case CommandMode::Agauto: status = run.agauto(); break;
+    default: errors.line("The command line \"" + s.commandline + "\" names no unattended mode.");
     }
+    if (took) *took = run.took;
+    return status;
 }
 
 } // namespace tarven

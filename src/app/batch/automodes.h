@@ -75,6 +75,10 @@ private:
 // folder. `host` stands for the main window (a BatchReportHost when none is
 // given). Returns the exit status: 0 when the run ended without a problem
 // line, else 1.
-int runbatchmode(Session& s, platform::BatchMessageBoxes& errors, reports::ReportHost* host = nullptr);
+// `took`, when given, is set to whether the mode took a project (imported
+// the sheets, or loaded the set) and calculated it: a mode that refused its
+// sheets or could not load its project has no figures to show.
+int runbatchmode(Session& s, platform::BatchMessageBoxes& errors, reports::ReportHost* host = nullptr,
+                 bool* took = nullptr);
 
 } // namespace tarven

@@ -4,6 +4,9 @@
 #include "exchange/ui/frmquorwait.h"
 
 #include "../../session/sessionfixture.h"
+#include "../sewerfixture.h"
+#include "platform/qt/qtplatform.h"
+#include "support/captioncheck.h"
 #include "support/qtapp.h"
 #include "support/windowtest.h"
 
@@ -11,6 +14,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +23,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 namespace tarven::exchange::ui {
 namespace {
@@ -104,6 +110,79 @@ TEST_F(SewerMenus, OutputViewerShowsTheReport) {
     // No run recorded these files: a line says so before the sections.
     EXPECT_EQ(s->report.line(4), "  No record names the run that wrote the output files below.");
     EXPECT_EQ(s->report.line(10), "inside");
+}
+
+
+// The exchange's messages in the program's own message box, as a user sees
+// it: the refusal of a sewer with a pressure conduit, and TRNK's stop on a
+// pipe too small. Each shows whole: no line cut, and the box on the screen.
+class SewerMessages : public ::tarven::testing::SessionTest {};
+
+TEST_F(SewerMessages, TheExchangesMessagesAreWholeInTheirWindow) {
+    ::tarven::testing::testApplication();
+    struct Case {
+        const char* what;
+        int type;        // unit 12's
+        float flow;      // the waste's, L/s
+        const char* says;
+    };
+    const Case cases[] = {
+        {"force main", 14, 10, "TRNK takes gravity pipes only"},
+        {"pipe too small", 5, 5000, "Diameter too small for prescribed flowrate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget parent;
+        // The program's own message boxes.
+        platform::QtMessageBoxes boxes(&parent);
+        s = std::make_unique<Session>(headless.platform(boxes));
+        SessionTest::SetUp();
+        Session& session = *s;
+        session.databases.appfolder = TARVEN_TRNK_DIR;
+        for (const char* n : {"isbl.fin", "trnk.fin"})
+            std::filesystem::copy_file(std::string(TARVEN_BUILD_DATA_DIR) + "../work/" + n, work(n),
+                                       std::filesystem::copy_options::overwrite_existing);
+        Project& p = session.project;
+        p.compounds[1] = sewerfixture::testcompound();
+        p.wastes[1].flow = c.flow;
+        p.wastes[1].temp = 25;
+        p.wastecount = 1;
+        const auto place = [&p](int n, int type, int end, const char* name) {
+            sewerfixture::place(p, n, type, 2, end, 0).name = name;
+        };
+        place(11, 5, 12, "kill floor manhole");
+        p.units[11].waste = 1;
+        place(12, c.type, 13, "force main to the plant's equalization tank");
+        place(13, 1, 13, "outfall sewer");
+        session.calc.compoundindex = 1;
+
+        QMenu file, view;
+        addsewerexchangeactions(file, view, session, {}, &parent);
+        QString text;
+        std::vector<std::string> cut;
+        bool onscreen = false;
+        const std::function<void()> look = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                text = box->text();
+                ::tarven::testing::grabWindow(box, c.type == 14 ? "sewermessage-forcemain" : "sewermessage-trnkstop");
+                cut = ::tarven::testing::cutcaptions(box);
+                const QRect screen = box->screen()->availableGeometry();
+                onscreen = box->frameGeometry().width() <= screen.width() &&
+                           box->frameGeometry().height() <= screen.height();
+                box->accept();
+                return;
+            }
+            QTimer::singleShot(100, look);
+        };
+        QTimer::singleShot(100, look);
+        for (QAction* a : file.actions())
+            if (a->objectName() == QLatin1String("cmdquorvane")) a->trigger();
+        EXPECT_NE(text.toStdString().find(c.says), std::string::npos) << text.toStdString();
+        EXPECT_TRUE(cut.empty()) << cut.front();
+        EXPECT_TRUE(onscreen);
+    }
 }
 
 } // namespace
