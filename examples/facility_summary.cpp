@@ -7,7 +7,8 @@
 // start-up reads there), then prints the treatment summary
 // (facilitysummary.h). Progress goes to standard error. Exits with the
 // mode's status (0: no problem line in auto.err), and 1 when a compound's
-// calculation stopped.
+// calculation stopped. When the mode refused the sheets it prints no summary
+// and no totals: it says so and exits with the mode's status.
 #include "autorun.h"
 #include "facilitysummary.h"
 
@@ -25,5 +26,10 @@ int main(int argc, char** argv) {
     if (!work.empty() && work.back() != '/') work += '/';
     tarven::examples::AutoRun run("facility_summary", data, work, name);
     if (!run.s) return 1;
+    if (!run.took) {
+        std::fprintf(stdout, "NO SUMMARY of %s: the sheets were not taken, so nothing was calculated (%sauto.err "
+                             "says why)\n", name.c_str(), work.c_str());
+        return run.status != 0 ? run.status : 1;
+    }
     return tarven::examples::facilitysummary(*run.s, run.status, name, stdout, stderr);
 }

@@ -13,8 +13,8 @@
 //                           and saved, without any window; exits 0, or 1
 //                           after a problem (each a line of auto.err)
 //   tarven "A$project|dir/" emission summary II and the unit balance into
-//                           dir/agauto.txt; the main window shows while it
-//                           runs when there is a display, else none
+//                           dir/agauto.txt, without any window; exits 0, or
+//                           1 after a problem (each a line of auto.err)
 #include "app/batch/automodes.h"
 #include "app/batch/sweep.h"
 #include "app/ui/frmagree.h"
@@ -79,9 +79,11 @@ int check(const std::string& appfolder) {
     return 0;
 }
 
-// The parameter sweep ("L$") and the unattended modes ("auto", "auto[" and,
-// without a display, "A$"): no window at all, on the headless platform; their
-// message boxes become lines of auto.err and of standard error.
+// The parameter sweep ("L$") and the unattended modes ("auto", "auto[" and
+// "A$"): no window at all, on the headless platform, whatever display the
+// environment names (one that is named but not there would stop a windowed
+// start); their message boxes become lines of auto.err and of standard
+// error.
 int batch(const std::string& appfolder, const std::string& commandline) {
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
@@ -107,10 +109,9 @@ int main(int argc, char** argv) {
     const std::string commandline = commandLineText(argc, argv);
     if (commandline == "--check") return check(appfolder);
     const CommandMode mode = commandmode(commandline);
-    // The "auto" modes never show a window; "A$" shows the main window while
-    // it runs when there is a display to show it on.
+    // The unattended modes never show a window.
     if (mode == CommandMode::Sweep || mode == CommandMode::Auto || mode == CommandMode::AutoNamed ||
-        (mode == CommandMode::Agauto && !hasDisplay()))
+        mode == CommandMode::Agauto)
         return batch(appfolder, commandline);
     if (!hasDisplay()) {
         std::fprintf(stderr, "TARVEN: no display to show its windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen); "
@@ -121,13 +122,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::QtPlatform qt;
-    // "A$" answers no message box: each becomes a line of auto.err.
-    platform::BatchMessageBoxes errors;
-    const platform::Platform services =
-        mode == CommandMode::Agauto
-            ? platform::Platform{errors, qt.files, qt.events, qt.help, qt.random, qt.clock, qt.clipboard}
-            : qt.platform();
-    auto session = std::make_unique<Session>(services);
+    auto session = std::make_unique<Session>(qt.platform());
     session->commandline = commandline;
 
     // The reports over all compounds read the system sums of the calculation.
@@ -178,10 +173,6 @@ int main(int argc, char** argv) {
                 // "$": the project named after it, from the work folder; the window waits for the user.
                 commandlineload(*session);
                 mainWindow->show();
-                return;
-            }
-            if (mode == CommandMode::Agauto) {
-                endProgram(runbatchmode(*session, errors, mainWindow->reportHost()));
                 return;
             }
             std::fprintf(stderr, "TARVEN: the command line \"%s\" asks for a mode this build does not have yet\n",

@@ -5,6 +5,7 @@
 #include "core/mapposition.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "engine/dispatch.h"
@@ -687,7 +688,28 @@ void WalkThrough::cleartrain() {
 
 void WalkThrough::save() {
     if (ended()) return;
-    saveproject(s_, s_.databases.workfolder + projectname);
+    const std::string name(trimends(projectname));
+    const Project& p = s_.project;
+    bool anyunit = false;
+    for (int k = 1; k <= std::clamp<int>(p.unitcount, 0, maxUnits); ++k) anyunit = anyunit || p.units[k].type != 0;
+    std::string why;
+    if (name.empty())
+        why = "the name box on the left is empty: type the project's name there";
+    else if (name.find('/') != std::string::npos || name == "." || name == "..")
+        why = "\"" + name + "\" names no file of the work folder " + s_.databases.workfolder +
+              ": type a name without \"/\"";
+    else if (!anyunit)
+        why = "the walk-through has made no unit, so there is nothing to save: enter a unit type in at least one "
+              "row and check \"I have completed the above steps!\"";
+    if (!why.empty()) {
+        s_.platform.messages.inform("The project was not saved: " + why + ".");
+        return;
+    }
+    const std::string path = s_.databases.workfolder + name;
+    // A save that fails says why itself.
+    if (!saveproject(s_, path)) return;
+    s_.platform.messages.inform("The project was saved as " + projectbase(path) +
+                                ".wwd, with the files of its set beside it.");
 }
 
 void WalkThrough::view() {

@@ -122,6 +122,10 @@ public:
 
     // "I have completed the above steps!": 1 checked, 0 unchecked, 2 greyed.
     void setcompleted(int value);
+    // Saves the project under the typed name (its ends trimmed) in the work
+    // folder and says where; refuses, saying why, an empty name, a name
+    // naming another folder, and a project without a unit (a set that
+    // would hold nothing).
     void save();
     void view();
 

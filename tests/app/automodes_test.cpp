@@ -480,12 +480,15 @@ protected:
     // A copy of the program whose folder file names the build's data and the
     // work folder; no display and no Qt platform in its environment.
     // With `display`, the offscreen Qt platform stands for one.
-    ProgramRun program(const std::string& commandline, bool display = false) {
+    // Without a display.
+    ProgramRun program(const std::string& commandline) {
+        return program(commandline, std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"));
+    }
+    // The program under the environment that `env` (an env command) sets.
+    ProgramRun program(const std::string& commandline, const std::string& env) {
         const std::string prog = d.folder("prog");
         if (!fs::exists(prog + "tarven")) fs::copy_file(std::string(TARVEN_BINARY_DIR) + "/bin/tarven", prog + "tarven");
         d.write("prog/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-        const std::string env = display ? "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen"
-                                        : "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
         return runprogram("cd '" + d.path() + "' && " + env + " ./prog/tarven '" + commandline + "'");
     }
 };
@@ -508,20 +511,22 @@ TEST_F(AutoProgram, AMissingSheetExitsNonZeroWithItsLine) {
     EXPECT_EQ(lines[3], notTaken);
 }
 
+// "A$" runs headless whatever display the environment names: none, a
+// virtual one, or a display system (X) whose display is not there.
 TEST_F(AutoProgram, AgautoRunsWithoutADisplay) {
     writenamedsheets("plant");
     ASSERT_EQ(program("auto[plant]").status, 0);
     const std::string out = d.folder("out");
-    const ProgramRun r = program("A$" + work + "plant.wwd|" + out);
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(readFile(out + "agauto.txt").find("UNIT MATERIAL BALANCE"), std::string::npos);
-
-    // With a display the main window shows while the mode runs, and the
-    // program ends by itself.
-    fs::remove(out + "agauto.txt");
-    const ProgramRun shown = program("A$" + work + "plant.wwd|" + out, true);
-    EXPECT_EQ(shown.status, 0) << shown.output;
-    EXPECT_NE(readFile(out + "agauto.txt").find("UNIT MATERIAL BALANCE"), std::string::npos);
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb",
+                            "env -u WAYLAND_DISPLAY DISPLAY=:99 QT_QPA_PLATFORM=xcb"}) {
+        SCOPED_TRACE(env);
+        fs::remove(out + "agauto.txt");
+        const ProgramRun r = program("A$" + work + "plant.wwd|" + out, std::string(env));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(readFile(out + "agauto.txt").find("UNIT MATERIAL BALANCE"), std::string::npos);
+    }
 }
 
 TEST_F(AutoProgram, TwoRunsSavingOneProjectAtOnceLeaveOneWholeSet) {

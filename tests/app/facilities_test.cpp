@@ -320,16 +320,12 @@ TEST(FacilityUnits, TheMunicipalSewerRunsThroughTheSewerModel) {
 
 // The refinery's sewer (the hubs, the lift station and the force main) on
 // sheet 2 through the sewer-model exchange, the hubs' wastes at their first
-// inlets, where TRNK's sources are taken from. TRNK takes every line as a
-// gravity pipe, the lift station and the force main too: the wait says so
-// before the models run, naming both by unit and branch. TRNK stops on the
-// force main, branch 4: as a gravity pipe of 15.24 cm at slope 0.004 it
-// carries 14.8 L/s full by Manning (0.004^0.5 x 0.0762^0.667 x 0.01823 /
-// 0.014 m3/s), and about half that part-full as TRNK finds its depth, short
-// of the hubs' 12 L/s. Below the stop line the run's report and the viewer
-// name the unit that branch is, as the run handed it over, whatever the
-// sheet holds since.
-TEST(FacilityUnits, TheRefinerysForceMainIsNamedWhereTrnkStopsOnIt) {
+// inlets, where TRNK's sources are taken from. TRNK takes gravity pipes
+// only: the exchange refuses the force main before anything runs, naming it
+// and the way to export the lines above it. With the force main on sheet 1
+// the lines above it run whole; the wait names the lift station TRNK is
+// handed as a gravity pipe.
+TEST(FacilityUnits, TheRefinerysForceMainIsRefusedAndTheLinesAboveItRun) {
     LaidPlant plant("refinery-plant", "refinery");
     ASSERT_TRUE(plant.load());
     FacilityRun& run = plant.run;
@@ -350,30 +346,26 @@ TEST(FacilityUnits, TheRefinerysForceMainIsNamedWhereTrnkStopsOnIt) {
         bool cancelled() override { return false; }
         void done() override {}
     } wait;
-    const exchange::SewerRunResult r = exchange::cmdquorvane(s, wait, {});
-    ASSERT_EQ(r.end, exchange::SewerRunEnd::Shown) << r.why;
-    const std::string pumped = "TRNK takes every line of sheet 2 as a gravity pipe of its diameter, length and slope; "
-                               "it is handed these pumped units as gravity pipes: unit 3 \"lift station\" (lift "
-                               "station) as branch 3 and unit 4 \"force main\" (pressure conduit) as branch 4.";
-    EXPECT_EQ(wait.text, std::string(exchange::sewerWaitText) + "\n\n" + pumped);
-    const std::string stop = " Diameter too small for prescribed flowrate in      branch number 4";
-    ASSERT_NE(run.file("trnk.out").find(stop), std::string::npos) << run.file("trnk.out");
-    const std::string named =
-        "  Branch 4 is unit 4 \"force main\" (pressure conduit), which the exchange handed to TRNK as a gravity pipe.";
-    // The line after TRNK's stop line in the report, or "(none)".
-    const auto afterstop = [&s, &stop] {
-        for (long i = 1; i < s.report.reportcount; ++i)
-            if (s.report.line(i) == stop) return s.report.line(i + 1);
-        return std::string("(none)");
-    };
-    EXPECT_EQ(afterstop(), named);
-    EXPECT_EQ(s.report.line(4), "  " + pumped);
+    exchange::SewerRunResult r = exchange::cmdquorvane(s, wait, {});
+    EXPECT_EQ(r.end, exchange::SewerRunEnd::Failed);
+    EXPECT_EQ(r.why.rfind("TRNK takes gravity pipes only", 0), 0u) << r.why;
+    EXPECT_NE(r.why.find("unit 4 \"force main\" is a pressure conduit, so the sewer was not exported. To export "
+                         "the lines above it, put unit 4 \"force main\" and the units its water reaches on another "
+                         "sheet"),
+              std::string::npos)
+        << r.why;
+    EXPECT_NE(r.why.find("at unit 3 \"lift station\"."), std::string::npos) << r.why;
+    EXPECT_EQ(wait.text, "");
+    EXPECT_FALSE(fs::exists(run.work + "trnk.out"));
 
-    // The sheet changed since: the viewer names the branch as the run had it.
-    s.project.units[4].name = "renamed";
-    s.project.units[3].sheet = 1;
-    exchange::cmdviewquor(s, {});
-    EXPECT_EQ(afterstop(), named);
+    s.project.units[4].sheet = 1;
+    r = exchange::cmdquorvane(s, wait, {});
+    ASSERT_EQ(r.end, exchange::SewerRunEnd::Shown) << r.why;
+    EXPECT_EQ(wait.text, std::string(exchange::sewerWaitText) +
+                             "\n\nTRNK takes every line of sheet 2 as a gravity pipe of its diameter, length and "
+                             "slope; it is handed these pumped units as gravity pipes: unit 3 \"lift station\" (lift "
+                             "station) as branch 3.");
+    EXPECT_NE(run.file("trnk.out").find("Stripping Efficiency"), std::string::npos) << run.file("trnk.out");
 }
 
 int compoundposition(Session& s, const std::string& name) {

@@ -200,6 +200,20 @@ TEST_F(SewerRun, ARunWithoutTrnksWholeReportFailsWithTrnksMessage) {
     }
 }
 
+// A field the project has no value for is written as TRNK's default, and the
+// report says so under its heading, naming the unit, the field and the file.
+TEST_F(SewerRun, AFieldWrittenAsTheModelsDefaultIsNamedInTheReport) {
+    s->project.units[12].slope = 0;
+    s->project.units[12].name = "MH-2";
+    const SewerRunResult r = run();
+    ASSERT_EQ(r.end, SewerRunEnd::Shown) << r.why;
+    const std::string note =
+        "trnk.in: unit 12 \"MH-2\" has no value for its slope (0.01); the sewer model's default is written.";
+    EXPECT_EQ(r.notes, std::vector<std::string>{note});
+    EXPECT_EQ(s->report.line(4), "  " + note);
+    EXPECT_NE(testing::readFile(work("trnk.in")).find("\n2,0.3,100,0.01\n"), std::string::npos);
+}
+
 TEST(SewerReport, WholeOnlyWithItsEmissionTotals) {
     const trnk::RunOutcome whole = trnk::runtrnk(testing::readFile(std::string(TRNK_EXAMPLE_DIR) + "trnk.in"));
     ASSERT_EQ(whole.status, trnk::exitReport);

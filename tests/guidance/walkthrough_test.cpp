@@ -372,16 +372,57 @@ TEST_F(Walk, AnotherProjectEndsTheRows) {
     }
 }
 
-TEST_F(Walk, SaveWritesTheProjectUnderTheTypedName) {
-    // An exposed waste: the fixture's defaults (row r holds r) lie within its
-    // rows' ranges but for the pH of row 19, given a pH here, so the save
-    // takes the unit.
-    walk.setnumber(0, " 35");
-    walk.setcompleted(1);
-    unit(1).pH = 7;
-    walk.projectname = "first plant";
-    walk.save();
-    EXPECT_TRUE(std::filesystem::exists(session.databases.workfolder + "first plant.wwd")) << (headless.messages.shown.empty() ? std::string() : headless.messages.shown.back().text);
+// The save writes a set that loads under the typed name and says where, or
+// writes nothing and says why: no unit made yet (a set holding nothing), an
+// empty name, a name naming another folder.
+TEST_F(Walk, SaveWritesASetThatLoadsOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        bool built;
+        const char* name;
+        const char* says; // the message's start
+        const char* file; // the set written, in the work folder; empty: none
+    };
+    const Case cases[] = {
+        {"saved", true, " first plant ", "The project was saved as ", "first plant.wwd"},
+        {"no unit made", false, "walk", "The project was not saved: the walk-through has made no unit", ""},
+        {"empty name", true, "  ", "The project was not saved: the name box on the left is empty", ""},
+        {"another folder", true, "../walk", "The project was not saved: \"../walk\" names no file of the work folder",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless.messages.shown.clear();
+        walk.setcompleted(0);
+        if (c.built) {
+            // An exposed waste: the fixture's defaults (row r holds r) lie
+            // within its rows' ranges but for the pH of row 19, given a pH
+            // here, so the save takes the unit.
+            walk.setnumber(0, " 35");
+            walk.setcompleted(1);
+            unit(1).pH = 7;
+        }
+        walk.projectname = c.name;
+        walk.save();
+        ASSERT_FALSE(headless.messages.shown.empty());
+        EXPECT_EQ(headless.messages.shown.back().text.rfind(c.says, 0), 0u) << headless.messages.shown.back().text;
+        const std::string work = session.databases.workfolder;
+        EXPECT_FALSE(std::filesystem::exists(work + "walk.wwd"));
+        EXPECT_FALSE(std::filesystem::exists(work + "../walk.wwd"));
+        if (std::string(c.file).empty()) continue;
+        // The set loads, with the unit the walk-through made.
+        Session loaded(headless.platform());
+        loaded.databases.datafolder = session.databases.datafolder;
+        loaded.databases.workfolder = work;
+        ASSERT_TRUE(loaded.databases.params.open(loaded.databases.datafolder));
+        loaded.loadunittypes();
+        loaded.project.loadname = work + c.file;
+        loaded.project.loadbyname = 1;
+        ASSERT_TRUE(cmdload(loaded)) << headless.messages.shown.back().text;
+        EXPECT_EQ(loaded.project.unitcount, 1);
+        EXPECT_EQ(loaded.project.units[1].type, 35);
+        std::filesystem::remove(work + c.file);
+    }
 }
 
 TEST_F(Walk, WalkThroughCommandClearsTheProjectOnlyOnYes) {
