@@ -115,10 +115,12 @@ struct DesignSheet {
         }
     }
     // The sheet in vent design mode `mode` with unit u open (1) or closed
-    // (0) and its design velocity `velocity`.
-    std::string with(int mode, int u, int open, const std::string& velocity) const {
+    // (0) and its design velocity `velocity` (and of type `type` where that
+    // is not 0).
+    std::string with(int mode, int u, int open, const std::string& velocity, int type = 0) const {
         std::vector<std::vector<std::string>> out = lines;
         const std::size_t at = collection.at(u);
+        if (type != 0) out[at][typeField - 1] = std::to_string(type);
         out[at][openField - 1] = std::to_string(open);
         out[at][velocityField - 1] = velocity;
         // The general settings line follows the sheet's settings line.
@@ -297,6 +299,7 @@ struct ExhaustCase {
     const char* unt;   // the units sheet, under the facility fixtures
     int unit;          // the unit whose velocity the case sets, 0: as the sheet gives it
     const char* velocity;
+    int type = 0; // the type that unit is given, 0: its own
 };
 
 // A unit closed to the air whose design velocity lets air out of it (an
@@ -317,6 +320,27 @@ TEST(VentDesignExhaust, TheAirAClosedUnitLetsOutCarriesItsHeadspaceGas) {
          ""},
         {"municipal works, MH-1 closed at -300 ft/min", "municipal-odour", "plant", "municipal-odour/plant.unt", 17,
          "-300"},
+        // Drain hub A as every other type of collection unit that takes a
+        // waste through an opening in its cover, letting air out and
+        // drawing it in.
+        {"drain hub A as a covered drain hub at -300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt",
+         1, "-300", 4},
+        {"drain hub A as a covered drain hub at 300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt",
+         1, "300", 4},
+        {"drain hub A as a manhole at 300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt", 1, "300",
+         5},
+        {"drain hub A as a covered sump at -300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt", 1,
+         "-300", 8},
+        {"drain hub A as a covered sump at 300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt", 1,
+         "300", 8},
+        {"drain hub A as an area drain at -300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt", 1,
+         "-300", 10},
+        {"drain hub A as an area drain at 300 ft/min", "refinery-plant", "hand", "vent-design/hub-A-exhaust.unt", 1,
+         "300", 10},
+        {"drain hub A as a sealed headspace unit at -300 ft/min", "refinery-plant", "hand",
+         "vent-design/hub-A-exhaust.unt", 1, "-300", 12},
+        {"drain hub A as a sealed headspace unit at 300 ft/min", "refinery-plant", "hand",
+         "vent-design/hub-A-exhaust.unt", 1, "300", 12},
     };
     TempDir d;
     const std::string work = d.folder("work");
@@ -328,7 +352,7 @@ TEST(VentDesignExhaust, TheAirAClosedUnitLetsOutCarriesItsHeadspaceGas) {
             sheets[ext] = readFile(std::string(TARVEN_FACILITY_FIXTURES) + c.plant + "/" + c.name + ext);
         std::string unt = readFile(std::string(TARVEN_FACILITY_FIXTURES) + c.unt);
         // The unit closed, its velocity set, in vent design mode 1.
-        if (c.unit != 0) unt = DesignSheet(unt).with(1, c.unit, 0, c.velocity);
+        if (c.unit != 0) unt = DesignSheet(unt).with(1, c.unit, 0, c.velocity, c.type);
         sheets[".unt"] = unt;
         std::vector<std::string> faults;
         SheetRun r;
