@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tarven {
@@ -72,6 +73,11 @@ void summaryslots(Engine& e, int unit) {
 }
 
 bool collectionunit(int unit) { return unit >= 1 && unit <= lastResultUnit; }
+
+// A unit whose model meets the air through its opening with the water that
+// falls through it (a drain drop hub, covered drain hub, manhole, area
+// drain or sealed headspace unit).
+bool drophub(int type) { return type == 3 || type == 4 || type == 5 || type == 10 || type == 12; }
 
 // The gas that comes up into the end of collection unit `unit`'s line from
 // below (its line flows up, or a vent link draws more at the line's end than
@@ -347,6 +353,15 @@ void collectunitbalance(Engine& e, int unit) {
     const double Gup = above.down, Cup = above.load, Gback = above.back;
 
     const float Fvent = r.gmvent;
+    // What a drain hub's water exchanges with the air that leaves through
+    // its opening, as its model worked it out: the gas the opening lets out
+    // beyond the gas that reached it. What the water gives off is a share
+    // of its own load, which stays as it is; what it takes up is a share of
+    // that gas (taken below of the gas that reaches it now), never more
+    // than the gas brings.
+    const bool stage = drophub(u.type) && Fvent < 0 && directinflow(e, unit) > 0;
+    const double givenoff = stage ? static_cast<double>(r.vin) - r.vvent : 0.0;
+    const double takenup = stage && givenoff < 0 && r.vin < 0 ? std::min(1.0, givenoff / r.vin) : 0.0;
     if (Fvent > 0) {
         r.ehub = 0;
         r.vin = single(r.fevent * L);
@@ -430,11 +445,19 @@ void collectunitbalance(Engine& e, int unit) {
     // shared its compound (Gback), all of it at that mixture.
     for (std::size_t k = 0; k < std::min<std::size_t>(feeders.size(), 6); ++k) drawnupgas(e, feeders[k]);
 
-    // Gas leaving through the vent.
+    // Gas leaving through the vent. The air a closed unit lets out by its
+    // opening carries its headspace gas (its share of the mixture, vin) and,
+    // at a drain hub, what the water falling through the opening gives to
+    // it on its way out: no more, whatever the gas that reached the hub
+    // when its model last ran.
     if (r.gmvent < 0) r.yin = single(Ymix);
+    std::optional<double> ventgas;
     if (Fvent < 0) {
         r.yin = single(Ymix);
-        if (W == 0) {
+        if (mixes && u.open != 1 && r.gmvent < 0 && MW > 0) {
+            ventgas = takenup > 0 ? (1 - takenup) * r.vin : static_cast<double>(r.vin) - givenoff;
+            r.yvent = single(*ventgas / (static_cast<double>(r.gmvent) * MW));
+        } else if (W == 0) {
             r.yvent = single(Ymix);
             r.vvent = single(Fvent * Ymix * MW);
         }
@@ -443,7 +466,7 @@ void collectunitbalance(Engine& e, int unit) {
         r.yout = 0;
         r.vout = 0;
     }
-    r.vvent = single(static_cast<double>(r.yvent) * r.gmvent * MW);
+    r.vvent = ventgas ? single(*ventgas) : single(static_cast<double>(r.yvent) * r.gmvent * MW);
     // Gas taken in at the opening that leaves the unit by no path but the
     // vent link goes into the link as far as it draws; beyond that it takes
     // the compound it gathered back out of the opening.

@@ -159,9 +159,13 @@ LineLoads lineloads(const resultrec& r, double MW) {
     return {{static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr, r.cout, r.cline, r.cin, r.vout,
              r.vline, gas(r.yline, r.gmline), gas(r.yout, r.gmout), gas(r.yup, r.gmup), r.vin, r.vvent, r.ehub, r.e}};
 }
-// The line losses the compound balance works with (feline, cmtr) as loads.
-std::array<float, 2> lineloss(const resultrec& r) {
-    return {static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr};
+// The line losses the compound balance works with (feline, cmtr) as loads,
+// and what a drain hub's water exchanges with the air that reaches it and
+// leaves by its opening (the gas's compound out less in), which the unit's
+// balance takes of the gas that reaches it now.
+std::array<float, 3> lineloss(const resultrec& r) {
+    return {static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr,
+            r.vin < 0 ? static_cast<float>(static_cast<double>(r.vvent) - r.vin) : 0.0f};
 }
 
 // Every load the same as before within two units in its last place, or
@@ -218,7 +222,7 @@ bool linesweeps(Engine& e) {
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
-    std::vector<std::array<float, 2>> balanced(static_cast<std::size_t>(n) + 1);
+    std::vector<std::array<float, 3>> balanced(static_cast<std::size_t>(n) + 1);
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     // The loads as the sweep before the last left them.
