@@ -124,8 +124,9 @@ namespace {
 // roughness and the vents' friction factor, the J trap's oscillation period
 // and the share of the wind on a falling waste; the design ventilation of
 // trenches and of manholes, which new units take as their design velocity,
-// in the signed range of that field (below 0 the air is drawn in). The
-// reserved settings hold what they hold.
+// in the signed range of that field (below 0 the air goes out at the
+// opening, above 0 it is drawn in). The reserved settings hold what they
+// hold.
 struct GeneralField {
     std::string_view field;
     std::string_view caption;
