@@ -146,7 +146,7 @@ void startrun(Engine& e, int keepvent, bool again) {
     clearhead(c);
     c.linksrunbefore = again;
     if (keepvent != 1 && c.stopflag != 1) c.clearrecords();
-    for (resultrec& r : c.unitresults) r.fremain = r.fsludgekept = 0;
+    for (resultrec& r : c.unitresults) r.fremain = r.fkept = r.fsludgekept = 0;
     for (const auto& [u, r] : links) c.unitresults[static_cast<std::size_t>(u)] = r;
 }
 

@@ -32,6 +32,48 @@ std::string number(double v, int digits) {
 
 std::string grams(double v) { return number(v, 7) + " g/s"; }
 
+// The load whose rounding unit u's own balance is judged by (0 outside the
+// units).
+double scaleofunit(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
+    return unitbalancescale(balanceofunit(project, calc, u, near));
+}
+
+// The load whose rounding what each unit hands on carries (g/s): what a
+// unit passes on is worked out from the loads it handles (what is left of a
+// large load after a large loss carries the rounding of the large load), and
+// from what reached it, which carries the rounding of the loads of the units
+// that handed it on: the largest of the unit's own loads (its balance's
+// scale) and those of every unit above it whose water or gas reaches it,
+// found in one walk in the order of the calculation (upstream first).
+std::vector<double> carriedrounding(const Project& project, const Calc& calc, const UnitNeighbours& near) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    std::vector<double> out(at(n) + 1, 0.0);
+    for (int u : calculationorder(project)) {
+        if (u < 1 || u > n) continue;
+        double s = scaleofunit(project, calc, u, near);
+        for (int j : near.upstream(u)) s = std::max(s, out[at(j)]);
+        const unitrec& unit = project.units[at(u)];
+        // A vent link carries what its start unit hands it; a diversion
+        // what its start unit diverts.
+        if ((unit.type == 16 || isdiversion(unit.type)) && unit.startunit >= 1 && unit.startunit <= n &&
+            unit.startunit != u)
+            s = std::max(s, out[at(unit.startunit)]);
+        if (std::isfinite(s)) out[at(u)] = s;
+    }
+    return out;
+}
+
+// How far a load handed over to unit v may differ from what v took in of
+// it (handoverroom), where the units that hand it over work with loads
+// whose rounding is that of `senders` (g/s, carriedrounding): no hand-over
+// is known closer than the loads on either side of it.
+double roomfor(const Project& project, const Calc& calc, int v, double taken, double given,
+               const UnitNeighbours& near, double senders) {
+    const double scale =
+        std::max({std::fabs(taken), std::fabs(given), scaleofunit(project, calc, v, near), senders});
+    return balanceTolerance * scale + unitbalancefloor(project, v);
+}
+
 // "4.5 % more", "... less": how far `got` is from `given`, as a share of it.
 std::string howmuch(double given, double got) {
     const double base = std::fabs(given) > 0 ? std::fabs(given) : std::fabs(got);
@@ -48,7 +90,8 @@ std::string howopen(double entering, double leaving) { return howmuch(entering, 
 // units above pass on (cout, net of what their diversions take), and the
 // unit takes it in (cup). The unit whose intake misses most (a vent link
 // and a flow diversion take in no line's water).
-void handedover(const Project& project, const Calc& calc, const UnitNeighbours& near, OpenBalance& gap) {
+void handedover(const Project& project, const Calc& calc, const UnitNeighbours& near,
+                const std::vector<double>& rounding, OpenBalance& gap) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     // A line's model works its outlet load out itself, the stream balance
     // from the single-precision fraction the line loses (feline): the two
@@ -56,12 +99,14 @@ void handedover(const Project& project, const Calc& calc, const UnitNeighbours& 
     // up to half a unit in its last place; where a line loses nearly all it
     // carries, that is far more of what is left than the tolerance of the
     // loads. One unit in the last place of each line's fraction is room.
-    std::vector<double> sent(at(n) + 1, 0.0), fractionrounding(at(n) + 1, 0.0);
+    // The units whose lines end at a unit: the rounding of what they pass on.
+    std::vector<double> sent(at(n) + 1, 0.0), fractionrounding(at(n) + 1, 0.0), senders(at(n) + 1, 0.0);
     for (int j = 1; j <= n; ++j) {
         const int v = project.units[at(j)].endunit;
         if (v == j || v < 1 || v > n || project.units[at(j)].type == 16) continue;
         const resultrec& r = calc.unitresults[at(j)];
         sent[at(v)] += r.cout;
+        senders[at(v)] = std::max(senders[at(v)], rounding[at(j)]);
         const double rounding = static_cast<double>(std::numeric_limits<float>::epsilon()) * r.feline * r.cline;
         if (std::isfinite(rounding)) fractionrounding[at(v)] += std::fabs(rounding);
     }
@@ -72,7 +117,8 @@ void handedover(const Project& project, const Calc& calc, const UnitNeighbours& 
         if (project.units[at(v)].type == 16 || isdiversion(project.units[at(v)].type)) continue;
         const double taken = calc.unitresults[at(v)].cup, passed = sent[at(v)];
         const double miss = std::fabs(taken - passed);
-        if (miss <= handoverroom(project, calc, v, taken, passed, near) + fractionrounding[at(v)] || !(miss > most))
+        if (miss <= roomfor(project, calc, v, taken, passed, near, senders[at(v)]) + fractionrounding[at(v)] ||
+            !(miss > most))
             continue;
         most = miss;
         gap.unit = v;
@@ -85,11 +131,21 @@ void handedover(const Project& project, const Calc& calc, const UnitNeighbours& 
 // carry, the load may be lost between a vent link and the unit it ends at:
 // the link whose end unit took in a load farthest from what the links that
 // end there carry.
-void linkhandedover(const Project& project, const Calc& calc, const UnitNeighbours& near, OpenBalance& gap) {
+void linkhandedover(const Project& project, const Calc& calc, const UnitNeighbours& near,
+                    const std::vector<double>& rounding, OpenBalance& gap) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    // The links that end at a unit: the rounding of what they carry.
+    std::vector<double> senders(at(n) + 1, 0.0);
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& u = project.units[at(l)];
+        if (u.type != 16 || u.endunit < 1 || u.endunit > n || u.endunit == l) continue;
+        senders[at(u.endunit)] = std::max(senders[at(u.endunit)], rounding[at(l)]);
+    }
     double most = 0;
     for (const LinkDelivery& d : linkdeliveries(project, calc)) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (miss <= handoverroom(project, calc, d.unit, d.taken, d.carried, near) || !(miss > most)) continue;
+        if (miss <= roomfor(project, calc, d.unit, d.taken, d.carried, near, senders[at(d.unit)]) || !(miss > most))
+            continue;
         most = miss;
         gap.unit = d.link;
         gap.linkto = project.unitcalled(d.unit);
@@ -175,9 +231,7 @@ double unitbalancescale(const unitbalance& b) {
 
 double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given,
                     const UnitNeighbours& near) {
-    const double scale =
-        std::max({std::fabs(taken), std::fabs(given), unitbalancescale(balanceofunit(project, calc, v, near))});
-    return balanceTolerance * scale + unitbalancefloor(project, v);
+    return roomfor(project, calc, v, taken, given, near, 0);
 }
 
 double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given) {
@@ -232,8 +286,11 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         }
         if (first) break;
     }
-    if (gap.unit == 0) handedover(project, calc, near, gap);
-    if (gap.unit == 0) linkhandedover(project, calc, near, gap);
+    if (gap.unit == 0) {
+        const std::vector<double> rounding = carriedrounding(project, calc, near);
+        handedover(project, calc, near, rounding, gap);
+        if (gap.unit == 0) linkhandedover(project, calc, near, rounding, gap);
+    }
     if (gap.unit == 0 && !gap.facilityopen) return std::nullopt;
     // Where the loss shows nowhere beyond the rounding, the unit whose own
     // balance misses most still says where to look.

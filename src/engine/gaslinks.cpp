@@ -534,7 +534,7 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
 
     resultrec& r = g.result(unit);
     if (untouched) {
-        r.feunit = r.fbio = r.fsludgekept = r.fremain = 0;
+        r.feunit = r.fbio = r.fsludgekept = r.fremain = r.fkept = 0;
         r.e = r.eunit = r.econtrol = r.crem = 0;
         r.cout = r.cline = r.cin;
         r.unittrans = 0;
@@ -545,6 +545,7 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     r.feunit = static_cast<float>((r.feunit * L + v) / whole);
     r.fbio = static_cast<float>(r.fbio * L / whole);
     r.fsludgekept = static_cast<float>(r.fsludgekept * L / whole);
+    r.fkept = static_cast<float>(r.fkept * L / whole);
     fitshares(r.feunit, r.fbio, r.fsludgekept);
 
     const int l = gasneighbours(e).linkfrom[at(unit)];

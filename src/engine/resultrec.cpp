@@ -134,6 +134,7 @@ constexpr FateField kFate[] = {
     {&resultrec::fe, "fe", "share"},
     {&resultrec::feunit, "feunit", "share"},
     {&resultrec::fbio, "fbio", "share"},
+    {&resultrec::fkept, "fkept", "share"},
     {&resultrec::fsludge, "fsludge", "share"},
     {&resultrec::fsolids, "fsolids", "share"},
     {&resultrec::cin, "cin", "load"},

@@ -110,6 +110,13 @@ struct resultrec {
     // unit's own wastes (cwaste), so that every balance counts it where it
     // enters. No slot of the record holds it.
     float cexposed = 0;
+    // The share of all that enters a land unit (what arrives and what it
+    // adds) that stays in it, as its model worked it out: fremain is that
+    // share of the load the model apportioned. The stream balance keeps this
+    // share of whatever load it books at the unit, so that the unit's shares
+    // are those of its model whichever load reaches it since. No slot of the
+    // record holds it.
+    float fkept = 0;
     // Element 0: the diverted water flow in whole L/s; 1 to 10: the unit's
     // diversion slots (unit numbers of the diversions that start at it, 0 = empty).
     std::array<std::int16_t, 11> divslots{};

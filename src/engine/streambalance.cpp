@@ -22,14 +22,14 @@ namespace tarven {
 
 namespace {
 
-// The share of its load that a land unit keeps (its remaining load, g/s, in
-// fremain, over the load its model apportioned, read before the reset): it
-// stays in the unit and is not passed on. At most what the other losses leave.
+// The share of what arrives that a land unit keeps, as its model worked it
+// out (fkept): it stays in the unit and is not passed on, whatever load the
+// balance books there since the model ran. At most what the other losses
+// leave.
 double keptshare(const resultrec& r) {
-    const double L = static_cast<double>(r.cin) + r.unittrans;
-    if (!(r.fremain > 0) || !(L > 0)) return 0;
+    if (!(r.fkept > 0)) return 0;
     const double lost = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
-    return std::clamp(r.fremain / L, 0.0, std::max(0.0, 1 - lost));
+    return std::clamp(static_cast<double>(r.fkept), 0.0, std::max(0.0, 1 - lost));
 }
 
 // A walk along end units that loop back without an exit ends after this many
@@ -323,12 +323,6 @@ public:
             if (const int s = splitter_[idx(dirty[k])]; s != 0 && mark_[idx(s)] != generation_) {
                 mark_[idx(s)] = generation_;
                 dirty.push_back(s);
-            }
-        // What a land unit keeps follows from the load it last received.
-        for (int y : affected_)
-            if (mark_[idx(y)] != generation_ && !samebits(keptshare(res(y)), kept_[idx(y)])) {
-                mark_[idx(y)] = generation_;
-                dirty.push_back(y);
             }
         affected_.clear();
         for (int x : dirty) {

@@ -19,8 +19,8 @@
 // While it runs the loads are mg/s (ppm x L/s). At each unit a walk takes up
 // the unit's own load and additions once (cvent, 1000 cmtr after the line,
 // 1000 unittrans at the unit), then loses F = feunit + fbio + fsludgekept (and
-// the share a land unit keeps, fremain over its load) of
-// what arrived and feline in the line. A steam stripper (type 19) loses its
+// the share a land unit's model keeps, fkept) of what arrived and feline in
+// the line. A steam stripper (type 19) loses its
 // fraction removed, fe, of what arrives with the water as well, before its
 // diversions take their share; its cmtr, the load its model stripped of the
 // load it worked on, is not taken up. A diversion's share of the load at its

@@ -614,6 +614,7 @@ void clearcompoundresults(Project& project, Calc& calc) {
         for (const ResultSlot& slot : resultslots())
             if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double) setslotvalue(r, slot.slot, 0);
         r.cexposed = 0; // held in no slot
+        r.fkept = 0;    // nor this
     }
     // The nitrogen table holds the rows of the livestock units for ammonia
     // (a calculation of another compound leaves them): emptied when a value

@@ -32,6 +32,7 @@ void keepsall(Engine& e, int unit, resultrec& res, const std::string& why) {
     res.crem = 0;
     res.cout = res.cline = 0;
     res.fremain = res.cin;
+    res.fkept = 1;
     roadmessageonce(e, "landfill kept" + numtext(unit),
                     "Unit" + numtext(unit) + " " + why + ": the landfill keeps all the compound it receives.",
                     "Landfill");
@@ -173,6 +174,7 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     res.vout = static_cast<float>((1 - r) * calc.unitfe * cin);
     res.crem = static_cast<float>((1 - r) * phibio * cin);
     res.fremain = static_cast<float>(r * cin);
+    res.fkept = static_cast<float>(r);
     res.cout = 0;
     res.feunit = static_cast<float>((1 - r) * calc.unitfe);
     res.e = static_cast<float>(cin * fe);

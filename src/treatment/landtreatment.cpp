@@ -207,6 +207,7 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
     storeunitresults(project, calc, unit, calc.unitfe, fb, 0, A, 0.01, 0, 0);
     res.e = static_cast<float>(cin * calc.unitfe);
     res.fremain = static_cast<float>(cin * fr);
+    res.fkept = static_cast<float>(fr);
     res.cout = 0;
     res.crem = static_cast<float>(cin * fb);
 }

@@ -8,58 +8,16 @@
 // up to 1, the vent pattern listing's air balances at every unit (within
 // the network's tolerance), and the only notes are those on a vent link that
 // carries none of its unit's gas and on a unit that hands its link no gas.
-#include "facilityrun.h"
-#include "ventpattern.h"
+#include "layoutruns.h"
 
-#include "support/batchfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace tarven::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The plant `plant`/`name`'s compounds and wastes sheets beside the units
-// sheet `unt` of drop-structure-and-links/, in a folder of `d`; the folder.
-std::string layoutsheets(TempDir& d, const std::string& folder, const std::string& plant, const std::string& name,
-                         const std::string& unt) {
-    const std::string sheets = d.folder(folder);
-    const std::string from = plant.empty() ? std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name
-                                           : std::string(TARVEN_FACILITY_FIXTURES) + plant + "/" + name;
-    fs::copy_file(from + ".cmp", sheets + name + ".cmp");
-    fs::copy_file(from + ".was", sheets + name + ".was");
-    fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "drop-structure-and-links/" + unt, sheets + name + ".unt");
-    return sheets;
-}
-
-// The lines of auto.err (or of what a run wrote there) that are no note on a
-// vent link that carries none of its unit's gas, or on a unit that hands its
-// link no gas.
-std::vector<std::string> othernotes(const std::string& errors) {
-    std::vector<std::string> out;
-    std::istringstream in(errors);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        const bool passedover = line.find("carries none of what") != std::string::npos;
-        const bool nogas = line.find("no gas: its emission is reported as the unit's own") != std::string::npos;
-        if (!passedover && !nogas) out.push_back(line);
-    }
-    return out;
-}
-
-// A run that wrote only such notes ends with status 1, one that wrote none
-// with 0.
-void expectonlynotes(int status, const std::string& errors) {
-    EXPECT_EQ(othernotes(errors), std::vector<std::string>{});
-    EXPECT_EQ(status, errors.empty() ? 0 : 1) << errors;
-}
 
 TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
     const struct {
@@ -82,28 +40,9 @@ TEST(DropStructureAndLinks, EveryLayoutClosesOnEveryPathWithItsAirBalanced) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.unt);
         TempDir d;
-        const std::string sheets = layoutsheets(d, "sheets", k.plant, k.name, k.unt);
-        FacilityRun run(k.name, sheets);
-        expectonlynotes(run.status, run.file("auto.err"));
-        const BatchFile batch = batchfile(run.file("auto[" + std::string(k.name) + "].out"));
-        EXPECT_EQ(batch.lines.size(), k.compounds);
-        expectlinesclose(batch);
-
-        const FacilitySummary summary = facilitysummaryof(k.name, sheets);
-        expectonlynotes(summary.status, summary.errors);
-        summary.expectrowsaddtoone();
-        EXPECT_EQ(summary.units.size(), k.compounds) << summary.output;
-
-        // The saved set, loaded and calculated as Update does: every
-        // compound gives figures that close, and the listing's air balances.
-        const std::string wwd = run.work + k.name + ".wwd";
-        updateeverycompound(wwd, static_cast<int>(k.compounds),
-                            [](Session& s) { EXPECT_EQ(airfaults(s), std::vector<std::string>{}); });
-
-        const std::string out = d.folder("out");
-        fs::remove(run.work + "auto.err");
-        run.rerun({}, "A$" + wwd + "|" + out);
-        expectonlynotes(run.status, run.file("auto.err"));
+        const std::string sheets =
+            layoutsheets(d, "sheets", k.plant, k.name, std::string("drop-structure-and-links/") + k.unt);
+        expectlayoutcloses(d, sheets, k.name, k.compounds);
     }
 }
 

@@ -290,6 +290,85 @@ TEST(FacilityBalance, ALoadLostBetweenAVentLinkAndTheUnitItEndsAtNamesTheLink) {
     EXPECT_EQ(w->calc.faultunit, 4);
 }
 
+// A load one unit hands another is worked out from the loads the units above
+// it handle, and carries their rounding: surface 1 takes in 0.02 g/s and
+// emits all but a hundredth of it to the air, and hands surface 2 that
+// hundredth (2e-4 g/s) down its line, or a thousandth (2e-5 g/s) down a vent
+// link (unit 4) while its water goes to the exit 3. What surface 2 takes in
+// then misses what was handed over by `miss` g/s (what surface 1 emits and
+// what it hands on shifted by as much, so that its own balance closes). A
+// miss of 5e-9 g/s, a quarter of a millionth of surface 1's loads, is their
+// rounding and no stop; 1e-7 g/s (five millionths of them) is a load lost,
+// and stops the compound naming the unit, or the link, it does not reach.
+// Before, a hand-over was judged by the two loads it compares and the unit
+// they reach alone, and the rounding from above stopped the compound.
+TEST(FacilityBalance, AHandOverIsJudgedByTheRoundingOfTheLoadsItIsWorkedOutFrom) {
+    const struct {
+        bool link;
+        double miss;
+        const char* stop; // the message's start, or nothing
+    } cases[] = {
+        {false, 5e-9, nullptr},
+        {false, -5e-9, nullptr},
+        {false, 1e-7, "The calculation of benzene stopped at unit 2 (surface two): its balance does not close: "
+                      "0.0001999998 g/s arrive in its water of the 0.0002000998 g/s that the units whose lines end "
+                      "at it pass on, 0.05 % less arrives than they pass on;"},
+        {true, 5e-9, nullptr},
+        {true, -5e-9, nullptr},
+        {true, 1e-7, "The calculation of benzene stopped at unit 4 (surface vent): its balance does not close: the "
+                     "vent links that end at unit 2 (surface two), this one among them, carry 2e-05 g/s to it, of "
+                     "which it took in 1.99e-05 g/s, 0.5 % less than they carry;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.link ? "link " : "line ") << c.miss);
+        auto w = surfaces(0);
+        if (c.link) {
+            w->project.units[1].endunit = 3;
+            unitrec& link = w->unit(4, 16, 2);
+            link.startunit = 1;
+            link.name = fixedText("surface vent", 18);
+        }
+        const bool link = c.link;
+        const double miss = c.miss;
+        w->road.models.fill(ModelStep::opensurfacemodel, [link, miss](Engine& e, std::int16_t& unit) {
+            resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+            const double MW = e.calc.curcompound.mw > 0 ? e.calc.curcompound.mw : 100;
+            if (unit == 1) {
+                r.feunit = 0.99f;
+                const double linked = link ? 0.001 * r.cin : 0.0;
+                r.e = static_cast<float>(0.99 * r.cin - linked);
+                r.eunit = r.e;
+                if (!link) return;
+                resultrec& l = e.calc.unitresults[4];
+                r.ventgas = 1000;
+                r.gmout = 1;
+                r.yout = static_cast<float>(linked / MW);
+                l.gmvent = 1;
+                l.yvent = r.yout;
+                l.vup = static_cast<float>(linked);
+                e.project.units[4].uvent = 1000;
+                return;
+            }
+            if (link) {
+                // Surface 2 takes in what the link brings, short by `miss`.
+                r.unittrans = static_cast<float>(r.vup - miss);
+                r.vup = r.unittrans;
+            }
+        });
+        if (!link) {
+            const auto gaslinks = w->road.steps.gaslinks;
+            w->road.steps.gaslinks = [gaslinks, miss](Engine& e) {
+                gaslinks(e);
+                resultrec& r = e.calc.unitresults[1];
+                r.e = static_cast<float>(r.e - miss);
+                r.eunit = r.e;
+                r.cout = static_cast<float>(r.cout + miss);
+            };
+        }
+        updatekeepsfigures(*w, c.stop, c.link ? 4 : 2);
+    }
+}
+
 // Every unit is judged by its own loads. Surface 4, fed by waste 2 alone
 // (1 L/s at 1e-5 mg/L: 1e-8 g/s) beside surface 2's 0.02 g/s, emits half of
 // what enters it and books `extra` of it as emitted besides: a quarter lost

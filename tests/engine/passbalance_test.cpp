@@ -31,7 +31,10 @@ void loaddrivenmodel(Engine& e, std::int16_t& unit) {
     storeunitresults(e.project, e.calc, unit, fe, 0.02 * (unit % 4), 0, 10, 2, 0, 0);
     if (unit % 6 == 0) r.cmtr = static_cast<float>(0.001 * r.cin);
     if (unit % 4 == 1) r.feline = 0.03f;
-    if (unit % 9 == 0) r.fremain = 0.2f * r.cin;
+    if (unit % 9 == 0) {
+        r.fremain = 0.2f * r.cin;
+        r.fkept = 0.2f;
+    }
     if (unit % 8 == 3) r.bios = 0.01f * static_cast<float>(1 + r.cin);
 }
 

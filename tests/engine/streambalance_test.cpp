@@ -301,24 +301,31 @@ TEST(StreamBalance, ASettlingImpoundmentLosesItsSharesOfTheRecycledLoadAsOfTheFi
 
 TEST(StreamBalance, ALandUnitKeepsItsShareOfTheRecycledLoadAsOfTheFirst) {
     // A land treatment unit (type 44) emits 0.1 and keeps 0.3 of what arrives
-    // (its last apportioning: 3 of 10 mg/s remained); its diversion takes
-    // half of what the unit passes on and brings it back. Every walk passes
-    // on 0.3 of what arrives: cin1 = 20 / (1 - 0.3) = 28.571 mg/s, 8.571 at
-    // the exit, 2.857 emitted and 8.571 kept, 20 mg/s in all (the recycled
-    // load lost only 0.1, and 28 mg/s came out).
-    StreamNet n = twoUnits();
-    n.u(1).type = 44;
-    n.diversion(3, 47, 1, 1).wflow = 1;
-    n.u(1).wflow = 1;
-    n.slot(1, 1, 3);
-    n.r(1).feunit = 0.1f;
-    n.r(1).cin = 0.01f;
-    n.r(1).fremain = 0.003f;
-    n.run();
-    const double cin = 0.02 / 0.7;
-    EXPECT_NEAR(n.r(1).cin, cin, 1e-6 * cin);
-    EXPECT_NEAR(n.r(2).cin, 0.3 * cin, 1e-6 * cin);
-    EXPECT_NEAR(n.r(2).cin + (0.1f + 0.3) * n.r(1).cin, 0.02, 1e-6 * 0.02);
+    // (its model's shares: of the 10 mg/s it apportioned, 3 remained); its
+    // diversion takes half of what the unit passes on and brings it back.
+    // Every walk passes on 0.3 of what arrives: cin1 = 20 / (1 - 0.3) =
+    // 28.571 mg/s, 8.571 at the exit, 2.857 emitted and 8.571 kept, 20 mg/s
+    // in all (the recycled load lost only 0.1, and 28 mg/s came out). The
+    // same where the balance before booked another load at the unit (12
+    // mg/s) than its model apportioned: the share it keeps is its model's,
+    // not the remaining load over a load the model never ran on (3 / 12).
+    for (const float booked : {0.01f, 0.012f}) {
+        SCOPED_TRACE(booked);
+        StreamNet n = twoUnits();
+        n.u(1).type = 44;
+        n.diversion(3, 47, 1, 1).wflow = 1;
+        n.u(1).wflow = 1;
+        n.slot(1, 1, 3);
+        n.r(1).feunit = 0.1f;
+        n.r(1).cin = booked;
+        n.r(1).fremain = 0.003f;
+        n.r(1).fkept = 0.3f;
+        n.run();
+        const double cin = 0.02 / 0.7;
+        EXPECT_NEAR(n.r(1).cin, cin, 1e-6 * cin);
+        EXPECT_NEAR(n.r(2).cin, 0.3 * cin, 1e-6 * cin);
+        EXPECT_NEAR(n.r(2).cin + (0.1f + 0.3) * n.r(1).cin, 0.02, 1e-6 * 0.02);
+    }
 }
 
 TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {

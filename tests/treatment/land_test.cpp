@@ -192,6 +192,8 @@ TEST(LandTreatment, TableOfCasesAgainstTheIndependentWorking) {
         const resultrec& r = w->results(1);
         nearLand(r.e, x.e, "e");
         nearLand(r.fremain, x.fremain, "fremain", 1e-4);
+        // The share kept, as the stream balance takes it of any load.
+        nearLand(r.fkept * r.cin, x.fremain, "fkept", 1e-4);
         nearLand(r.crem, x.crem, "crem");
         nearLand(r.feunit, x.fe, "feunit");
         nearLand(r.fbio, x.fb, "fbio");
@@ -550,6 +552,7 @@ TEST(Landfill, TableOfCasesAgainstTheIndependentWorking) {
         nearLand(r.crem, x.crem, "crem");
         nearLand(r.fremain, x.fremain, "fremain");
         nearLand(r.vout, x.e, "vout");
+        nearLand(r.fkept * r.cin, x.fremain, "fkept");
         EXPECT_EQ(r.cout, 0.0f);
         EXPECT_EQ(r.area, 1000.0f);
         EXPECT_EQ(r.srcheight, 500.0f);
@@ -638,6 +641,7 @@ TEST(Landfill, ACellThatCannotBeWorkedOutKeepsAllItReceives) {
         EXPECT_EQ(r.crem, 0.0f);
         EXPECT_EQ(r.cout, 0.0f);
         EXPECT_EQ(r.fremain, 0.01f);
+        EXPECT_EQ(r.fkept, 1.0f); // all of any load it is booked with
         EXPECT_EQ(w->calc.unitfe, 0.0);
         for (const std::string& line : reportedlines(w->report)) EXPECT_FALSE(line.starts_with("The ")) << line;
         ASSERT_EQ(w->headless.messages.shown.size(), 1u);

@@ -1,0 +1,166 @@
+// Plausible layouts of facilities/settling-and-link-gas: units sheets laid
+// beside the plants of facilities/ (vent links drawn from a sewer, covered
+// sumps in series, a drawn manhole chain, a loop of links beside a recycle,
+// an imposed vent velocity at a closed unit) and two small plants of their
+// own, each run on every path a user calculates it by (layoutruns.h); and
+// the petrochemical works drawn from each of its manholes, or with a narrow
+// storm pipe, whose land treatment below the draw keeps the share of what
+// reaches it that its model worked out.
+#include "layoutruns.h"
+
+#include "support/batchfile.h"
+#include "support/sheetedits.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFolder = "settling-and-link-gas/";
+
+struct Layout {
+    const char* unt;   // under kFolder
+    const char* plant; // the folder of facilities/ whose compounds and wastes it is laid beside
+    const char* name;
+    std::size_t compounds;
+    // Where the layout still stops for a cause mended elsewhere: that cause.
+    const char* pending = nullptr;
+};
+
+const Layout kLayouts[] = {
+    // A vent link of 100,000 cm3/s from MH-6 to basin A: the load that
+    // reaches the land treatment below the draw changes after its model ran
+    // (the lines' air settles after the units), and its kept share stays
+    // the one its model worked out. Before, five compounds stopped there,
+    // "0.000638 % more leaves than enters".
+    {"petro-link-MH-6-to-basin-A-100000.unt", "petrochemical-works", "petro", 6},
+    // Rounding alone: what a sump hands the equalization tank down its line,
+    // 1.2e-6 of it off after the lines' air settled to the rounding of the
+    // loads above, and 1,3-butadiene's gas down the API separator's link
+    // (1.2e-9 g/s, what is left of the loads above after the sewer's
+    // losses), 2.3e-6 of it off. Before, both stopped.
+    {"town-manhole-chain-40-drawn.unt", "town-plant", "town", 4},
+    {"petro-link-basin-A-to-lift-station-1e6.unt", "petrochemical-works", "petro", 6},
+    {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5,
+     "covered sumps in series under a draw: the gas going up the line against the water does not settle"},
+    {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3,
+     "a loop of three links beside a recycle: the clarifier takes in other gas than the loop's links carry"},
+    {"refinery-vent-design-mode-1-hub-A-closed-at-minus-300.unt", "refinery-plant", "hand", 3,
+     "vent design mode 1 with a closed unit at -300 ft/min: the air its imposed flow lets out carries more "
+     "than its headspace gas"},
+    {"petro-vent-design-mode-1-MH-6-at-minus-300.unt", "petrochemical-works", "petro", 6,
+     "vent design mode 1 with a closed unit at -300 ft/min: the air its imposed flow lets out carries more "
+     "than its headspace gas"},
+    {"sumps-loop/loop.unt", "settling-and-link-gas/sumps-loop", "loop", 1},
+    {"sumps-link-from-another-sump/loop.unt", "settling-and-link-gas/sumps-link-from-another-sump", "loop", 1},
+};
+
+class SettlingAndLinkGas : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(SettlingAndLinkGas, ClosesOnEveryPath) {
+    const Layout& k = GetParam();
+    if (k.pending) GTEST_SKIP() << k.pending;
+    TempDir d;
+    const std::string sheets = layoutsheets(d, "sheets", k.plant, k.name, kFolder + k.unt);
+    expectlayoutcloses(d, sheets, k.name, k.compounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUnitsSheet, SettlingAndLinkGas, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                             std::string name;
+                             for (const char* c = info.param.unt; *c && std::string(c) != ".unt"; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// The table holds every units sheet of the folder, and no other.
+TEST(SettlingAndLinkGasTable, HoldsEveryUnitsSheetOfTheFolder) {
+    std::set<std::string> sheets, table;
+    const fs::path folder = std::string(TARVEN_FACILITY_FIXTURES) + kFolder;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".unt") sheets.insert(fs::relative(entry.path(), folder).generic_string());
+    for (const Layout& k : kLayouts) table.insert(k.unt);
+    EXPECT_EQ(sheets, table);
+}
+
+// The petrochemical works' units sheet `unt` with its edits, beside its
+// compounds and wastes sheets in a folder of `d`; the folder.
+std::string petrosheets(TempDir& d, const std::string& unt) {
+    const std::string sheets = d.folder("sheets");
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "petrochemical-works/petro";
+    fs::copy_file(from + ".cmp", sheets + "petro.cmp");
+    fs::copy_file(from + ".was", sheets + "petro.was");
+    std::ofstream(sheets + "petro.unt", std::ios::binary) << unt;
+    return sheets;
+}
+
+// The line number (the general settings' line is 1) of unit `n` of a units
+// sheet.
+int lineofunit(const std::string& unt, int n) {
+    int line = 0;
+    for (const std::string& text : crlflines(unt)) {
+        ++line;
+        const std::vector<std::string> f = tabfields(text);
+        if (line > 1 && !f.empty() && f[0] == std::to_string(n)) return line;
+    }
+    ADD_FAILURE() << "no line of unit " << n;
+    return 0;
+}
+
+constexpr int kStormInlet = 6, kLink = 35; // MH-3, and the fixture's link to basin A
+constexpr int kStart = 3, kDesignFlow = 14, kPipeRadius = 20; // fields of a unit's line
+
+// The works with a vent link from each of its manholes to basin A at 10,000
+// to 1,000,000 cm3/s (the draw of 32,000 cm3/s and more stopped five
+// compounds at the land treatment), and with its storm inlet's pipe at 5 to
+// 30 cm radius and no link (9 cm and less stopped them): each closes, no
+// compound stopped, every batch line closing by its own sums and only the
+// works' own notes (its second links from the API separator and the EQ
+// tank). Under the sanitizers (TARVEN_THIN_TABLES set) every third case runs.
+TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+    const std::string linked = readFile(std::string(TARVEN_FACILITY_FIXTURES) + kFolder +
+                                        "petro-link-MH-6-to-basin-A-100000.unt");
+    const std::string plain = readFile(std::string(TARVEN_FACILITY_FIXTURES) + "petrochemical-works/petro.unt");
+    struct Case {
+        std::string what, unt;
+    };
+    std::vector<Case> cases;
+    const int link = lineofunit(linked, kLink);
+    // MH-1 to MH-7.
+    for (const int manhole : {34, 26, kStormInlet, 7, 20, 2, 13})
+        for (const char* flow : {"10000", "32000", "100000", "1000000"})
+            cases.push_back({"a link of " + std::string(flow) + " cm3/s from unit " + std::to_string(manhole) +
+                                 " to basin A",
+                             editedsheet(linked, {{link, kStart, std::to_string(manhole)}, {link, kDesignFlow, flow}})});
+    const int inlet = lineofunit(plain, kStormInlet);
+    for (const char* radius : {"5", "7.5", "9", "10", "15", "20.32", "30"})
+        cases.push_back({"the storm pipe at " + std::string(radius) + " cm",
+                         editedsheet(plain, {{inlet, kPipeRadius, radius}})});
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        if (thin && k % 3 != 0) continue;
+        SCOPED_TRACE(cases[k].what);
+        TempDir d;
+        const std::string sheets = petrosheets(d, cases[k].unt);
+        FacilityRun run("petro", sheets);
+        expectonlynotes(run.status, run.file("auto.err"));
+        const BatchFile batch = batchfile(run.file("auto[petro].out"));
+        EXPECT_EQ(batch.lines.size(), 6u);
+        expectlinesclose(batch);
+    }
+}
+
+} // namespace
+} // namespace tarven::testing
