@@ -57,12 +57,11 @@ const Layout kLayouts[] = {
      "covered sumps in series under a draw: the gas going up the line against the water does not settle"},
     {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3,
      "a loop of three links beside a recycle: the clarifier takes in other gas than the loop's links carry"},
-    {"refinery-vent-design-mode-1-hub-A-closed-at-minus-300.unt", "refinery-plant", "hand", 3,
-     "vent design mode 1 with a closed unit at -300 ft/min: the air its imposed flow lets out carries more "
-     "than its headspace gas"},
-    {"petro-vent-design-mode-1-MH-6-at-minus-300.unt", "petrochemical-works", "petro", 6,
-     "vent design mode 1 with a closed unit at -300 ft/min: the air its imposed flow lets out carries more "
-     "than its headspace gas"},
+    // Vent design mode 1 with a closed unit at -300 ft/min: the air its
+    // imposed flow lets out carries its headspace gas and no more. Before,
+    // hexane stopped at hub A and 1,3-butadiene at the lift station.
+    {"refinery-vent-design-mode-1-hub-A-closed-at-minus-300.unt", "refinery-plant", "hand", 3},
+    {"petro-vent-design-mode-1-MH-6-at-minus-300.unt", "petrochemical-works", "petro", 6},
     {"sumps-loop/loop.unt", "settling-and-link-gas/sumps-loop", "loop", 1},
     {"sumps-link-from-another-sump/loop.unt", "settling-and-link-gas/sumps-link-from-another-sump", "loop", 1},
 };

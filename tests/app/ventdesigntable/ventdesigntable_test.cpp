@@ -96,7 +96,6 @@ struct DesignSheet {
     std::vector<std::vector<std::string>> lines;
     std::string end = "\n";
     std::map<int, std::size_t> collection; // unit: its line (from 0)
-    std::map<int, int> type;               // unit: its type
     explicit DesignSheet(const DesignPlant& p) : DesignSheet(readFile(sheetpath(p, ".unt"))) {}
     explicit DesignSheet(const std::string& text) {
         if (text.find("\r\n") != std::string::npos) end = "\r\n";
@@ -110,7 +109,6 @@ struct DesignSheet {
             const std::vector<std::string>& f = lines[k];
             if (f.size() < typeField || f[2] == "-888") continue;
             const int u = std::atoi(f[0].c_str()), t = std::atoi(f[typeField - 1].c_str());
-            type[u] = t;
             if (t >= 1 && t <= 15 && f.size() >= velocityField) collection[u] = k;
         }
     }
@@ -162,28 +160,13 @@ bool plantnote(const std::string& line) {
            (line.find(" hands its vent link ") != std::string::npos && line.find(" no gas") != std::string::npos);
 }
 
-// The unit a compound's stop on its balance names, or 0.
-int balancestop(const std::string& line) {
-    static const std::regex stop(R"(stopped at unit (\d+) \([^)]*\): its balance does not close)");
-    std::smatch m;
-    return std::regex_search(line, m, stop) ? std::stoi(m[1]) : 0;
-}
-
-// A compound stopped on the balance of a land treatment (type 45) below the
-// sewer: the load the stream balance hands that unit is another's work, not
-// the air of the collection units. Such a run is passed over, and said.
-constexpr int landTreatmentType = 45;
-
 // What is wrong with a run, as "[kind] what": empty when it ended in one of
-// the two ways of the table; "passed over: " and why where it stopped on a
-// cause that lies elsewhere.
-std::string runfault(const SheetRun& r, const std::string& open, const std::map<int, int>& types = {}) {
+// the two ways of the table.
+std::string runfault(const SheetRun& r, const std::string& open) {
     const std::string err = " auto.err: " + oneline(r.errors);
     bool refused = false;
     for (const std::string& l : crlflines(r.errors)) {
         if (l.empty() || plantnote(l)) continue;
-        if (const int u = balancestop(l); u > 0 && types.count(u) && types.at(u) == landTreatmentType)
-            return "passed over: a compound stopped on the balance of the land treatment, unit " + std::to_string(u);
         if (!airrefusal(l)) return "[a message that is neither a note nor a refusal of the air flows]" + err;
         refused = true;
     }
@@ -233,7 +216,7 @@ TEST_P(VentDesignTable, CalculatesOrTheNetworkRefusesNamingWhy) {
     TempDir d;
     const std::string work = d.folder("work");
     d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    std::vector<std::string> faults, passed;
+    std::vector<std::string> faults;
     std::size_t ran = 0, k = 0;
     {
         const QuietStandardError quiet;
@@ -245,21 +228,15 @@ TEST_P(VentDesignTable, CalculatesOrTheNetworkRefusesNamingWhy) {
                     std::string open_;
                     const SheetRun r = runsheets(work, plant.name, sheets, [&open_](Session& s) { open_ = lastopen(s); });
                     ++ran;
-                    const std::string why = runfault(r, open_, sheet.type);
+                    const std::string why = runfault(r, open_);
                     const std::string row =
                         "mode " + std::to_string(mode) + (open ? ", open" : ", closed") + ", " + velocity + " ft/min: ";
-                    if (why.starts_with("passed over: ")) passed.push_back(row + why.substr(13));
-                    else if (!why.empty()) faults.push_back(row + why);
+                    if (!why.empty()) faults.push_back(row + why);
                 }
     }
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << ran << " runs ended otherwise:\n" << list;
-    if (faults.empty() && !passed.empty()) {
-        std::string over;
-        for (const std::string& p : passed) over += p + "\n";
-        GTEST_SKIP() << passed.size() << " of " << ran << " runs stopped on a cause that lies elsewhere:\n" << over;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCollectionUnit, VentDesignTable, ::testing::ValuesIn(designcases()), casename);
