@@ -11,8 +11,8 @@
 // whose values name their sources). The separator and the clarifier carry the
 // values of the published design table design_defaults.tsv where it has one,
 // as listed below; every other parameter of theirs stays 0: no published
-// value at hand (so the separator, without a length or a liquid-side
-// coefficient, has no surface to emit from).
+// value at hand (so the separator, without a liquid-side coefficient,
+// emits next to nothing from its surface).
 #include "core/defaults.h"
 #include "core/projectfiles.h"
 #include "estimation/databases.h"
@@ -80,12 +80,14 @@ int main(int argc, char** argv) {
     unit(p, 2, 5, 3, "manhole");
 
     // Oil-water separator (open surface, type 21), from design_defaults.tsv:
-    // width 3.96 m (oil_water_separator_width), depth 1.68 m
-    // (oil_water_separator_depth), oil molecular weight 142.3 g/mol
+    // width 3.96 m (oil_water_separator_width), length 19.8 m, the least
+    // the width's note gives (5 times the width, MIL-HDBK-1005/16), depth
+    // 1.68 m (oil_water_separator_depth), oil molecular weight 142.3 g/mol
     // (oil_molecular_weight), oil density 0.728 g/cm3 (oil_density), pH 7.0
-    // (ph). Water temperature, kl, length, vent air, oil film, biomass and the
-    // rest: 0, no published value at hand.
+    // (ph). Water temperature, kl, vent air, oil film, biomass and the rest:
+    // 0, no published value at hand.
     unitrec& separator = unit(p, 3, 21, 4, "oil-water separator");
+    separator.cmr = 19.8f;
     separator.cmdrop = 3.96f;
     separator.cmarea = 1.68f;
     separator.csectl = 142.3f;

@@ -260,7 +260,9 @@ void showtypedefaults(DefaultsWork& w, int k) {
     }
 
     // The unit keeps its identity: type (with its comment slot), place,
-    // links, inlets, divert code and flow.
+    // links, inlets, divert code and flow, and the tag by which an editor
+    // open on it finds it.
+    u.tag = unit.tag;
     u.type = unit.type;
     u.commentslot = unit.commentslot;
     u.xstart = unit.xstart;

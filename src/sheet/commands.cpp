@@ -54,6 +54,23 @@ std::int32_t bottomhelpcontext(int index) {
     }
 }
 
+void reconnectunits(Session& s, int only) {
+    Project& p = s.project;
+    const UnitRecords before = p.units;
+    if (only == 0) cmdrecon(p);
+    else reconnectunit(p, only);
+    const std::vector<LinkChange> changes = linkchanges(before, p);
+    if (changes.empty()) return;
+    const std::string text =
+        std::string(changes.size() == 1 ? "One unit's links changed" : std::to_string(changes.size()) + " units' links changed") +
+        " as the places on the sheets link the units:" + linkchangenote(before, p, changes) +
+        "\nOK keeps these links. Cancel puts every unit back as it was.";
+    const platform::Answer a = s.platform.messages.show(
+        platform::MessageRequest{text, "Reconnect units", platform::Buttons::OkCancel, platform::Answer::Ok,
+                                 platform::Icon::Question});
+    if (a == platform::Answer::Cancel) p.units = before;
+}
+
 void UnitCommands::redraw() { sheet_.Label6Click(s_.window.currentsheet - 1); }
 
 void UnitCommands::editproperties() {

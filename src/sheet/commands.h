@@ -21,6 +21,13 @@ namespace tarven::sheet {
 // 512 and 526 for index 0 to 4; 0 for the others.
 std::int32_t bottomhelpcontext(int index);
 
+// Units > "Reconnect units" (`only` 0: cmdrecon) or the "connect unit"
+// button (unit `only`: reconnectunit). Where a unit's type, start unit or
+// end unit changed, a box lists each change and asks: OK keeps them,
+// Cancel puts every unit back as it was before the command, places
+// included. Nothing is redrawn.
+void reconnectunits(Session& s, int only = 0);
+
 class UnitCommands {
 public:
     UnitCommands(Session& session, Sheet& sheet, Editor& editor, EditorWindow& window)

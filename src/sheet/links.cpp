@@ -32,48 +32,85 @@ void deleteUnit(Project& p, int n) {
 
 std::int16_t number(int n) { return static_cast<std::int16_t>(n); }
 
-// When the point (x, y) lies within reach of (tx, ty) it moves there and
-// `link` names unit i.
-bool snap(std::int16_t& x, std::int16_t& y, std::int16_t tx, std::int16_t ty, std::int16_t& link, int i) {
-    if (!near(x, y, tx, ty)) return false;
-    x = tx;
-    y = ty;
-    link = number(i);
-    return true;
+// Of the units the sheet finds for a point of unit n (`found`, in
+// increasing order; n itself among them where a unit ends on its own
+// start), the one the point is linked to, given the unit it is linked to
+// now (`now`) and whether that one may stay (`stays`): the unit it is
+// linked to while the sheet finds it there too or finds no other unit
+// (a line to another sheet, or one drawn away from its unit, is never
+// cut); else the highest-numbered unit found; 0 for none.
+int chosen(const std::vector<int>& found, int n, int now, bool stays) {
+    const bool there = std::find(found.begin(), found.end(), now) != found.end();
+    if (stays && there) return now;
+    int other = 0;
+    for (int i : found)
+        if (i != n) other = i;
+    if (other != 0) return other;
+    if (stays) return now;
+    return found.empty() ? 0 : found.back();
+}
+
+// Unit i is a unit of the project other than n.
+bool otherunit(const Project& p, int n, int i) { return i != n && isUnitNumber(i) && i <= lastUnit(p) && at(p, i).type != 0; }
+
+// The units on n's sheet, other than n where `self` is false, that pass
+// `takes` and whose point (`theirend` true: end point, else start point)
+// lies within reach of (x, y), in increasing order.
+template <class Takes>
+std::vector<int> foundat(const Project& p, int n, std::int16_t x, std::int16_t y, bool theirend, bool self,
+                         Takes takes) {
+    std::vector<int> found;
+    const int last = lastUnit(p);
+    const int sheet = at(p, n).sheet;
+    for (int i = 1; i <= last; ++i) {
+        const unitrec& other = at(p, i);
+        if ((i == n && !self) || other.type == 0 || other.sheet != sheet || !takes(i)) continue;
+        if (near(x, y, theirend ? other.xend : other.xstart, theirend ? other.yend : other.ystart)) found.push_back(i);
+    }
+    return found;
+}
+
+// The start of a vent link or a diversion names the unit it draws from
+// (the sheet lays it from the unit's icon or its end alike): while that
+// unit may be its start it stays, wherever the sheet finds other units.
+std::vector<int> startfound(std::vector<int> found, int now, bool stays) {
+    if (stays) std::erase_if(found, [now](int i) { return i != now; });
+    return found;
+}
+
+// A point (x, y) of unit n linked anew: of the units found there
+// (foundat, with `theirend` as given it), the one `chosen` picks from
+// `now` and `stays` goes into `field`, and the point moves onto that
+// unit's point where it was found there. Nothing changes when none is
+// picked.
+void relink(const Project& p, int n, const std::vector<int>& found, int now, bool stays, bool theirend,
+            std::int16_t& x, std::int16_t& y, std::int16_t& field) {
+    const int pick = chosen(found, n, now, stays);
+    if (pick == 0) return;
+    if (std::find(found.begin(), found.end(), pick) != found.end()) {
+        x = theirend ? at(p, pick).xend : at(p, pick).xstart;
+        y = theirend ? at(p, pick).yend : at(p, pick).ystart;
+    }
+    field = number(pick);
 }
 
 // Vent link n linked anew from its places. Never into a link that draws
 // its gas from another unit, nor out of one that hands it to another: the
-// calculation could follow neither. Its end goes to the unit the sheet
-// links it to (linkendonsheet, the rule the design check's advice names).
-// Its start stays at the unit it starts at while that unit's end still
-// lies there and it may start there: where several units end at one point
-// (a unit and a link laid to end on the point it hands its gas on at), the
-// link goes on taking its gas where it took it, and Reconnect turns no
-// link of a sound layout to another source.
-void reconnectlink(Project& p, int n) {
+// calculation could follow neither (linkmayjoin). Its end goes to the
+// unit the sheet links it to (as linkendonsheet finds it, the rule the
+// design check's advice names) unless the unit it ends at now lies there
+// too or the sheet finds none; its start likewise stays at the unit it
+// starts at unless the sheet finds another unit whose end lies there.
+void reconnectlink(Project& p, int n, int endnow) {
     unitrec& u = at(p, n);
-    if (const int on = linkendonsheet(p, n); on != 0) {
-        u.xend = at(p, on).xstart;
-        u.yend = at(p, on).ystart;
-        u.endunit = number(on);
-    }
-    const int last = lastUnit(p);
-    int from = 0;
-    bool stays = false;
-    for (int i = 1; i <= last; ++i) {
-        const unitrec& other = at(p, i);
-        if (i == n || other.sheet != u.sheet || !near(u.xstart, u.ystart, other.xend, other.yend) ||
-            !linkmayjoin(p, n, i, false))
-            continue;
-        from = i;
-        if (i == u.startunit) stays = true;
-    }
-    if (from == 0) return;
-    if (stays) from = u.startunit;
-    u.xstart = at(p, from).xend;
-    u.ystart = at(p, from).yend;
-    u.startunit = number(from);
+    const auto endjoins = [&](int i) { return linkmayjoin(p, n, i, true); };
+    relink(p, n, foundat(p, n, u.xend, u.yend, false, false, endjoins), endnow,
+           otherunit(p, n, endnow) && endjoins(endnow), false, u.xend, u.yend, u.endunit);
+    const int startnow = u.startunit;
+    const auto startjoins = [&](int i) { return linkmayjoin(p, n, i, false); };
+    const bool starts = otherunit(p, n, startnow) && startjoins(startnow);
+    relink(p, n, startfound(foundat(p, n, u.xstart, u.ystart, true, false, startjoins), startnow, starts), startnow,
+           starts, true, u.xstart, u.ystart, u.startunit);
 }
 
 } // namespace
@@ -97,7 +134,9 @@ void reconnect(Project& project) {
 void reconnectunit(Project& project, int n) {
     if (!isUnitNumber(n)) return;
     unitrec& u = at(project, n);
-    if (u.divert < 1) u.endunit = number(n);
+    const int endnow = u.endunit;
+    const bool diverted = u.divert >= 1;
+    if (!diverted) u.endunit = number(n);
     if (!isUnitNumber(u.startunit) || at(project, u.startunit).type == 0) u.startunit = 0;
     if (u.type == 0) {
         deleteUnit(project, n);
@@ -105,30 +144,94 @@ void reconnectunit(Project& project, int n) {
     }
     const int kind = u.type;
     if (kind == unittype::ventLink) {
-        reconnectlink(project, n);
+        reconnectlink(project, n, endnow);
         return;
     }
-    const int last = lastUnit(project);
-    for (int i = 1; i <= last; ++i) {
-        unitrec& other = at(project, i);
-        if (other.sheet != u.sheet) continue;
-        if (unittype::isDiversion(kind)) {
-            if (i == n || unittype::inDiversionRange(other.type)) continue;
-            snap(u.xstart, u.ystart, other.xstart, other.ystart, u.startunit, i);
-            snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
-        } else {
-            const int t = other.type;
-            if (t == 0 || t == unittype::ventLink || unittype::inDiversionRange(t)) continue;
-            if (snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i) && other.startunit == 0)
-                other.startunit = number(n);
-        }
+    if (unittype::isDiversion(kind)) {
+        // A diversion starts on the start point of the unit whose water it
+        // takes and ends on the start point of the unit it takes it to.
+        const auto ordinary = [&project](int i) { return !unittype::inDiversionRange(at(project, i).type); };
+        const int startnow = u.startunit;
+        const bool starts = otherunit(project, n, startnow) && ordinary(startnow);
+        relink(project, n, startfound(foundat(project, n, u.xstart, u.ystart, false, false, ordinary), startnow, starts),
+               startnow, starts, false, u.xstart, u.ystart, u.startunit);
+        relink(project, n, foundat(project, n, u.xend, u.yend, false, false, ordinary), endnow,
+               otherunit(project, n, endnow) && ordinary(endnow), false, u.xend, u.yend, u.endunit);
+        if (u.startunit == 0 && u.endunit == n) deleteUnit(project, n);
+        return;
     }
-    if (unittype::isDiversion(kind) && u.startunit == 0 && u.endunit == n) deleteUnit(project, n);
+    // A unit diverted by number flows where its diversion says, whatever the
+    // sheet shows.
+    if (diverted) return;
+    const auto ordinary = [&project](int i) {
+        const int t = at(project, i).type;
+        return t != 0 && t != unittype::ventLink && !unittype::inDiversionRange(t);
+    };
+    const std::vector<int> ends = foundat(project, n, u.xend, u.yend, false, true, ordinary);
+    for (int i : ends)
+        if (at(project, i).startunit == 0) at(project, i).startunit = number(n);
+    relink(project, n, ends, endnow, otherunit(project, n, endnow) && ordinary(endnow), false, u.xend, u.yend,
+           u.endunit);
 }
 
 void cmdrecon(Project& project) {
     const int last = lastUnit(project);
     for (int n = 1; n <= last; ++n) reconnectunit(project, n);
+}
+
+std::vector<LinkChange> linkchanges(const UnitRecords& before, const Project& after) {
+    std::vector<LinkChange> out;
+    const int last = std::max(lastUnit(after), 0);
+    for (int n = 1; n <= last; ++n) {
+        const unitrec &b = before[static_cast<std::size_t>(n)], &a = at(after, n);
+        if (b.type == a.type && b.startunit == a.startunit && b.endunit == a.endunit) continue;
+        out.push_back({n, b.type, a.type, b.startunit, a.startunit, b.endunit, a.endunit});
+    }
+    return out;
+}
+
+namespace {
+
+// Unit i of `units` as the messages name it ("unit 7 (tank)"), or "no unit".
+std::string called(const UnitRecords& units, int i) {
+    if (!isUnitNumber(i) || units[static_cast<std::size_t>(i)].type == 0) return "no unit";
+    const std::string name(units[static_cast<std::size_t>(i)].name.trimmed());
+    return "unit " + std::to_string(i) + (name.empty() ? std::string() : " (" + name + ")");
+}
+
+// Where the end of unit n of `units` leads, as a phrase after "ends" ("at
+// unit 4 (clarifier)", "at itself, an exit").
+std::string endphrase(const UnitRecords& units, int n, int end) {
+    if (end != n) return "at " + called(units, end);
+    return units[static_cast<std::size_t>(n)].type == unittype::ventLink ? "at itself, letting its gas out to the air"
+                                                                          : "at itself, an exit";
+}
+
+} // namespace
+
+std::string linkchangenote(const UnitRecords& before, const Project& after, const std::vector<LinkChange>& changes) {
+    std::string note;
+    for (const LinkChange& c : changes) {
+        note += "\n- " + called(before, c.unit);
+        if (c.typeafter == 0) {
+            note += " was deleted: the sheet finds no unit at its start or its end";
+            continue;
+        }
+        std::string parts;
+        // What it was linked to before: ", no longer at unit 6", or " (no
+        // unit before)".
+        const auto was = [&](int i, const std::string& phrase) {
+            return called(before, i) == "no unit" ? std::string(" (no unit before)") : ", no longer " + phrase;
+        };
+        if (c.endafter != c.endbefore)
+            parts += " now ends " + endphrase(after.units, c.unit, c.endafter) +
+                     was(c.endbefore, endphrase(before, c.unit, c.endbefore));
+        if (c.startafter != c.startbefore)
+            parts += std::string(parts.empty() ? "" : ";") + " now starts at " + called(after.units, c.startafter) +
+                     was(c.startbefore, "at " + called(before, c.startbefore));
+        note += parts;
+    }
+    return note;
 }
 
 void drop_line(Project& project, int j, std::span<const resultrec> unitresults) {

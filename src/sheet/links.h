@@ -26,17 +26,43 @@ namespace tarven::sheet {
 // lies on its sheet ends on that unit's start point.
 void reconnect(Project& project);
 
-// Links unit n anew from the positions on its sheet, by its kind; of several
-// units that qualify the highest-numbered wins, but a vent link keeps the
-// unit it starts at while that unit still ends where the link starts and
-// the link may start there (so its start is not turned to a link laid to
-// end on that point), and its end goes where linkendonsheet says. A unit that is not diverted
-// becomes an exit until a downstream unit is found; a free record n is
-// cleared; a diversion left with no start and no downstream unit is deleted.
+// Links unit n anew from the positions on its sheet, by its kind: an
+// ordinary unit's end goes to an ordinary unit whose start lies at its end
+// point (one with no start unit yet takes n as its start unit); a vent
+// link's end to a unit whose start lies at its end, its start to a unit
+// whose end lies at its start (never into a link that draws its gas from
+// another unit, nor out of one that hands it to another: linkmayjoin); a
+// diversion's start and end to units other than diversions whose start
+// lies there. A unit it is linked to now stays while the sheet finds it
+// there, or finds no other unit: a line to another sheet, a link or a
+// diversion drawn away from the unit its field names, and an end that lies
+// on the unit's own start are never cut; and the start of a link or a
+// diversion that names a unit it may start at stays whatever else lies
+// there. Else of several units found the highest-numbered wins, and the
+// point moves onto it. A unit diverted by
+// number (divert 1 or more, not a link or diversion) keeps its end unit.
+// A unit linked to nothing becomes an exit (a link lets its gas out to the
+// air); a free record n is cleared; a diversion left with no start unit
+// and no downstream unit is deleted.
 void reconnectunit(Project& project, int n);
 
 // "Reconnect units": reconnectunit for every unit from 1 to unitcount.
 void cmdrecon(Project& project);
+
+// A unit whose type, start unit or end unit changed.
+struct LinkChange {
+    int unit = 0;
+    int typebefore = 0, typeafter = 0;
+    int startbefore = 0, startafter = 0;
+    int endbefore = 0, endafter = 0;
+};
+using UnitRecords = decltype(Project::units);
+// The units 1 to unitcount of `after` whose type, start unit or end unit
+// differ from those of `before`, in increasing order.
+std::vector<LinkChange> linkchanges(const UnitRecords& before, const Project& after);
+// The changes, one line each ("\n- unit 5 (MH-5) now ends at unit 7
+// (MH-7), no longer at unit 6 (MH-6)"), naming units by the names they had.
+std::string linkchangenote(const UnitRecords& before, const Project& after, const std::vector<LinkChange>& changes);
 
 // Deletes unit j (1 to 400; other numbers change nothing) with its links:
 // the vent links and flow diversions that start or end at it (and vent

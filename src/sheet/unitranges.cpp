@@ -93,8 +93,11 @@ RangeResult connectunits(Project& project, int sheet, int a, int b, int T) {
     for (int n : {a, b})
         if (!isunit(project, n)) return {notaunit(project, n)};
     if (T < 1 || T > 255) return {"The unit type must be 1 to 255; " + std::to_string(T) + " is not."};
+    // A vent link or a diversion carries none of unit a's water on: it is
+    // laid beside a's line, which stays.
+    const bool beside = T == unittype::ventLink || unittype::isDiversion(T);
     unitrec& from = unitof(project, a);
-    if (from.endunit > 0 && from.endunit != a)
+    if (!beside && from.endunit > 0 && from.endunit != a)
         return {"You already have a line exiting from unit " + formatmask(a, "###")};
     if (project.unitcount + 1 > maxUnits) return {toomany(project.unitcount + 1)};
     const int n = ++project.unitcount;
@@ -102,15 +105,17 @@ RangeResult connectunits(Project& project, int sheet, int a, int b, int T) {
     u = project.units[0];
     u.type = static_cast<std::uint8_t>(T);
     u.sheet = static_cast<std::int16_t>(sheet);
-    u.xstart = from.xend;
-    u.ystart = from.yend;
+    // A diversion starts where the unit it takes water from starts.
+    u.xstart = unittype::isDiversion(T) ? from.xstart : from.xend;
+    u.ystart = unittype::isDiversion(T) ? from.ystart : from.yend;
     u.xend = unitof(project, b).xstart;
     u.yend = unitof(project, b).ystart;
     u.startunit = static_cast<std::int16_t>(a);
     u.endunit = static_cast<std::int16_t>(b);
-    from.endunit = static_cast<std::int16_t>(n);
-    unitof(project, b).startunit = static_cast<std::int16_t>(n);
-    cmdrecon(project);
+    if (!beside) {
+        from.endunit = static_cast<std::int16_t>(n);
+        unitof(project, b).startunit = static_cast<std::int16_t>(n);
+    }
     return {};
 }
 
@@ -139,6 +144,9 @@ RangeResult copyunits(Project& project, int a, int b, int t) {
             if (target != i) u.tag = {};
             u.sheet = sheet;
             u.startunit = start;
+            // A copy ends where its place on the sheet links it (below),
+            // not at the unit the one it copies flows into.
+            if (u.divert < 1) u.endunit = static_cast<std::int16_t>(target);
             shift(u, dx, dy);
         }
     }

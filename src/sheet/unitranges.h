@@ -50,14 +50,18 @@ struct RangeResult {
 };
 
 // A line of type T from unit a's end point to unit b's start point, as a new
-// unit on `sheet`; a and b are linked to it, then links are rebuilt from the
-// positions. Refused when a already has a line leaving it.
+// unit on `sheet` that starts at a and ends at b. An ordinary line carries
+// a's water on: a ends at it and b starts at it; refused when a already has
+// a line leaving it. A vent link, or a diversion (laid from a's start
+// point), is laid beside a's line: no other unit changes. No other link is
+// rebuilt.
 RangeResult connectunits(Project& project, int sheet, int a, int b, int T);
 // Copies units a to b so that a lands on unit t (its sheet, its start unit,
 // shifted by the offset of t's start point from a's); the others become new
 // units after the last. The records are copied as they were before the
-// operation. Then links are rebuilt from the positions. b below a copies
-// nothing but still rebuilds the links.
+// operation. Then links are rebuilt from the positions (cmdrecon), each copy
+// ending where its place links it (else an exit). b below a copies nothing
+// but still rebuilds the links.
 RangeResult copyunits(Project& project, int a, int b, int t);
 // Deletes unit a and clears the links to it, reroutes the water and marks the
 // all-compound sums stale.

@@ -86,6 +86,13 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     double air = ventairflow, ventout = 0;
     ventaddition(e, unit, 0, C, Q, V, air, ventout);
     calc.inletconc = C;
+    // A surface of no area, through whose water no vent air is blown, has
+    // nothing to emit from nor time to degrade in.
+    if (!(A > 0) && !(ventairflow > 0)) {
+        unitwithoutsize(e, unit, "open surface", "no surface (its length or width is 0)", "open surface size",
+                        "Open surface", 0);
+        return;
+    }
 
     double kl = klgiven / klToMs;
     if (kl == 0) {

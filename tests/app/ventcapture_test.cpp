@@ -74,6 +74,13 @@ TEST_F(VentCapture, ALinkLaidWhereAnotherEndsSaysWhatItMovedAndTheRefusalHowToPu
     // As the refusal says.
     headless.messages.shown.clear();
     clickmenu("mnuunits", "cmdrecon");
+    // It says what it changed, and OK keeps it.
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text,
+              "One unit's links changed as the places on the sheets link the units:\n- unit 13 (vent LS to EQ tank) now "
+              "ends at unit 7 (equalization tank), no longer at " + newlink +
+                  "\nOK keeps these links. Cancel puts every unit back as it was.");
+    headless.messages.shown.clear();
     EXPECT_EQ(unit(13).endunit, 7);
     EXPECT_EQ(unit(13).startunit, 3);
     EXPECT_EQ(unit(14).startunit, 6);

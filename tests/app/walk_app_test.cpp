@@ -226,8 +226,11 @@ const Followed followed[] = {
     {8, {}},
     {9, {{1, &unitrec::rad, 212}, {1, &unitrec::cmdrop, 212}}, false, true},
     // A filter 10 m across, a tenth of its bed water, 1 m3/s of air.
-    {10, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rsv6, 10}, {4, &unitrec::cmr, 0.1f},
-          {4, &unitrec::uvent, 1}}},
+    {10,
+     {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rsv6, 10}, {4, &unitrec::cmr, 0.1f},
+      {4, &unitrec::uvent, 1}},
+     false,
+     true},
     {11, {}},
     {12, {}},
     {13, {}},

@@ -172,6 +172,46 @@ TEST_F(Links, AVentLinkJoinsOnlyALinkThatGoesOnFromItOrLeadsIntoIt) {
     }
 }
 
+// A line to another sheet, a vent link drawn from its unit's icon to a
+// unit on another sheet, a diversion whose end lies on its unit's start
+// and on a vent link's, and a link drawn from a unit's icon where another
+// unit ends: Reconnect keeps each as its fields say (before, each was cut
+// or turned). An exit whose end lies on a unit's start is linked to it,
+// and the change list names what changed.
+TEST_F(Links, ReconnectCutsNoLinkTheSheetCannotFindAgain) {
+    build({{1, 5, 2, 1000, 1000, 2000, 1000, 3, 0},
+           {2, 16, 2, 1000, 1000, 3000, 3000, 3, 1},
+           {3, 25, 1, 5000, 5000, 6000, 5000, 4, 1},
+           {4, 46, 1, 6000, 5000, 6000, 5000, 4, 3},
+           {5, 47, 1, 5000, 5000, 7000, 7000, 6, 3},
+           {6, 24, 1, 7000, 7000, 8000, 7000, 6, 8},
+           {7, 16, 1, 7000, 7000, 9000, 9000, 7, 6},
+           {8, 5, 1, 6000, 7000, 7000, 7000, 6, 0},
+           {9, 5, 1, 1000, 8000, 2000, 8030, 9, 0},
+           {10, 5, 1, 2050, 8000, 3000, 8000, 10, 0}});
+    const UnitRecords before = p->units;
+    cmdrecon(*p);
+    EXPECT_EQ(u(1).endunit, 3);
+    EXPECT_EQ(u(1).xend, 2000);
+    EXPECT_EQ(u(2).startunit, 1);
+    EXPECT_EQ(u(2).xstart, 1000); // its start is not moved onto unit 1's end
+    EXPECT_EQ(u(2).endunit, 3);
+    EXPECT_EQ(u(5).startunit, 3);
+    EXPECT_EQ(u(5).endunit, 6);
+    EXPECT_EQ(u(7).startunit, 6);
+    EXPECT_EQ(u(7).endunit, 7);
+    EXPECT_EQ(u(9).endunit, 10);
+    EXPECT_EQ(u(9).xend, 2050);
+    EXPECT_EQ(u(9).yend, 8000);
+    const std::vector<LinkChange> changes = linkchanges(before, *p);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].unit, 9);
+    EXPECT_EQ(changes[1].unit, 10);
+    EXPECT_EQ(linkchangenote(before, *p, changes),
+              "\n- unit 9 now ends at unit 10, no longer at itself, an exit"
+              "\n- unit 10 now starts at unit 9 (no unit before)");
+}
+
 TEST_F(Links, ReconnectFillsStartUnitsAndFollowsDownstreamStartPoints) {
     build({{1, 12, 1, 1000, 1000, 1500, 1500, 2, 0},
            {2, 12, 1, 2000, 1000, 3000, 1000, 4, 0},

@@ -285,6 +285,38 @@ TEST_F(UnitRangesTest, ConnectAddsALineOnTheCurrentSheet) {
     expectOptimizeKept();
 }
 
+// "Add a line" links the line it adds and nothing else: unit 3's line to
+// a unit on another sheet stays, and a vent link laid with it starts at a
+// and ends at b, beside a's line, which stays (before, every unit was
+// reconnected: unit 3 became an exit and the link ended at itself).
+TEST_F(UnitRangesTest, ConnectLinksTheLineItAddsAndNothingElse) {
+    chain(6);
+    unit(3).endunit = 4;
+    unit(4).sheet = 2;
+    for (const int type : {12, 16}) {
+        SCOPED_TRACE(type);
+        const auto units = project().units;
+        const int a = type == 16 ? 2 : 6, b = 5;
+        dialog->cmdaddline();
+        act(std::to_string(a), std::to_string(b), std::to_string(type));
+        const int n = project().unitcount;
+        ASSERT_EQ(n, 7) << lastMessage();
+        EXPECT_EQ(unit(n).type, type);
+        EXPECT_EQ(unit(n).startunit, a);
+        EXPECT_EQ(unit(n).endunit, b);
+        for (int i = 1; i < n; ++i) {
+            unitrec expected = units[static_cast<std::size_t>(i)];
+            if (type != 16 && i == a) expected.endunit = static_cast<std::int16_t>(n);
+            if (type != 16 && i == b) expected.startunit = static_cast<std::int16_t>(n);
+            EXPECT_EQ(packed(unit(i)), packed(expected)) << "unit " << i;
+        }
+        project().unitcount = static_cast<std::int16_t>(n - 1);
+        project().clearUnit(n);
+        unit(a).endunit = units[static_cast<std::size_t>(a)].endunit;
+        unit(b).startunit = units[static_cast<std::size_t>(b)].startunit;
+    }
+}
+
 TEST_F(UnitRangesTest, NothingPassesFourHundredUnits) {
     chain(400);
     unit(400).endunit = 400;

@@ -18,6 +18,7 @@
 #include "platform/qt/qtplatform.h"
 #include "session/projectcommands.h"
 #include "session/wasteediting.h"
+#include "sheet/commands.h"
 #include "sheet/links.h"
 #include "sheet/unitdefaults.h"
 #include "platform/qt/twips.h"
@@ -471,7 +472,7 @@ void frmcolls::buildMenus() {
     exchange::ui::addmosketactions(*file, session_, [this] { sheet_->Label6Click(0); }, this);
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
-    connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
+    connect(recon, &QAction::triggered, this, [this] { sheet::reconnectunits(session_); });
     QAction* walk = item(units, "cmdwalk", "Walk through");
     connect(walk, &QAction::triggered, this, [this] { cmdwalk(); });
     // "optimize": the optimization window, not modal.

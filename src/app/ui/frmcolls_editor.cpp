@@ -202,7 +202,7 @@ void frmcolls::buildCommands() {
     on(command8_[0], [&c] { c.openprompt(0); });
     on(command8_[1], [&c] { c.openprompt(1); });
     on(command8_[2], [this] {
-        sheet::reconnectunit(session_.project, session_.window.selectedunit);
+        sheet::reconnectunits(session_, session_.window.selectedunit);
     });
     on(command8_[3], [&c] { c.straighten(); });
     on(command8_[4], [&c] { c.deletediversion(); });
