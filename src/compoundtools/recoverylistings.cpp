@@ -34,7 +34,7 @@ bool recoverylisting(Session& s, Listing which) {
                  "  ");
     const StandardStripper stripper = standardstripper();
 
-    const NumberMask fm5("#.#####"), fm4("#.####"), fe3("#.###");
+    const FigureMask fm5("#.#####"), fm4("#.####"), fe3("#.###");
     const std::size_t width = low ? 100 : 80;
     const long records = s.databases.compounds.recordCount();
     compoundrec master;
@@ -60,7 +60,7 @@ bool recoverylisting(Session& s, Listing which) {
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const MethodFractions m = methodfractions(est.ctx, static_cast<int>(n), structured);
-        const NumberMask& fm = low ? fm5 : fm4;
+        const FigureMask& fm = low ? fm5 : fm4;
         const long c25 = low ? 56 : kFm25dColumn, c305 = low ? 66 : kFm305Column;
         writecolumn(line, c25, structured ? m.fm25dtext(&fm) : m.corr);
         writecolumn(line, c305, structured ? masked(fm, m.fm305) : m.corr);

@@ -134,6 +134,9 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     if (r.gmvent < 0) r.yin = static_cast<float>(yout);
     r.ytoup = static_cast<float>(yout);
     r.cline = static_cast<float>(cin + dE);
+    // The listed results: the fall's area and coefficients, the share the
+    // unit gives off to its gas, and the share open air would take.
+    listresults10(calc, {Aw, kg / 0.00409, klToMs * klw, klToMs * KL, r.feunit, 0, 0, 0, 0, 0});
     calc.resultlist[188] = f;
     linkventflow(e, unit, G / kPerMillion, T);
 }
