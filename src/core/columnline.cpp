@@ -143,6 +143,7 @@ FigureMask::FigureMask(std::string_view mask) : mask_(mask) {
     head_ = std::string(first.substr(0, from));
     tail_ = std::string(first.substr(to));
     room_ = to - from;
+    percent_ = first.find('%') != std::string_view::npos;
     // A mask with an exponent writes any magnitude.
     for (std::size_t i = 0; i + 2 < first.size(); ++i)
         if ((first[i] == 'E' || first[i] == 'e') && (first[i + 1] == '+' || first[i + 1] == '-') &&
@@ -157,9 +158,11 @@ FigureMask::FigureMask(std::string_view mask) : mask_(mask) {
 }
 
 std::string FigureMask::print(double v, bool single) const {
-    if (!std::isfinite(v) || v == 0 || least_ == 0 || std::fabs(v) >= least_)
+    // (A percent mask writes a hundred times the value.)
+    const double shown = percent_ ? 100 * v : v;
+    if (!std::isfinite(v) || v == 0 || least_ == 0 || std::fabs(shown) >= least_)
         return single ? mask_.figure(static_cast<float>(v)) : mask_.figure(v);
-    const double mag = std::fabs(v);
+    const double mag = std::fabs(shown);
     std::string whole = (v < 0 ? "-" : "") + (single ? formatmask(static_cast<float>(mag), "0.######E-00")
                                                      : formatmask(mag, "0.########E-00"));
     // (No point that no digit follows: "3.E-05" is "3E-05".)

@@ -61,6 +61,7 @@ private:
     std::string head_, tail_; // the mask's text before and after its digits
     std::size_t room_ = 0;    // the characters of its digits
     double least_ = 0;        // its last place; 0 for an exponent mask
+    bool percent_ = false;    // it writes a hundred times the value
 };
 template <std::integral I>
 std::string maskfigure(I v, std::string_view mask) { return FigureMask(mask).apply(v); }

@@ -274,11 +274,16 @@ std::vector<std::string> baremarks(const std::string& line) {
     std::vector<std::string> out;
     std::string token;
     const auto end = [&] {
-        if (!token.empty() && baremark(token)) out.push_back(token);
+        // Brackets around a figure are no part of it ("(.)"); a point after
+        // a bracket ends a sentence ("data).").
+        std::string_view t = token;
+        while (!t.empty() && (t.front() == '(' || t.front() == '[')) t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ')' || t.back() == ']')) t.remove_suffix(1);
+        if (!t.empty() && baremark(std::string(t))) out.push_back(token);
         token.clear();
     };
     for (char ch : line) {
-        if (std::string_view(" \t=:;,()[]<>*^/\\$").find(ch) != std::string_view::npos) end();
+        if (std::string_view(" \t=:;,<>*^/\\$").find(ch) != std::string_view::npos) end();
         else token += ch;
     }
     end();
@@ -535,8 +540,8 @@ TEST_F(WholeFigures, ADropStructuresResultsStandUnderTheirOwnCaptions) {
                 EXPECT_NEAR(*area, 1.08, 1e-6);
                 ASSERT_GT(*KL, 0);
                 const double expect = -std::expm1(-1.08 * *KL / Q);
-                // KL as printed: 4 to 6 significant digits.
-                EXPECT_NEAR(*open, expect, 2e-4 * expect + 1e-6) << "KL " << *KL;
+                // KL as printed: at least 4 significant digits.
+                EXPECT_NEAR(*open, expect, 5e-4 * expect + 1e-6) << "KL " << *KL;
                 EXPECT_LE(*open, 1);
             }
     }

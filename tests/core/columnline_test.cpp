@@ -87,6 +87,8 @@ TEST(MaskFigure, AValueBelowTheMasksLastPlaceIsWrittenInExponentForm) {
         {1000, "###.#####", "1000."},
         {1.5e-40, "#.## E+00", "1.5 E-40"},      // an exponent mask shows it already
         {7, "#", "7"},
+        {2e-7, "##.### %", "2E-05 %"},           // a hundred times the value
+        {0.5, "##.### %", "50. %"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskfigure(c.v, c.mask), c.expect) << c.v << " by " << c.mask;
     EXPECT_EQ(maskfigure(3.1415926e-6f, "#.####"), "3.14E-06");
