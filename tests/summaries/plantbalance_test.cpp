@@ -162,12 +162,13 @@ TEST_F(ActivatedSludge, ListsTheBasinsWithTheirFractionsResidenceTimesAndConcent
 }
 
 TEST_F(ActivatedSludge, FeTotBeforeAnyWasteAdditionIsLeftBlank) {
-    // No unit before the basins brings a waste: fe has nothing to refer to.
+    // No unit before the basins brings a waste: fe and fe tot have nothing
+    // to refer to (fe tot printed "0.").
     session->project.units[1].waste = 0;
     results(1).cwaste = 0;
     auto c = context();
     sludgesummary(c);
-    EXPECT_TRUE(has(" 2: 28   basin A                  3.        1.5                 0."));
+    EXPECT_TRUE(has(" 2: 28   basin A                  3.        1.5"));
     EXPECT_TRUE(has(" 6: 30   submerged basin                              0.5       0.5"));
 }
 

@@ -158,16 +158,17 @@ void activatedsludgesummary(ReportContext& c) {
         const bool flows = res.uwflow > 0;
         const std::string inlet = flows ? fmtnum(realconcentration(res.cin / res.uwflow * 1000)) : std::string();
         const std::string outlet = flows ? fmtnum(realconcentration(res.cout / res.uwflow * 1000)) : std::string();
-        std::string unitfe;
-        double D = 0;
+        // Before any unit with a waste addition (C still 0) neither share
+        // has a base: both cells stay blank, never a 0 that is no share.
+        std::string unitfe, total;
         if (C > 0) {
             unitfe = fmtnum(res.cin >= traceLoad ? static_cast<double>(res.e) / res.cin : 0.0);
             E += res.e;
             const double reached = std::max(C, balanceofunit(p, s.calc, u, near).entering + T);
-            D = reached > 0 ? E / reached : 0.0;
+            total = fmtnum(reached > 0 ? E / reached : 0.0);
             T += static_cast<double>(res.e) + res.crem;
         }
-        unitrow(u, inlet, outlet, unitfe, fmtnum(D));
+        unitrow(u, inlet, outlet, unitfe, total);
     }
     r.printline("* fe tot is the total fraction emitted based on the last waste addition.");
     r.printline("  (unit number sequence)");
