@@ -507,10 +507,13 @@ void Optimizer::concentrationrow(int row) {
         s = "not run";
     }
     form.label5[r] = unitname(unit) + "  " + s;
-    // frem: what leaves the unit in its water over what its water brings.
-    // Above 1 the water took compound up from the unit's gas (a drop
-    // structure's fall from the line air, a tank from a vent link's air).
-    const double remaining = res.cin > 0 ? res.cout / static_cast<double>(res.cin) : 0.0;
+    // frem: what leaves the unit in its water over what entered it: what
+    // the gas from upstream or from vent links brings counts with what the
+    // water brings (an equalization tank takes up the compound of a vent
+    // link's air). Above 1 the water took compound up from gas that is no
+    // such load (a drop structure's fall from the line air): the row says so.
+    const double entered = static_cast<double>(res.cin) + std::max(0.0, static_cast<double>(res.vup));
+    const double remaining = entered > 0 ? res.cout / entered : 0.0;
     form.label9[r] = " f bio=" + maskfigure(static_cast<double>(res.fbio), "0.000") + " frem:" + fmtnum(remaining);
     if (remaining > 1) form.label9[r] += " (took up from gas)";
     // The share agitated only of a unit that has an agitated surface.

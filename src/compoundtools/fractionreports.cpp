@@ -59,8 +59,8 @@ void overfootnote(Report& r, bool over) {
 // as no fraction.
 bool methodcolumns(std::string& line, const MethodFractions& m, const FigureMask& mask) {
     if (m.structured) {
-        writecolumn(line, kFm25dColumn, m.fm25dtext(&mask));
-        writecolumn(line, kFm305Column, masked(mask, m.fm305));
+        writefigure(line, kFm25dColumn, m.fm25dtext(&mask), kFm305Column);
+        writefigure(line, kFm305Column, masked(mask, m.fm305), kFeColumn);
         return !m.fm25d;
     } else {
         writecolumn(line, kFm25dColumn, m.corr);
@@ -266,12 +266,12 @@ bool cmdtreatment(Session& s) {
         }
         const std::optional<float> fr = cappedfraction(stripper, rec);
         numberedname(line, k, trimmedName(rec), kMarkColumn);
-        if (fr) writecolumn(line, kFrColumn, masked(fm4, *fr));
+        if (fr) writefigure(line, kFrColumn, masked(fm4, *fr), kFm25dColumn);
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
-        writecolumn(line, kFeColumn, masked(fe3, fe));
+        writefigure(line, kFeColumn, masked(fe3, fe), kCasColumn);
         writecolumn(line, kCasColumn, castext(rec));
         if (!excludedclass(rec)) {
             r.printline(line);
@@ -384,16 +384,16 @@ bool cmdyyy(Session& s) {
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         numberedname(line, k, upper, kMarkColumn);
-        if (fr) writecolumn(line, kFrColumn, masked(fr2, *fr));
+        if (fr) writefigure(line, kFrColumn, masked(fr2, *fr), kFm25dColumn);
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
-        writecolumn(line, kFeColumn, masked(fe3, fetable(H)));
+        writefigure(line, kFeColumn, masked(fe3, fetable(H)), kCasColumn);
         writecolumn(line, kCasColumn, castext(rec));
         writecolumn(line, kHlColumn, hmask.apply(H));
-        writecolumn(line, kK1Column, masked(fe3, rec.k1));
+        writefigure(line, kK1Column, masked(fe3, rec.k1), kRemarkColumn);
         writecolumn(line, kRemarkColumn, remark);
         if (!excludedclass(rec)) {
             r.printline(line);

@@ -175,6 +175,11 @@ std::string FigureMask::print(double v, bool single) const {
 std::string maskfigure(double v, std::string_view mask) { return FigureMask(mask).apply(v); }
 std::string maskfigure(float v, std::string_view mask) { return FigureMask(mask).apply(v); }
 
+void writefigure(std::string& line, long column, std::string_view text, long next) {
+    const long room = std::max(1L, next - 1 - column);
+    writecolumn(line, column, fittedfigure(text, static_cast<std::size_t>(room)));
+}
+
 std::string columnline(std::size_t width, std::initializer_list<ColumnText> texts) {
     std::string line(width, ' ');
     for (const ColumnText& t : texts) writecolumn(line, t.column, t.text);

@@ -22,6 +22,10 @@ void writecolumn(std::string& line, long column, std::string_view text);
 // field of column `next`: it ends at column next - 2 at the latest.
 void writebefore(std::string& line, long column, std::string_view text, long next);
 
+// As writecolumn, a figure fitted (fittedfigure) into the room before the
+// field of column `next`, a blank kept before it.
+void writefigure(std::string& line, long column, std::string_view text, long next);
+
 // A column's text fitted into `room` characters: a text that fits, or
 // that does not end in a figure (a name), is returned as it stands (its
 // trailing blanks removed); a text that ends in a figure too wide for the

@@ -288,8 +288,8 @@ TEST(OptimizerRows, ConcentrationRowsAndUnitsOutsideTheArray) {
     EXPECT_NE(w.form().label9[0].find("bio gen ppmw ="), std::string::npos);
 }
 
-// A row's frem is what leaves the unit in its water over what its water
-// brings, said to be taken up from the gas where it passes 1; the share
+// A row's frem is what leaves the unit in its water over what entered it,
+// said to be taken up from the gas where it passes 1; the share
 // agitated shows only for a unit with an agitated surface, worked out from
 // its own fields. (The works' MH-3 showed "frem:1.; fr agit= -6624.475"
 // from its vent fields, a vent link of 1e6 cm3/s "fr agit= 84183.019", a

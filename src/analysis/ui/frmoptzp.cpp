@@ -237,9 +237,9 @@ void FrmOptzp::build() {
         text2_[r] = box("Text2", 3120, 700, "These values are the measured values for the unit exit concentration.");
         label9_[r] = label("Label9", QStringLiteral("Label9"), i, 3880, top + 20, 5160);
         label9_[r]->setToolTip(QStringLiteral(
-            "f bio: the share biodegraded. frem: what leaves the unit in its water over what its water brings; "
-            "above 1 the water took compound up from the unit's gas. fr agit: the share of the surface the "
-            "aerators agitate (mix tanks and aerated basins only)."));
+            "f bio: the share biodegraded. frem: what leaves the unit in its water over what entered it (its "
+            "water and the gas it takes in); above 1 the water took compound up from the line's gas. fr agit: "
+            "the share of the surface the aerators agitate (mix tanks and aerated basins only)."));
         text5_[r] = box("Text5", 9100, 700, "This is the fraction of recycle that is used, 0 =not apply.");
         connect(text3_[r], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             optimizer_.form.text3[static_cast<std::size_t>(i)] = fromQString(t);

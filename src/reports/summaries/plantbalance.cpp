@@ -284,7 +284,9 @@ void compoundmaterialbalance(ReportContext& c) {
     for (int u = 1; F > 0 && u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         if (unit.type == 0) continue;
-        const float a = calc.unitresults[at(u)].e / F, x = exitload(u) / F, m = removal(u) / F;
+        // A share of traces alone is none.
+        const auto a = static_cast<float>(realload(calc.unitresults[at(u)].e) / F),
+                   x = static_cast<float>(realload(exitload(u)) / F), m = static_cast<float>(realload(removal(u)) / F);
         r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, fraction.apply(a), 45, fraction.apply(x), 55,
                     fraction.apply(m), 65, "");
         fe += a;

@@ -165,8 +165,8 @@ Prepared unitloadingsummary(ReportContext& c) {
             double waste = 0, formed = 0;
             unitsystemloads(s.project, s.calc, u, waste, formed);
             r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 10, unit.name.str(), 45,
-                        load.apply(realload(waste + formed)), 55, share.apply(res.e / P), 65,
-                        removal.apply(removedload(res) / P), 75, share.apply(res.exitload / P));
+                        load.apply(realload(waste + formed)), 55, share.apply(realload(res.e) / P), 65,
+                        removal.apply(realload(removedload(res)) / P), 75, share.apply(realload(res.exitload) / P));
         }
         const rowshares shares = rowsharesof(sums);
         r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(P), 55, share.apply(shares.air), 65,
