@@ -330,9 +330,11 @@ void WholeFigures::nobaremark(const Plant& p) {
         pickposition(1);
     };
     static const std::regex wasterow(R"(^\s*WASTE +(\d+)|^\s*(\d+) not specified)");
+    std::size_t read = 0;
     everyreport(
         p, true,
         [&](const Lines& lines) {
+            read += lines.size();
             for (const std::string& l : lines) {
                 for (const std::string& mark : baremarks(l))
                     ADD_FAILURE() << "\"" << mark << "\" in\n" << tarven::testing::joined({l});
@@ -344,6 +346,8 @@ void WholeFigures::nobaremark(const Plant& p) {
             }
         },
         span);
+    // The reports were read (a third of them at the least).
+    EXPECT_GT(read, 1000u);
 }
 
 TEST_F(WholeFigures, NoReportOfThePetrochemicalWorksPrintsABareMark) { nobaremark(plants[0]); }
