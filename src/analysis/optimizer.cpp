@@ -1,5 +1,6 @@
 #include "analysis/optimizer.h"
 
+#include "core/columnline.h"
 #include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/projectfiles.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +38,23 @@ std::string trimmedleft(const std::string& t) {
 bool blank(const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; }
 
 std::string unitname(const unitrec& u) { return std::string(trimright(u.name.str())); }
+
+// The share of a unit's surface that is agitated, of a unit that has an
+// agitated surface: the aerators (vent) of a mix tank or an aerated basin
+// times the area each agitates (cmarea) over the surface (rad x cmr); the
+// turbulent share of the surface of a basin with submerged aerators (type
+// 30). None for any other unit, whose fields hold other things.
+std::optional<double> agitatedshare(const unitrec& unit) {
+    switch (unit.type) {
+    case 24: case 26: case 28: case 29: case 38: {
+        const double area = static_cast<double>(unit.cmr) * unit.rad;
+        if (!(area > 0)) return std::nullopt;
+        return unit.vent * static_cast<double>(unit.cmarea) / area;
+    }
+    case 30: return static_cast<double>(unit.cmarea);
+    default: return std::nullopt;
+    }
+}
 
 // The fields of the settings record that hold variables 3 to 8.
 constexpr const char* variableFieldNames[] = {"cmarea", "cmdrop", "rad", "vent", "sludge", "pH"};
@@ -488,16 +507,18 @@ void Optimizer::concentrationrow(int row) {
         s = "not run";
     }
     form.label5[r] = unitname(unit) + "  " + s;
-    const double area = static_cast<double>(unit.cmr) * unit.rad;
-    const double agitated = area > 0 ? unit.vent * static_cast<double>(unit.cmarea) / area : 0.0;
-    // The share of what entered the unit that leaves in its water: what the
-    // gas from upstream or from vent links brings counts with what the water
-    // brings (an equalization tank takes up the compound of a vent link's air,
-    // and its water leaves with more than the water brought).
+    // frem: what leaves the unit in its water over what entered it: what
+    // the gas from upstream or from vent links brings counts with what the
+    // water brings (an equalization tank takes up the compound of a vent
+    // link's air). Above 1 the water took compound up from gas that is no
+    // such load (a drop structure's fall from the line air): the row says so.
     const double entered = static_cast<double>(res.cin) + std::max(0.0, static_cast<double>(res.vup));
     const double remaining = entered > 0 ? res.cout / entered : 0.0;
-    form.label9[r] = " f bio=" + formatmask(static_cast<double>(res.fbio), "0.000") + " frem:" + fmtnum(remaining) +
-                     "; fr agit= " + formatmask(agitated, "0.000");
+    form.label9[r] = " f bio=" + maskfigure(static_cast<double>(res.fbio), "0.000") + " frem:" + fmtnum(remaining);
+    if (remaining > 1) form.label9[r] += " (took up from gas)";
+    // The share agitated only of a unit that has an agitated surface.
+    if (const std::optional<double> agitated = agitatedshare(unit))
+        form.label9[r] += "; fr agit= " + maskfigure(*agitated, "0.000");
     const double cin = res.uwflow > 0 ? 1000.0 * res.cin / res.uwflow : 0.0;
     const double demand = optgroupsums(c_.tables, c_.project, c_.calc.compoundindex);
     const double yield = c_.project.generalSettings().record().openi / 1000.0;
@@ -543,7 +564,7 @@ void Optimizer::organicsrow(int row, bool complete) {
     }
     const double demand = optgroupsums2(c_.tables, p, n);
     const double yield = p.generalSettings().record().openi / 1000.0;
-    form.label5[r] = "COD " + formatmask(demand, "###0.00") + "; Biomass " + formatmask(yield * demand, "###0.00");
+    form.label5[r] = "COD " + maskfigure(demand, "###0.00") + "; Biomass " + maskfigure(yield * demand, "###0.00");
 }
 
 void Optimizer::refreshrow(int row, bool complete) {

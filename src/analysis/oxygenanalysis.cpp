@@ -87,7 +87,7 @@ OxygenFigures oxygenanalysis(OxygenContext& x, int u, bool details) {
         report.printline("____Biomass production________________");
         report.printline("    The biomass production rate is " + num(f.Prod) + "mg/hr. (" +
                          num(1000.0 * f.bios / f.Q) + " mg/L)");
-        report.printline("    The fraction dissolved solids converted is " + num(f.fconverted) + " .");
+        report.printline("    The fraction dissolved solids converted is " + num(f.fconverted));
         report.printline("    The estimated biomass exit concentration is " + num(1000.0 * (f.bios + f.Bup) / f.Q) +
                          " mg/L.");
     }

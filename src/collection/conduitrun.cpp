@@ -4,6 +4,7 @@
 #include "collection/depthflow.h"
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "estimation/unitprops.h"
@@ -172,7 +173,7 @@ void tablefive(Report& rep, double KL, const Run& w, double a, double L, double 
     rep.printline("     the maximum fraction from open air mass transfer is " + fmtnum(1 - std::exp(-a * w.t)));
     rep.printline("     the molar liquid flow is " + fmtnum(L) + " gmol/s.");
     rep.printline("     the molar gas flow is " + fmtnum(S) + " gmol/s.");
-    rep.printline("(fe) the fraction lost from the liquid is " + formatmask(fe, "#.####e+00"));
+    rep.printline("(fe) the fraction lost from the liquid is " + maskfigure(fe, "#.####e+00"));
 }
 
 // The co-current run of the water x0 and the gas y0 (mole fractions) in
@@ -328,7 +329,7 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
         if (details) {
             rep.printline("Countercurrent flow model model is used for mass transfer.");
             tablefive(rep, KL, w, a, L, S, calc.unitfe);
-            rep.printline("     the g/s from the gas to the liquid is " + formatmask(gl, "#.####e+00") + " g/s.");
+            rep.printline("     the g/s from the gas to the liquid is " + maskfigure(gl, "#.####e+00") + " g/s.");
         }
     }
 

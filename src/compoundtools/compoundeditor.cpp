@@ -2,6 +2,7 @@
 
 #include "compoundtools/selection.h"
 #include "core/fieldranges.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "core/wastegrid.h"
@@ -113,7 +114,7 @@ void CompoundEditor::changed(int box) {
         int kind = 0, group = 0;
         pkaestimate(session_.databases.unifac, rec_, pka, kind, group);
         const double p = -std::log(v) / 2.30258;
-        text26tip_ = "pKa = " + formatmask(p, "##.###") + " pKa(est) = " + formatmask(pka, "##.### ") +
+        text26tip_ = "pKa = " + maskfigure(p, "##.###") + " pKa(est) = " + maskfigure(pka, "##.### ") +
                      (kind == 1 ? " acid" : kind == -1 ? "base" : "");
     } else if (box == 35) {
         rec_.factorflag = 12;

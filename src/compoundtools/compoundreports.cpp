@@ -67,7 +67,7 @@ void fragmentshow(Session& s) {
     Report& r = s.report;
     const auto& frags = s.databases.unifac.fragdata;
     r.printline(" number   fragment  biorate    MWT");
-    const NumberMask number("000");
+    const FigureMask number("000");
     for (int g = 1; g <= kShownGroups; ++g) {
         std::string line(90, ' ');
         writecolumn(line, 2, number.apply(static_cast<double>(g)));
@@ -157,24 +157,37 @@ bool cmdshowbioestimation(Session& s) {
     pairsheading(s, "         SELECTED BIORATE ESTIMATION     ");
     Report& r = s.report;
     const auto& frags = s.databases.unifac.fragdata;
-    const NumberMask part(" ##.###"), sum("##.####");
+    const FigureMask sum("##.####");
     eachlisted(s, [&](const compoundrec& c, std::string& line) {
         std::string code = fixedText(c.code1, compoundfield::code1Width);
-        if (trimtail(code).empty()) code = "00000000000000";
+        const bool coded = !trimtail(code).empty();
+        if (!coded) code = "00000000000000";
         double S = 0.0;
         long o = 0;
+        // The groups the compound has whose contribution the fragment table
+        // cannot give: none there, or no biorate there.
+        std::string lacking;
         for (std::size_t j = 2; j <= 12; j += 2) {
             const int count = codevalue(code, j);
             const int group = codevalue(code, j + 1);
             const long at = o + 6 * static_cast<long>(j);
-            writecolumn(line, at + 26, numtext(count) + ">");
-            writecolumn(line, at + 29, numtext(group));
             // A group outside the fragment table contributes nothing.
             const bool known = group >= 0 && group < unifac::kFragSlots;
-            const double contribution =
-                known ? count * static_cast<double>(frags[static_cast<std::size_t>(group)].biorate) : 0.0;
-            if (count > 0 && group > 0) S += contribution;
-            writecolumn(line, at + 32, masked(part, contribution));
+            const double rate = known ? static_cast<double>(frags[static_cast<std::size_t>(group)].biorate) : 0.0;
+            const double contribution = count * rate;
+            if (count > 0 && group > 0) {
+                S += contribution;
+                if (rate == 0) lacking += (lacking.empty() ? "" : ", ") + std::to_string(group);
+            }
+            // The count and the group at their columns; the contribution
+            // after the group and a blank (from column at + 32 on), whole
+            // in the room before the next group's count.
+            const std::string g = numtext(group);
+            writecolumn(line, at + 26, numtext(count) + ">");
+            writecolumn(line, at + 29, g);
+            const long from = std::max(at + 32, at + 30 + static_cast<long>(g.size()));
+            const auto room = static_cast<std::size_t>(std::max(1L, at + 38 - from));
+            writecolumn(line, from, fittedfigure(maskfigure(contribution, "##.###"), room));
             if (j == 6) {
                 r.printline(line);
                 line.assign(90, ' ');
@@ -183,9 +196,21 @@ bool cmdshowbioestimation(Session& s) {
         }
         r.printline(line);
         line.assign(90, ' ');
-        if (!(S >= 0.0)) S = 0.0;
+        const bool negative = !(S >= 0.0);
+        if (negative) S = 0.0;
         writecolumn(line, 70, masked(sum, S));
         r.printline(line);
+        // An estimate of 0 says what it lacked.
+        if (S == 0.0) {
+            std::string why;
+            if (!coded) why = "the compound has no group code";
+            else if (negative) why = "its groups' contributions add up to less than 0";
+            else if (!lacking.empty())
+                why = "the fragment table holds no biorate for group" +
+                      std::string(lacking.find(',') != std::string::npos ? "s " : " ") + lacking;
+            else why = "its group code names no group";
+            r.printline("   estimate 0: " + why);
+        }
     });
     closewithfragments(s);
     return true;

@@ -41,7 +41,7 @@ bool cmdallhaplist(Session& s) {
     if (!databaseready(s)) return false;
     Engine e = s.engine();
     showprogress(e, 0);
-    const NumberMask hmask("#.###E+00"), emask(" #.###E+00");
+    const FigureMask hmask("#.###E+00"), emask(" #.###E+00");
     const ListingFrame frame{"         DATA BASE HAP COMPOUND PROPERTIES",
                              "Compound name                            CAS            Hl         HL       VP",
                              "                                                       (y/x)     (100C)    (torr) ",
@@ -68,7 +68,7 @@ bool cmdallhaplist(Session& s) {
 }
 
 bool cmdcompdCAS(Session& s) {
-    const NumberMask nmask("#### "), hmask("#.###E+00");
+    const FigureMask nmask("#### "), hmask("#.###E+00");
     const ListingFrame frame{"         DATA BASE HENRY'S LAW DATA BASE, ESTIMATIONS, AND REFERENCES",
                              "     Compound name                           CAS             Hl        ",
                              "                                                           (y/x) ",
@@ -102,7 +102,7 @@ bool cmdcompdCAS(Session& s) {
 
 bool cmdk100list(Session& s) {
     const StandardStripper stripper = standardstripper();
-    const NumberMask kmask("#.###E+00"), frmask("#.####");
+    const FigureMask kmask("#.###E+00"), frmask("#.####");
     // A fraction above 0.99, or one that is no number, shows as 0.99.
     auto capped = [&](const compoundrec& rec) {
         const std::optional<float> fr = stripperfraction(stripper, rec);
@@ -133,7 +133,7 @@ bool cmdk100list(Session& s) {
 
 bool cmdkahlref(Session& s) {
     if (!databaseready(s)) return false;
-    const NumberMask nmask("####"), kamask("#.###e+00"), rmask("###");
+    const FigureMask nmask("####"), kamask("#.###e+00"), rmask("###");
     MainView& view = s.mainview();
     const ListingFrame frame{"         DATA BASE Ka and HL Reference",
                              "Compound name                                Ka             HL                ref.",
@@ -159,7 +159,7 @@ bool cmdkahlref(Session& s) {
 }
 
 bool cmdmwtdens(Session& s) {
-    const NumberMask nmask("####"), dmask("#.####"), m2("###.##");
+    const FigureMask nmask("####"), dmask("#.####"), m2("###.##");
     const ListingFrame frame{
         "         DATA BASE COMPOUND PROPERTIES",
         "Compound name                                              dens      Mwt       pka      pka est     type",

@@ -3,6 +3,7 @@
 #include "compoundtools/selection.h"
 
 #include "estimation/estimationchain.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "properties/cas.h"
@@ -96,21 +97,14 @@ BusyScan::~BusyScan() { s_.mainview().setBusy(false); }
 
 void BusyScan::endstopped(long n) { s_.report.printline(run_.stoppedtext(n)); }
 
-std::string masked(const NumberMask& mask, double v) {
-    std::string t = mask.apply(v);
-    const std::size_t e = t.find_first_of("Ee");
-    const std::string_view mantissa = std::string_view(t).substr(0, e);
-    for (char c : mantissa)
-        if (c >= '0' && c <= '9') return t;
-    return "0";
-}
+std::string masked(const FigureMask& mask, double v) { return mask.apply(v); }
 
 std::string fitted(double v, int decimals, std::size_t width) {
     for (int d = std::max(decimals, 0); d >= 0; --d) {
-        std::string t = masked(NumberMask("#####." + std::string(static_cast<std::size_t>(d), '#')), v);
+        std::string t = masked(FigureMask("#####." + std::string(static_cast<std::size_t>(d), '#')), v);
         if (t.size() <= width) return t;
     }
-    return NumberMask("0.###E+00").apply(v);
+    return FigureMask("0.###E+00").apply(v);
 }
 
 void estimationheading(Report& r, const std::string& date, const std::string& line4) {

@@ -5,6 +5,7 @@
 // block, the fixed-column line and the busy pointer with its event turns.
 #pragma once
 
+#include "core/columnline.h"
 #include "core/compoundrec.h"
 #include "core/fixedrec.h"
 #include "core/report.h"
@@ -123,10 +124,9 @@ bool databaselisting(Session& s, const ListingFrame& f,
 // The closing lines of the listings whose estimates rest on group codes.
 std::vector<std::string> structurefoot();
 
-// The value under a mask, or "0" when the mask leaves no digit of it (a
-// value below the mask's resolution, rounding noise such as -3.7E-09
-// included, never prints as "-." or ".E00").
-std::string masked(const NumberMask& mask, double v);
+// The value under a mask, whole (FigureMask): a value below the mask's
+// resolution in exponent form, never "-." or ".E00"; a zero as "0".
+std::string masked(const FigureMask& mask, double v);
 
 // The value with up to `decimals` decimals (as the mask "#####.####" writes
 // it for four) in at most `width` characters: fewer decimals, down to none,

@@ -57,10 +57,10 @@ void overfootnote(Report& r, bool over) {
 // The test-method columns of the database tables: fm25D and fm305, or the
 // correlation text in both with "(M)" before fr. True when fm25D is written
 // as no fraction.
-bool methodcolumns(std::string& line, const MethodFractions& m, const NumberMask& mask) {
+bool methodcolumns(std::string& line, const MethodFractions& m, const FigureMask& mask) {
     if (m.structured) {
-        writecolumn(line, kFm25dColumn, m.fm25dtext(&mask));
-        writecolumn(line, kFm305Column, masked(mask, m.fm305));
+        writefigure(line, kFm25dColumn, m.fm25dtext(&mask), kFm305Column);
+        writefigure(line, kFm305Column, masked(mask, m.fm305), kFeColumn);
         return !m.fm25d;
     } else {
         writecolumn(line, kFm25dColumn, m.corr);
@@ -88,7 +88,7 @@ bool cmdcompdfr(Session& s) {
     if (n == 0) return false;
     ReportEstimation est(s);
     const StandardStripper stripper = standardstripper();
-    const NumberMask fe3("#.###"), vc("#.###E-00");
+    const FigureMask fe3("#.###"), vc("#.###E-00");
     bool over = false, nok100 = false, noantoine = false, nogroups = false;
     for (int i = 1; i <= n; ++i) {
         compoundrec& rec = est.record;
@@ -159,7 +159,7 @@ bool cmdshourtlist(Session& s) {
     headingblock(r, "         SELECTED COMPOUND RECOVERY PROPERTIES", reportdate(s), head, units);
 
     const StandardStripper stripper = standardstripper();
-    const NumberMask fm4("#.####"), fr3("#.###");
+    const FigureMask fm4("#.####"), fr3("#.###");
     const int n = projectcount(s);
     bool over = false;
     for (int i = 1; i <= n; ++i) {
@@ -237,7 +237,7 @@ bool cmdtreatment(Session& s) {
         clearhead(calc);
         calccompounds(e, 1);
     }
-    const NumberMask fm4("#.####"), fe3("#.###");
+    const FigureMask fm4("#.####"), fe3("#.###");
     const long last = std::min(records, kDatabaseLimit);
     bool ok = true, over = false;
     for (long k = 1; k <= last && calc.stopflag != 1; ++k) {
@@ -266,12 +266,12 @@ bool cmdtreatment(Session& s) {
         }
         const std::optional<float> fr = cappedfraction(stripper, rec);
         numberedname(line, k, trimmedName(rec), kMarkColumn);
-        if (fr) writecolumn(line, kFrColumn, masked(fm4, *fr));
+        if (fr) writefigure(line, kFrColumn, masked(fm4, *fr), kFm25dColumn);
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
-        writecolumn(line, kFeColumn, masked(fe3, fe));
+        writefigure(line, kFeColumn, masked(fe3, fe), kCasColumn);
         writecolumn(line, kCasColumn, castext(rec));
         if (!excludedclass(rec)) {
             r.printline(line);
@@ -316,13 +316,13 @@ bool cmddetailedfr(Session& s) {
     const float N0 = st.stages;
     tablefactor(rec, N, N0);
     r.printline("  The Henry's law constant at 100 deg. C is " + fmtnum(rec.k100) + " (y/x)");
-    r.printline("  The number of actual trays are " + formatmask(N0, "##.##"));
-    r.printline("  The tray efficiency is estimated as " + formatmask(N0 != 0.0f ? N / N0 : 0.0f, "#.###"));
-    r.printline("  The number of theoretical trays are " + formatmask(N, "##.##"));
+    r.printline("  The number of actual trays are " + maskfigure(N0, "##.##"));
+    r.printline("  The tray efficiency is estimated as " + maskfigure(N0 != 0.0f ? N / N0 : 0.0f, "#.###"));
+    r.printline("  The number of theoretical trays are " + maskfigure(N, "##.##"));
     float ratio = st.inverse > 0.0f ? 1.0f / st.inverse : 0.0f;
     float fr = 0.0f;
     stagefactor(rec.k100, fr, N, ratio);
-    r.printline("  The estimated fraction removed is  " + masked(NumberMask("#.###"), fr));
+    r.printline("  The estimated fraction removed is  " + masked(FigureMask("#.###"), fr));
     r.printline(" ");
     r.printline("Method 25D/305 recovery____");
     if (rec.number > 0) {
@@ -350,7 +350,7 @@ bool cmddetailedfr(Session& s) {
         r.printline("Estimate fe from treatment system____");
         r.printline("  The fe value is estimated from a correlation with hl");
         r.printline("  The hl value is " + fmtnum(H) + " (y/x)");
-        r.printline("  The fe value is estimated as " + masked(NumberMask("#.#####"), fetable(H)));
+        r.printline("  The fe value is estimated as " + masked(FigureMask("#.#####"), fetable(H)));
     }
     r.printline("#");
     return true;
@@ -365,7 +365,7 @@ bool cmdyyy(Session& s) {
     Report& r = s.report;
     headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s), recoveryheading(true), "  ");
     const StandardStripper stripper = standardstripper();
-    const NumberMask fr2("#.##"), fm4("#.####"), fe3("#.###"), hmask("0.###e+##");
+    const FigureMask fr2("#.##"), fm4("#.####"), fe3("#.###"), hmask("0.###e+##");
     const long last = std::min(s.databases.compounds.recordCount(), kDatabaseLimit);
     compoundrec& rec = est.record;
     bool over = false;
@@ -384,16 +384,16 @@ bool cmdyyy(Session& s) {
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         numberedname(line, k, upper, kMarkColumn);
-        if (fr) writecolumn(line, kFrColumn, masked(fr2, *fr));
+        if (fr) writefigure(line, kFrColumn, masked(fr2, *fr), kFm25dColumn);
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
-        writecolumn(line, kFeColumn, masked(fe3, fetable(H)));
+        writefigure(line, kFeColumn, masked(fe3, fetable(H)), kCasColumn);
         writecolumn(line, kCasColumn, castext(rec));
         writecolumn(line, kHlColumn, hmask.apply(H));
-        writecolumn(line, kK1Column, masked(fe3, rec.k1));
+        writefigure(line, kK1Column, masked(fe3, rec.k1), kRemarkColumn);
         writecolumn(line, kRemarkColumn, remark);
         if (!excludedclass(rec)) {
             r.printline(line);

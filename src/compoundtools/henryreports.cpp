@@ -164,7 +164,7 @@ bool cmprunset(Session& s) {
     headingblock(r, "         DATA BASE HENRY'S LAW ESTIMATIONS ", reportdate(s),
                  columnline(width, {{cCas, "CAS"}, {cName, "Compound name"}, {cH, "Hl"}, {cK1, "K1"}}),
                  columnline(width, {{cH - 2, "(atm-m3/gmol)"}, {cK1 - 2, "(L/g-hr)"}}));
-    const NumberMask hmask("#.###E+00"), kmask("##0.0#");
+    const FigureMask hmask("#.###E+00"), kmask("##0.0#");
     const int n = std::clamp(s.mainview().list3().count(), 0, lastCompound);
     for (int i = 1; i <= n; ++i) {
         const compoundrec& own = s.project.compounds[static_cast<std::size_t>(i)];
@@ -220,7 +220,7 @@ bool cmdthreementhods(Session& s) {
                       threemethodline({"CAS", "TARVEN no.", "Compound name", "HL database ", "reference ", "HL UNIFAC ",
                                        "HL HM mod ", "HL UNIFAC mod. "}));
     r.setline(3, std::string("  ") + kThreeMethodKey);
-    const NumberMask e4("#.####e+00"), number("####");
+    const FigureMask e4("#.####e+00"), number("####");
     // Records 1 to 2000, as far as the database reaches.
     const long last = std::min(s.databases.compounds.recordCount(), kThreeMethodRecords);
     compoundrec& rec = est.record;

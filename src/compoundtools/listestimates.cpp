@@ -54,18 +54,18 @@ std::string compoundline(ReportEstimation& est) {
 
     std::string line(kWidth, ' ');
     writecolumn(line, 1, cas);
-    writecolumn(line, 15, formatmask(rec.number, "####"));
+    writecolumn(line, 15, maskfigure(rec.number, "####"));
     writebefore(line, kName, trimmedName(rec), kReference);
     writebefore(line, kReference, coded ? ref : "NO_UNIFAC_DEFAULTS****", kHl);
-    writecolumn(line, kHl, formatmask(rec.hl * 55555.0f, "#.###e+00"));
+    writecolumn(line, kHl, maskfigure(rec.hl * 55555.0f, "#.###e+00"));
     writecolumn(line, 103, fmtnum(rec.vp25));
-    writecolumn(line, 113, formatmask(rec.logkow, " ##.###"));
-    writecolumn(line, 123, formatmask(rec.mw, " ###.##"));
-    writecolumn(line, 133, formatmask(rec.solubility, " #.##E+00"));
+    writecolumn(line, 113, maskfigure(rec.logkow, " ##.###"));
+    writecolumn(line, 123, maskfigure(rec.mw, " ###.##"));
+    writecolumn(line, 133, maskfigure(rec.solubility, " #.##E+00"));
     // No logarithm of a koc that is not above 0: the column stays empty.
-    if (koc > 0.0) writecolumn(line, 143, formatmask(std::log10(koc), " ###.###"));
-    writecolumn(line, 153, formatmask(rec.dv, " #.###e+00"));
-    writecolumn(line, 163, formatmask(rec.dl, " #.###e+00"));
+    if (koc > 0.0) writecolumn(line, 143, maskfigure(std::log10(koc), " ###.###"));
+    writecolumn(line, 153, maskfigure(rec.dv, " #.###e+00"));
+    writecolumn(line, 163, maskfigure(rec.dl, " #.###e+00"));
     writecolumn(line, kIonized, fmtnum(fr));
     return line;
 }

@@ -75,7 +75,7 @@ MethodFractions methodfractions(EstimationContext& ctx, int compound, bool struc
     return m;
 }
 
-std::string MethodFractions::fm25dtext(const NumberMask* mask) const {
+std::string MethodFractions::fm25dtext(const FigureMask* mask) const {
     if (!fm25d) return std::string(kFm25dOver);
     return mask != nullptr ? masked(*mask, *fm25d) : fmtnum(*fm25d);
 }

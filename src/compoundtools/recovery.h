@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/compoundrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "estimation/estimation.h"
 
@@ -63,7 +64,7 @@ struct MethodFractions {
 
     // fm25D as the reports write it: under the mask (fmtnum without one),
     // or kFm25dOver for a value above 1.
-    std::string fm25dtext(const NumberMask* mask = nullptr) const;
+    std::string fm25dtext(const FigureMask* mask = nullptr) const;
 };
 // `compound` is the mixture identifier of ctx.curcompound (a number above 0).
 MethodFractions methodfractions(EstimationContext& ctx, int compound, bool structured);

@@ -34,7 +34,7 @@ bool recoverylisting(Session& s, Listing which) {
                  "  ");
     const StandardStripper stripper = standardstripper();
 
-    const NumberMask fm5("#.#####"), fm4("#.####"), fe3("#.###");
+    const FigureMask fm5("#.#####"), fm4("#.####"), fe3("#.###");
     const std::size_t width = low ? 100 : 80;
     const long records = s.databases.compounds.recordCount();
     compoundrec master;
@@ -49,27 +49,30 @@ bool recoverylisting(Session& s, Listing which) {
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
 
         std::string line(width, ' ');
+        const auto put = [&line](long column, const std::string& text, long next) {
+            writefigure(line, column, text, next);
+        };
         if (low) {
             writebefore(line, 1, name, 41); // before "(M)"
             writecolumn(line, 45, fmtnum(H));
         } else {
             writebefore(line, 1, std::to_string(n) + " " + name, kMarkColumn);
-            if (fr) writecolumn(line, kFrColumn, masked(fm4, *fr));
+            if (fr) put(kFrColumn, masked(fm4, *fr), kFm25dColumn);
         }
         master = rec.number > 0 ? s.databases.compounds.master(rec.number) : compoundrec{};
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const MethodFractions m = methodfractions(est.ctx, static_cast<int>(n), structured);
-        const NumberMask& fm = low ? fm5 : fm4;
+        const FigureMask& fm = low ? fm5 : fm4;
         const long c25 = low ? 56 : kFm25dColumn, c305 = low ? 66 : kFm305Column;
-        writecolumn(line, c25, structured ? m.fm25dtext(&fm) : m.corr);
-        writecolumn(line, c305, structured ? masked(fm, m.fm305) : m.corr);
+        put(c25, structured ? m.fm25dtext(&fm) : m.corr, c305);
+        put(c305, structured ? masked(fm, m.fm305) : m.corr, low ? 77 : kFeColumn);
         if (!structured) writecolumn(line, low ? 41 : kMarkColumn, "(M)");
         if (low) {
-            if (fr) writecolumn(line, 77, masked(fm4, *fr));
+            if (fr) put(77, masked(fm4, *fr), 85);
             writecolumn(line, 85, castext(rec));
         } else {
-            writecolumn(line, kFeColumn, masked(fe3, fetable(H)));
+            put(kFeColumn, masked(fe3, fetable(H)), kCasColumn);
             writecolumn(line, kCasColumn, castext(rec));
         }
         if ((low && H > kLowH) || excludedclass(rec)) return;

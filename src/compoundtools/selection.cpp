@@ -4,6 +4,7 @@
 
 #include "core/fieldranges.h"
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "properties/cas.h"
@@ -68,7 +69,7 @@ std::string pkatext(const compoundrec& rec) {
     const double v = rec.hydroka;
     if (!(v > 0)) return {};
     const char c = kindLetter(rec);
-    const std::string value = formatmask(-std::log10(v), "#0.####");
+    const std::string value = maskfigure(-std::log10(v), "#0.####");
     if (c == 'k') return "acid pka: " + value;
     if (c == 'b') return "base pka: " + value;
     return {};

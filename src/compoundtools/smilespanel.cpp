@@ -1,6 +1,7 @@
 #include "compoundtools/smilespanel.h"
 
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "properties/cas.h"
@@ -39,7 +40,7 @@ std::string grouplist(const Databases& db, const GroupRow& row) {
         const auto s = static_cast<std::size_t>(i);
         if (row.counts[s] <= 0) continue;
         const unifac::fragrec* f = fragrecord(db, row.groups[s]);
-        out += formatmask(row.counts[s], "##0 ") + fixedText(f ? f->gnam : std::string(), 12) + "\r";
+        out += maskfigure(row.counts[s], "##0 ") + fixedText(f ? f->gnam : std::string(), 12) + "\r";
     }
     return out;
 }

@@ -66,7 +66,7 @@ bool receptortable(Session& s, ReportEstimation& est) {
         if (p.units[static_cast<std::size_t>(u)].type == kReceptorType) U = u;
     if (U == 0) U = owner;
 
-    const NumberMask e3("0.000E+00");
+    const FigureMask e3("0.000E+00");
     const int n = projectcount(s);
     for (int i = 1; i <= n; ++i) {
         compoundrec& rec = est.record;

@@ -131,6 +131,55 @@ std::string fittedfigure(std::string_view text, std::size_t room) {
     return whole.substr(0, begin) + fitted + whole.substr(end);
 }
 
+FigureMask::FigureMask(std::string_view mask) : mask_(mask) {
+    // The first section's digits: from the first digit or point on, while
+    // digits, points and group marks follow.
+    const std::string_view first = mask.substr(0, mask.find(';'));
+    constexpr std::string_view digits = "0#.,";
+    const std::size_t from = first.find_first_of("0#.");
+    if (from == std::string_view::npos) return;
+    std::size_t to = from;
+    while (to < first.size() && digits.find(first[to]) != std::string_view::npos) ++to;
+    head_ = std::string(first.substr(0, from));
+    tail_ = std::string(first.substr(to));
+    room_ = to - from;
+    percent_ = first.find('%') != std::string_view::npos;
+    // A mask with an exponent writes any magnitude.
+    for (std::size_t i = 0; i + 2 < first.size(); ++i)
+        if ((first[i] == 'E' || first[i] == 'e') && (first[i + 1] == '+' || first[i + 1] == '-') &&
+            (first[i + 2] == '0' || first[i + 2] == '#'))
+            return;
+    const std::string_view body = first.substr(from, to - from);
+    const std::size_t point = body.find('.');
+    int places = 0;
+    if (point != std::string_view::npos)
+        for (std::size_t i = point + 1; i < body.size(); ++i) places += body[i] == '0' || body[i] == '#';
+    least_ = std::pow(10.0, -places);
+}
+
+std::string FigureMask::print(double v, bool single) const {
+    // (A percent mask writes a hundred times the value.)
+    const double shown = percent_ ? 100 * v : v;
+    if (!std::isfinite(v) || v == 0 || least_ == 0 || std::fabs(shown) >= least_)
+        return single ? mask_.figure(static_cast<float>(v)) : mask_.figure(v);
+    const double mag = std::fabs(shown);
+    std::string whole = (v < 0 ? "-" : "") + (single ? formatmask(static_cast<float>(mag), "0.######E-00")
+                                                     : formatmask(mag, "0.########E-00"));
+    // (No point that no digit follows: "3.E-05" is "3E-05".)
+    if (const std::size_t point = whole.find(".E"); point != std::string::npos) whole.erase(point, 1);
+    // At least three digits of the mantissa where it has them.
+    constexpr std::size_t leastroom = 8;
+    return head_ + fittedfigure(whole, std::max(room_, leastroom + (v < 0 ? 1 : 0))) + tail_;
+}
+
+std::string maskfigure(double v, std::string_view mask) { return FigureMask(mask).apply(v); }
+std::string maskfigure(float v, std::string_view mask) { return FigureMask(mask).apply(v); }
+
+void writefigure(std::string& line, long column, std::string_view text, long next) {
+    const long room = std::max(1L, next - 1 - column);
+    writecolumn(line, column, fittedfigure(text, static_cast<std::size_t>(room)));
+}
+
 std::string columnline(std::size_t width, std::initializer_list<ColumnText> texts) {
     std::string line(width, ' ');
     for (const ColumnText& t : texts) writecolumn(line, t.column, t.text);

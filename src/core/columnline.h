@@ -3,6 +3,9 @@
 // are built.
 #pragma once
 
+#include "core/numtext.h"
+
+#include <concepts>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,6 +22,10 @@ void writecolumn(std::string& line, long column, std::string_view text);
 // field of column `next`: it ends at column next - 2 at the latest.
 void writebefore(std::string& line, long column, std::string_view text, long next);
 
+// As writecolumn, a figure fitted (fittedfigure) into the room before the
+// field of column `next`, a blank kept before it.
+void writefigure(std::string& line, long column, std::string_view text, long next);
+
 // A column's text fitted into `room` characters: a text that fits, or
 // that does not end in a figure (a name), is returned as it stands (its
 // trailing blanks removed); a text that ends in a figure too wide for the
@@ -30,6 +37,38 @@ void writebefore(std::string& line, long column, std::string_view text, long nex
 // text is returned as it stands. What comes before the figure, and the
 // closing marks after it (")", "]", "%"), stay.
 std::string fittedfigure(std::string_view text, std::size_t room);
+
+// A figure as a report prints it by `mask` (the rules of NumberMask), whole:
+// the mask's text, except that a zero is the digit 0 (never a bare point)
+// and a value that is not 0 but lies below the mask's last place (0.00003
+// by "#.####", which prints it "." or "0.0000") is written in exponent form
+// ("3E-05"), as many digits of its mantissa as the room of the mask's digits
+// holds (at least three where the value has them), never fewer exponent
+// digits (fittedfigure). The mask's other text (blanks, a unit, brackets)
+// stands where the mask has it. A mask with an exponent writes every value
+// in range already.
+std::string maskfigure(double v, std::string_view mask);
+std::string maskfigure(float v, std::string_view mask);
+
+// The same printer with its mask parsed once, for a table's column.
+class FigureMask {
+public:
+    explicit FigureMask(std::string_view mask);
+    std::string apply(double v) const { return print(v, false); }
+    std::string apply(float v) const { return print(static_cast<double>(v), true); }
+    template <std::integral I>
+    std::string apply(I v) const { return print(static_cast<double>(v), false); }
+
+private:
+    std::string print(double v, bool single) const;
+    NumberMask mask_;
+    std::string head_, tail_; // the mask's text before and after its digits
+    std::size_t room_ = 0;    // the characters of its digits
+    double least_ = 0;        // its last place; 0 for an exponent mask
+    bool percent_ = false;    // it writes a hundred times the value
+};
+template <std::integral I>
+std::string maskfigure(I v, std::string_view mask) { return FigureMask(mask).apply(v); }
 
 // A line of `width` blanks with each text written at its column, in order.
 struct ColumnText {

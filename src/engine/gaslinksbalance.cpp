@@ -176,6 +176,9 @@ void collectsummary(Engine& e, int unit) {
 
 void collectresults(Engine& e, int unit) {
     if (e.report.printdetails == 0 || !collectionunit(unit)) return;
+    // A drop structure's model lists its own slots (the waterfall's table):
+    // the collection summary's would stand under its captions.
+    if (e.project.units[at(unit)].type == 13) return;
     summaryslots(e, unit);
     std::vector<double>& l = e.calc.resultlist;
     const resultrec& r = e.calc.unitresults[at(unit)];

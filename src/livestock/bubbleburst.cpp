@@ -1,5 +1,6 @@
 #include "livestock/bubbleburst.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ std::string bubbleburstreport(const BubbleBurstInput& in, const BubbleBurstResul
          ppmv(fc / carbonMass * in.area, in.ventrate));
     const double share = 1 - in.methane;
     const double fd = share * co2Mass / carbonMass;
-    line("The carbon dioxide (" + formatmask(share, "##%") + ") rate is " + fmtnum(fd * fc) + " g/m2-hr (" +
+    line("The carbon dioxide (" + maskfigure(share, "##%") + ") rate is " + fmtnum(fd * fc) + " g/m2-hr (" +
          fmtnum(in.area * fd * fc / 1000) + " kg/hr)");
 
     if (!r.interval) {

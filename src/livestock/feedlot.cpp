@@ -1,5 +1,6 @@
 #include "livestock/feedlot.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "livestock/modelkit.h"
 #include "livestock/nitrogen.h"
@@ -150,11 +151,11 @@ void feedlotmodel(Engine& e, std::int16_t& unit, const LivestockServices& servic
 
     // 18 and 19. Ammonia: its lines, the balance again and the reports.
     const double N1 = s.nh3released;
-    stepline(e, "The fraction nitrogen conversion as ammonia is " + formatmask(s.nconvertedfraction, "##0.00"));
+    stepline(e, "The fraction nitrogen conversion as ammonia is " + maskfigure(s.nconvertedfraction, "##0.00"));
     stepline(e, "The fraction nitrogen volatilization as ammonia is " +
-                    formatmask(fet * s.nconvertedfraction, "##0.00"));
-    stepline(e, "The ammonia volatilization in the feedlot is " + formatmask(r.e, "##0.00") + " g-N/s");
-    stepline(e, "The nitrogen loading leaving the feedlot is " + formatmask(Na - r.e, "##0.00") + " g-N/s");
+                    maskfigure(fet * s.nconvertedfraction, "##0.00"));
+    stepline(e, "The ammonia volatilization in the feedlot is " + maskfigure(r.e, "##0.00") + " g-N/s");
+    stepline(e, "The nitrogen loading leaving the feedlot is " + maskfigure(Na - r.e, "##0.00") + " g-N/s");
     stepline(e, "Part 2..");
     stepline(e, "The fraction of residual TKN emitted as other N is " + fmtnum(0.0));
     stepline(e, "The ammonia release to air is " + fmtnum(nh3PerN * N1) + " g/s");

@@ -1,5 +1,6 @@
 #include "livestock/fluxchamber.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/partition.h"
 #include "livestock/modelkit.h"
@@ -204,7 +205,7 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double ca = quotient(1e6 * ma, tha);
     const double cs = quotient(1e6 * r.fsolids * mf, F);
     if (details(e)) {
-        auto vol = [](double v) { return formatmask(v, "0.0000"); };
+        auto vol = [](double v) { return maskfigure(v, "0.0000"); };
         stepline(e, "Assumes that waste is located at surface without draining.  Air porosity ");
         stepline(e, "is due to the disruption during transport to surface.");
         stepline(e, "______________________  volume   weight ");
@@ -290,9 +291,9 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
         stepline(e, "The instantaneous factor at end of time is " + fmtnum(quotient(3.6e12 * Ri, A)) + " ng/cm2-hr");
         stepline(e, "The average factor based on specified area is " + fmtnum(quotient(3.6e12 * Ra, A)) + " ng/cm2-hr");
         stepline(e, " _________________________________________________");
-        stepline(e, "The fraction removed from the defined zone (" + formatmask(d, "##0.# cm ") + ") is " +
+        stepline(e, "The fraction removed from the defined zone (" + maskfigure(d, "##0.# cm ") + ") is " +
                         fmtnum(Frem));
-        stepline(e, "The very long term bioremoval fraction is " + formatmask(1 - zone.s, "#.######"));
+        stepline(e, "The very long term bioremoval fraction is " + maskfigure(1 - zone.s, "#.######"));
         stepline(e, " * If this number is signifigantly great, then the equilibrium ");
         stepline(e, "   emission factor may be overestimated.");
     }

@@ -39,7 +39,7 @@ struct Working {
 
 void residencelines(Engine& e, const Working& k, const resultrec& r) {
     stepline(e, "The residence time in the unit is " + fmtnum(k.th) + " hr. (" + fmtnum(k.th / 24) + " days.)");
-    stepline(e, "The predicted temperature in impoundment (C, Few,2000) " + formatmask(k.Tf, "#0.0"));
+    stepline(e, "The predicted temperature in impoundment (C, Few,2000) " + maskfigure(k.Tf, "#0.0"));
     if (k.Q == 0) stepline(e, "The residence time was specified.");
     stepline(e, "The fetch to depth ratio (effective width/depth) is " + fmtnum(k.F) + ".");
     if (k.S == 1) {
@@ -77,14 +77,14 @@ void downwindtable(Engine& e, const Working& k, const LivestockServices& service
                     .at(5, " class")
                     .at(20, "(ug/m3)")
                     .at(35, "(pppb)")
-                    .at(50, "at " + formatmask(k.L, "#####") + " m.")
+                    .at(50, "at " + maskfigure(k.L, "#####") + " m.")
                     .text);
     for (int i = 1; i <= 6; ++i) {
         double c = 0, sy = 0, sz = 0;
         if (services.areadispersion) services.areadispersion(e, k.L, i, qa, kDownwindWind, c);
         if (services.dispersion) services.dispersion(e, k.L, i, sy, sz);
         stepline(e, ColumnLine{}
-                        .at(7, formatmask(i, "#"))
+                        .at(7, maskfigure(i, "#"))
                         .at(20, fmtnum(1e6 * 2 * c))
                         .at(35, fmtnum(quotient(1e9 * 0.0224 * 2 * c, k.MW)))
                         .at(50, fmtnum(sz))
@@ -326,9 +326,9 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
         stepline(e, "The total nitrogen entering the impoundment (material balance)" + fmtnum(Nc + Nout) + " g N/s");
         stepline(e, "The total nitrogen exiting the impoundment " + fmtnum(Nout) + " g N/s");
         stepline(e, "The total nitrogen conversion in the impoundment " + fmtnum(Nc) + " g N/s");
-        stepline(e, "The fraction nitrogen conversion to ammonia is " + formatmask(s.nconvertedfraction, "##0.00"));
+        stepline(e, "The fraction nitrogen conversion to ammonia is " + maskfigure(s.nconvertedfraction, "##0.00"));
         stepline(e, "The fraction nitrogen volatilization as ammonia is " +
-                        formatmask(fet * s.nconvertedfraction, "##0.00"));
+                        maskfigure(fet * s.nconvertedfraction, "##0.00"));
     }
 
     // 32 to 35. The second store, without the diverted share, and nitrogen.

@@ -1,5 +1,6 @@
 #include "livestock/nitrogenreports.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "livestock/modelkit.h"
 
@@ -11,7 +12,7 @@ namespace tarven {
 namespace {
 
 std::string F(double x) { return fmtnum(x); }
-std::string M(double x) { return formatmask(x, "##0.00"); }
+std::string M(double x) { return maskfigure(x, "##0.00"); }
 std::string S(std::string_view t) { return std::string(t); }
 
 bool isunit(int u) { return u >= 1 && u <= maxUnits; }

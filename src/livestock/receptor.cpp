@@ -1,6 +1,7 @@
 #include "livestock/receptor.h"
 
 #include "core/mapposition.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "treatment/dispersion.h"
 
@@ -151,8 +152,8 @@ void sourceclosing(ReceptorWork& w) {
     Report& rep = w.report;
     rep.printline(underline);
     const long* p = sourceColumns;
-    rep.printcols(p[0], "Sum of sources.......  ", p[1], formatmask(element(w.calc, 31), sciMask), p[2],
-                  formatmask(element(w.calc, 30), sciMask), p[3], "", p[4], " ", p[5], "");
+    rep.printcols(p[0], "Sum of sources.......  ", p[1], maskfigure(element(w.calc, 31), sciMask), p[2],
+                  maskfigure(element(w.calc, 30), sciMask), p[3], "", p[4], " ", p[5], "");
     rep.printline("#");
 }
 
@@ -191,10 +192,10 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
     if (w.report.printdetails == 1 && e > 0) {
         const long* p = sourceColumns;
         w.report.printcols(p[0], numtext(source) + ". " + project.units[static_cast<std::size_t>(source)].name.str(),
-                           p[1], formatmask(s.e, sciMask), p[2], formatmask(total, sciMask), p[3],
-                           formatmask(whole.bearing, "#0.000"), p[4],
-                           formatmask(whole.x, sciMask) + " " + formatmask(whole.y, sciMask), p[5],
-                           formatmask(side, "#0.000 ") + formatmask(h, "#0.000"));
+                           p[1], maskfigure(s.e, sciMask), p[2], maskfigure(total, sciMask), p[3],
+                           maskfigure(whole.bearing, "#0.000"), p[4],
+                           maskfigure(whole.x, sciMask) + " " + maskfigure(whole.y, sciMask), p[5],
+                           maskfigure(side, "#0.000 ") + maskfigure(h, "#0.000"));
         if (flat > 0 && e > 0)
             w.report.printline("   " + std::to_string(flat) +
                                " of its 100 parts add nothing: the dispersion table gives their plume no width there.");
@@ -319,14 +320,14 @@ void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int recept
         sumconc += conc;
         sumratio += ratio;
         if (conc > 0)
-            rep.printcols(p[0], compound.name, p[1], formatmask(rate, sciMask), p[2], formatmask(conc, sciMask), p[3],
-                          known ? formatmask(threshold, sciMask) : std::string(), p[4],
-                          known ? formatmask(ratio, "#0.00#") : std::string(), p[5],
+            rep.printcols(p[0], compound.name, p[1], maskfigure(rate, sciMask), p[2], maskfigure(conc, sciMask), p[3],
+                          known ? maskfigure(threshold, sciMask) : std::string(), p[4],
+                          known ? maskfigure(ratio, "#0.00#") : std::string(), p[5],
                           !known ? std::string("no threshold") : ratio < 0.001 ? std::string("no smell") : description);
     }
     rep.printline(underline);
-    rep.printcols(p[0], "Sum of compounds...  ", p[1], formatmask(sumrate, sciMask), p[2], formatmask(sumconc, sciMask),
-                  p[3], "", p[4], formatmask(sumratio, "#0.00"), p[5], "");
+    rep.printcols(p[0], "Sum of compounds...  ", p[1], maskfigure(sumrate, sciMask), p[2], maskfigure(sumconc, sciMask),
+                  p[3], "", p[4], maskfigure(sumratio, "#0.00"), p[5], "");
     rep.printline("#");
 }
 

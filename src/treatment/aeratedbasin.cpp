@@ -195,7 +195,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         report.printline("____Biomass production________________");
         report.printline("    The biomass production rate is " + fmtnum(Pt) + "mg/hr. (" + fmtnum(r.bios / Q) +
                          " mg/L)");
-        report.printline("    The fraction dissolved solids converted is " + fmtnum(r.fdissol) + " .");
+        report.printline("    The fraction dissolved solids converted is " + fmtnum(r.fdissol));
         report.printline("    The estimated biomass exit concentration is " + fmtnum(Xe) + " mg/L.");
         if (growth) {
             report.printline("  __specified biomass (mg/l)" + fmtnum(1000.0 * Xs));

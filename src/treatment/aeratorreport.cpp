@@ -1,5 +1,6 @@
 #include "treatment/aeratorreport.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "estimation/watervapor.h"
 #include "treatment/mixedfate.h"
@@ -239,7 +240,7 @@ void aeratorreport(Engine& e, const AeratorInputs& in) {
     print("  ____drift and evaporation analysis________");
     print("      The aerator pumping (m3/s) is " + num(Qp));
     if (Qp > 0)
-        print("      The basin turnover time from pumping is " + formatmask((h * A / 100.0) / Qp / 60.0, "####0.00") +
+        print("      The basin turnover time from pumping is " + maskfigure((h * A / 100.0) / Qp / 60.0, "####0.00") +
               " minutes.");
     print("      The fraction of pumping that is drift is " + num(s.fd));
     print("         The water loss from drift is " + num(Qd) + " m3/s");

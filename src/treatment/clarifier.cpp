@@ -1,5 +1,6 @@
 #include "treatment/clarifier.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -87,7 +88,7 @@ void coverlines(Report& report, const std::string& kind, double U, double s) {
 // of the dissolved compound, as it stands) and the factor by which the
 // sorbed share lowers the stripped fractions.
 void sorptionlines(Report& report, double t, double hl, double fs, const resultrec& r) {
-    detailline(report, "The residence time in the clarifier is " + formatmask(t / 3600.0, "###.###") + " hrs.");
+    detailline(report, "The residence time in the clarifier is " + maskfigure(t / 3600.0, "###.###") + " hrs.");
     detailline(report, "The Henry's law constant of " + fmtnum(hl) + " atm-m3/mol is used as it stands;");
     detailline(report, " the stripped fractions are multiplied by a adsorption factor of " + fmtnum(1.0 - fs) + ".");
     if (fs > 0) {
@@ -200,7 +201,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
 
     detailline(report, "Clarifier surface_____________");
     sorptionlines(report, t, hl, fs, r);
-    detailline(report, "The aqueous HL used is " + formatmask(yxPerHl * hl, "#.###e+00 (y/x)"));
+    detailline(report, "The aqueous HL used is " + maskfigure(yxPerHl * hl, "#.###e+00 (y/x)"));
     detailline(report, kGasSideModel);
 
     const double kg = kgsurface(report, U, 100.0 * D, dv, 3);

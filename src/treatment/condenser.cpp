@@ -1,5 +1,6 @@
 #include "treatment/condenser.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
@@ -130,7 +131,7 @@ void condensermodel(Engine& e, std::int16_t& unit) {
     r.econtrol = 0;
 
     if (report.printdetails == 1) {
-        report.printline("    The fraction of the water that is condensed is " + formatmask(fgc, "#.######"));
+        report.printline("    The fraction of the water that is condensed is " + maskfigure(fgc, "#.######"));
         if (capped) report.printline("Compound partitioned as oil above solubility");
         report.printline("    The inlet gas compound concentration is " + fmtnum(yc) + " mol fraction");
         report.printline("    The inlet vent rate is " + fmtnum(G) + " mol per s");

@@ -1,5 +1,6 @@
 #include "treatment/containerloading.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -101,7 +102,7 @@ void containerloadingmodel(Engine& e, std::int16_t& unit) {
     const double MWrec = calc.curcompound.mw;
     const StoredVapour vapour = storedvapour(C, a, phi, fo, HL, VP, MWrec, MWliq, false);
     if (details && vapour.aqueous)
-        report.printline("The oil corrected aqueous HL is " + formatmask(yxPerHl * a * HL, "#.###e+00 (y/x)"));
+        report.printline("The oil corrected aqueous HL is " + maskfigure(yxPerHl * a * HL, "#.###e+00 (y/x)"));
 
     const double TR = 1.8 * T + 32.0 + 460.0;
     const double I = Q * 365.25 * 24.0 * 3600.0; // m3/yr, reported as Mg/yr
@@ -115,34 +116,34 @@ void containerloadingmodel(Engine& e, std::int16_t& unit) {
     calc.unitfe = std::clamp(fload + fstore, 0.0, 1.0);
 
     if (details) {
-        const std::string holding = formatmask(Vc / t / 24.0 / 3600.0, "#.###e+00") + " M3/s";
+        const std::string holding = maskfigure(Vc / t / 24.0 / 3600.0, "#.###e+00") + " M3/s";
         const std::string lines[] = {
             "Part 1. loading emissions.",
-            "The concentration to the container loading area is " + formatmask(C, "#.###e+00 ppmw"),
-            "The flowrate of waste liquid is " + formatmask(Q, "#.###e+00") + " M3/s",
+            "The concentration to the container loading area is " + maskfigure(C, "#.###e+00 ppmw"),
+            "The flowrate of waste liquid is " + maskfigure(Q, "#.###e+00") + " M3/s",
             "liquid flowrate (from unit holding) is " + holding,
-            "The total loading of the compound is " + formatmask(W, "#.##e+00") + " g/yr.",
+            "The total loading of the compound is " + maskfigure(W, "#.##e+00") + " g/yr.",
             "The equation for the loading emissions is L =12.46 SMP/T",
-            "  The loading factor S is " + formatmask(k.S, "0.###") + ".",
-            "  The molecular weight of vapors is " + formatmask(MWrec, "###.##"),
-            "  The true vapor pressure of the compound is " + formatmask(vapour.p, ".##e+##") + " psia.",
-            "  The temperature (R) is " + formatmask(TR, "##0.##"),
-            "  The air emissions from loading is " + formatmask(L, "0.##e+00") +
+            "  The loading factor S is " + maskfigure(k.S, "0.###") + ".",
+            "  The molecular weight of vapors is " + maskfigure(MWrec, "###.##"),
+            "  The true vapor pressure of the compound is " + maskfigure(vapour.p, ".##e+##") + " psia.",
+            "  The temperature (R) is " + maskfigure(TR, "##0.##"),
+            "  The air emissions from loading is " + maskfigure(L, "0.##e+00") +
                 " lb./thousand gal. of liquid loaded.",
-            "  The fraction air emissions from loading is " + formatmask(fload, "0.##e+00"),
+            "  The fraction air emissions from loading is " + maskfigure(fload, "0.##e+00"),
             " ",
             "Part 2. storage spill emissions.",
             " ",
-            "The flowrate of liquid is " + formatmask(Q, "#.###e+00") + " M3/s",
+            "The flowrate of liquid is " + maskfigure(Q, "#.###e+00") + " M3/s",
             "liquid flowrate (from unit holding) is " + holding,
-            "The total loading of the compound is " + formatmask(W, "#.##e+00") + " g/yr.",
+            "The total loading of the compound is " + maskfigure(W, "#.##e+00") + " g/yr.",
             "The equation for storage emissions is E = sf I W V",
-            "  The spill factor sf is  " + formatmask(sf, "0.######"),
-            "  The throughput I, Mg/yr is " + formatmask(I, "0.###") + ".",
-            "  The compound weight fraction W is " + formatmask(C / 1000000.0, "0.####e+00"),
-            "  The volatilization fraction V is " + formatmask(kVolatilized, "0.###"),
-            "  The storage emissions are estimated as " + formatmask(E, "0.###E+00") + " Mg/yr.",
-            "  The fraction air emissions from storage is " + formatmask(fstore, "0.##e+00"),
+            "  The spill factor sf is  " + maskfigure(sf, "0.######"),
+            "  The throughput I, Mg/yr is " + maskfigure(I, "0.###") + ".",
+            "  The compound weight fraction W is " + maskfigure(C / 1000000.0, "0.####e+00"),
+            "  The volatilization fraction V is " + maskfigure(kVolatilized, "0.###"),
+            "  The storage emissions are estimated as " + maskfigure(E, "0.###E+00") + " Mg/yr.",
+            "  The fraction air emissions from storage is " + maskfigure(fstore, "0.##e+00"),
             "The storage emissions are estimated based upon spills due to container failure.",
             "For more accurate site-specific modeling of a spill, consider the use of other TARVEN units.",
         };
@@ -155,10 +156,10 @@ void containerloadingmodel(Engine& e, std::int16_t& unit) {
         report.printline(" ");
         report.printline("Part 3. Total loading and storage emissions.");
         // The loading loss over the year and the spills, as emitted.
-        report.printline("The total air emissions are " + formatmask(calc.unitfe * W / 1000000.0, "0.###e+##") +
+        report.printline("The total air emissions are " + maskfigure(calc.unitfe * W / 1000000.0, "0.###e+##") +
                          " Mg/yr.");
         report.printline("The total fraction loss loading and storage spills is " +
-                         formatmask(calc.unitfe, "0.###e+##"));
+                         maskfigure(calc.unitfe, "0.###e+##"));
     }
 
     storeunitresults(project, calc, unit, calc.unitfe, 0, 0, k.a, k.h, 0, 0);

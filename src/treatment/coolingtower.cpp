@@ -1,6 +1,7 @@
 #include "treatment/coolingtower.h"
 
 #include "core/idealgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -289,7 +290,7 @@ void towerreport(Report& report, const CoolingProfile& p, double H, double G, do
     report.printline("__Temperatures in the cooling tower at various heights");
     report.printline("   height      temperature air    temperature water");
     report.printline("     (m)             (C)                 (C)");
-    const NumberMask mask("###.##");
+    const FigureMask mask("###.##");
     const int every = p.n == 5 ? 1 : 5;
     for (int i = p.n; i >= 1; i -= every) {
         std::string line(80, ' ');
@@ -303,13 +304,13 @@ void towerreport(Report& report, const CoolingProfile& p, double H, double G, do
     report.printline("Mass flow rate of air (gmol/s)       " + fmtnum(G));
     report.printline("Mass flow rate of water (gmol/s)     " + fmtnum(W));
     report.printline("Moles water evaporation (gmol/s)     " + fmtnum(t[3]));
-    report.printline("Percent of water evaporated per pass " + formatmask(W != 0 ? t[3] / W : 0.0, "##.### %"));
+    report.printline("Percent of water evaporated per pass " + maskfigure(W != 0 ? t[3] / W : 0.0, "##.### %"));
     report.printline("Heat of evaporation from water (cal/s)  " + fmtnum(t[1]));
     report.printline("Heat gain in air (cal/s)                " + fmtnum(t[4]));
     report.printline("Heat gain water transfer to air (cal/s) " + fmtnum(t[6]));
     report.printline("Heat loss from water (cal/s)       " + fmtnum(t[5]));
     const double balance = t[5] != 0 ? (t[5] - t[4] - t[1]) / t[5] : 0.0;
-    report.printline("heat balance                            " + formatmask(balance, "###.## %"));
+    report.printline("heat balance                            " + maskfigure(balance, "###.## %"));
     report.printline("    ");
 }
 

@@ -1,5 +1,6 @@
 #include "treatment/floatingroof.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/wastegrid.h"
 #include "engine/resultstore.h"
@@ -112,7 +113,7 @@ void floatingroofmodel(Engine& e, std::int16_t& unit) {
     const StoredVapour vapour = storedvapour(C, a, phi, fo, HL, VP, MWrec, MWliq, true);
     const bool aqueouslabel = vapour.aqueous || (fo > 0 && fo < kTraceOil);
     if (details && vapour.aqueous)
-        report.printline("The oil corrected aqueous HL is " + formatmask(yxPerHl * a * HL, "#.###e+00 (y/x)"));
+        report.printline("The oil corrected aqueous HL is " + maskfigure(yxPerHl * a * HL, "#.###e+00 (y/x)"));
 
     if (slot == 0) {
         // Raoult's law on the compound alone: the rest of the vapour is the
@@ -126,12 +127,12 @@ void floatingroofmodel(Engine& e, std::int16_t& unit) {
 
     if (details) {
         if (slot == 0) report.printline("Raoults law is used for the estimated vapor pressure.");
-        report.printline("The concentration in the tank inlet is " + formatmask(C, "#.###e+00 ppmw"));
-        report.printline("The flowrate of liquid is " + formatmask(Q, "#.###e+00") + " M3/s");
+        report.printline("The concentration in the tank inlet is " + maskfigure(C, "#.###e+00 ppmw"));
+        report.printline("The flowrate of liquid is " + maskfigure(Q, "#.###e+00") + " M3/s");
         if (t > 0)
-            report.printline("liquid flowrate (from tank holding) is " + formatmask(V / t / 24.0 / 3600.0, "#.###e+00") +
+            report.printline("liquid flowrate (from tank holding) is " + maskfigure(V / t / 24.0 / 3600.0, "#.###e+00") +
                              " M3/s");
-        report.printline("The total loading of the compound is " + formatmask(W, "#.##e+00") + " g/yr.");
+        report.printline("The total loading of the compound is " + maskfigure(W, "#.##e+00") + " g/yr.");
         report.printline("The estimated molecular weight of the vapor phase is " + fmtnum(MV));
     }
 
@@ -156,12 +157,12 @@ void floatingroofmodel(Engine& e, std::int16_t& unit) {
     if (Wlb != 0) calc.unitfe = std::clamp(w * L / Wlb, 0.0, 1.0);
 
     if (details) {
-        report.printline("The working volume is " + formatmask(V, "#.###e+00  m3 ;") + formatmask(Vgal, "#.###e+00  gal"));
+        report.printline("The working volume is " + maskfigure(V, "#.###e+00  m3 ;") + maskfigure(Vgal, "#.###e+00  gal"));
         report.printline("The total vapor pressure of all compounds is " + fmtnum(kPsiaPerAtm * Ptot) + " psia (" +
                          fmtnum(Ptot) + " atm)");
         report.printline("The compound vapor pressure is " + fmtnum(kPsiaPerAtm * pc) + " psia (" + fmtnum(pc) +
                          " atm compd)");
-        report.printline("The vapor pressure of the water is " + formatmask(kPsiaPerAtm * pw, "#.######") + " psia.");
+        report.printline("The vapor pressure of the water is " + maskfigure(kPsiaPerAtm * pw, "#.######") + " psia.");
         report.printline("_____________________________");
         struct Path {
             const char* heading;
@@ -188,10 +189,10 @@ void floatingroofmodel(Engine& e, std::int16_t& unit) {
     }
     listresultsconv(calc, {0, 0, 0, 0, 0, 0, 0});
     if (details) {
-        report.printline("The temperature in the tank is " + formatmask(T, "###.#") + " deg.C");
+        report.printline("The temperature in the tank is " + maskfigure(T, "###.#") + " deg.C");
         report.printline(std::string("The type of liquid is ") + (aqueouslabel ? " Aqueous matrix" : " Oily matrix"));
-        report.printline("The concentration in the liquid waste is " + formatmask(C, "#.###e+00 g/m3"));
-        if (t > 0) report.printline("The residence time in the tank is " + formatmask(t, "###.###") + " days.");
+        report.printline("The concentration in the liquid waste is " + maskfigure(C, "#.###e+00 g/m3"));
+        if (t > 0) report.printline("The residence time in the tank is " + maskfigure(t, "###.###") + " days.");
     }
 
     storeunitresults(project, calc, unit, calc.unitfe, 0, 0, A, H * 12.0 * 2.54, 0, 0);

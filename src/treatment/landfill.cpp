@@ -1,5 +1,6 @@
 #include "treatment/landfill.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
@@ -142,23 +143,23 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
         report.printline(
             "  The liquid is obtained from the wastes: the solids and water are specified with the unit.   ");
         report.printline("The area of the unit is " + numtext(Ac) + " cm2.");
-        report.printline("The total compound amount is " + formatmask(M, "#.##E+00 g"));
-        report.printline("The concentration in the gas phase is " + formatmask(Cg, "#.##E+00 g/cc"));
-        report.printline("The concentration in landfill is " + formatmask(cf, "#.##E+00 g/cc"));
-        report.printline("The gas release from biodegradation is " + formatmask(Qgen, "#.##E+00 cc/s"));
-        report.printline("The compound cap diffusivity is " + formatmask(De, "#.###### cm2/s"));
-        report.printline("The compound release from bio. is " + formatmask(Qgen * Cg, "#.##E+00 g/s"));
-        report.printline("The gas release from barometric pumping is " + formatmask(Qbaro, "#.##E+00 cc/s"));
+        report.printline("The total compound amount is " + maskfigure(M, "#.##E+00 g"));
+        report.printline("The concentration in the gas phase is " + maskfigure(Cg, "#.##E+00 g/cc"));
+        report.printline("The concentration in landfill is " + maskfigure(cf, "#.##E+00 g/cc"));
+        report.printline("The gas release from biodegradation is " + maskfigure(Qgen, "#.##E+00 cc/s"));
+        report.printline("The compound cap diffusivity is " + maskfigure(De, "#.###### cm2/s"));
+        report.printline("The compound release from bio. is " + maskfigure(Qgen * Cg, "#.##E+00 g/s"));
+        report.printline("The gas release from barometric pumping is " + maskfigure(Qbaro, "#.##E+00 cc/s"));
         report.printline("The compound release from barometric pumping is " +
-                         formatmask(Qbaro * Cg, "#.##e+00 g/s."));
-        report.printline("The cap diffusion rate of release is " + formatmask(Qcap * Cg, "#.##E+00 g/s"));
-        report.printline("The instantaneous rate is " + formatmask(Einst, "##.###### g/s") +
-                         formatmask(kMegagramYear * Einst, " ##.###### Mg/y."));
-        report.printline("The average rate is " + formatmask(Eavg, "##.###### g/s; ") +
-                         formatmask(kMegagramYear * Eavg, " ##.###### Mg/y."));
+                         maskfigure(Qbaro * Cg, "#.##e+00 g/s."));
+        report.printline("The cap diffusion rate of release is " + maskfigure(Qcap * Cg, "#.##E+00 g/s"));
+        report.printline("The instantaneous rate is " + maskfigure(Einst, "##.###### g/s") +
+                         maskfigure(kMegagramYear * Einst, " ##.###### Mg/y."));
+        report.printline("The average rate is " + maskfigure(Eavg, "##.###### g/s; ") +
+                         maskfigure(kMegagramYear * Eavg, " ##.###### Mg/y."));
         const double lambda = M > 0 ? Qtot * Cg / M * 3600 * 24 * 365 / 12 : 0.0;
         report.printline("The rate constant for release, lamda (/month) is " + numtext(lambda));
-        report.printline("The long term bioremoval fraction is " + formatmask(phibio, "#.######"));
+        report.printline("The long term bioremoval fraction is " + maskfigure(phibio, "#.######"));
     }
 
     const double share = Qtot > 0 ? (1 - r) / Qtot : 0.0;

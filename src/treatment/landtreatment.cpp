@@ -1,5 +1,6 @@
 #include "treatment/landtreatment.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/partition.h"
 #include "engine/resultstore.h"
@@ -188,8 +189,8 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
         if (!loadinggiven) report.printline("Loading not specified. Loading of 0.01 assumed.");
         report.printline(oily ? "Oily waste characteristics and Raoult's law are assumed."
                               : "Aqueous waste characteristics are assumed.");
-        report.printline("The waste loading is " + formatmask(L, "##.####") + " g/cc.");
-        report.printline("The oil loading is " + formatmask(eo, "##.####") + " g/cc.");
+        report.printline("The waste loading is " + maskfigure(L, "##.####") + " g/cc.");
+        report.printline("The oil loading is " + maskfigure(eo, "##.####") + " g/cc.");
         report.printline("The area specified for the unit is " + numtext(Ac) + " cm2.");
         report.printline("The time between applications is estimated as " + numtext(tapp) + " days.");
         if (tapp < p[7]) {
@@ -198,8 +199,8 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
             report.printline("     This will lead to unrealistic predictions of emissions.");
             report.printline("*********WARNING************");
         }
-        report.printline("The instantaneous rate based on specified area is " + formatmask(Einst, "##.###### g/s"));
-        report.printline("The long term bioremoval fraction is " + formatmask(1 - Flt, "#.######"));
+        report.printline("The instantaneous rate based on specified area is " + maskfigure(Einst, "##.###### g/s"));
+        report.printline("The long term bioremoval fraction is " + maskfigure(1 - Flt, "#.######"));
     }
 
     listresults10(calc, {Keq, taub, De, 1 - Flt, fr, fe, Cw2 * (1 - fb - fe), fb, Einst, eo});

@@ -1,6 +1,7 @@
 #include "treatment/oilymixtank.h"
 
 #include "collection/linkgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/loads.h"
 #include "engine/resultstore.h"
@@ -46,21 +47,21 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     oilpartition(ctx, project, fo, Koil, ratio, phi, unit, a, T);
     if (details) {
         report.printline("The Henry's law constant is corrected for partitioning into oil. ");
-        report.printline("The fraction of the content as oil " + formatmask(fo, "#.####"));
-        report.printline("The fraction in the oil phase is   " + formatmask(phi, "#.####"));
-        report.printline("Uncorrected temperature adjusted Hl estimate " + formatmask(yxPerHl * hl, "#.###e+00") +
+        report.printline("The fraction of the content as oil " + maskfigure(fo, "#.####"));
+        report.printline("The fraction in the oil phase is   " + maskfigure(phi, "#.####"));
+        report.printline("Uncorrected temperature adjusted Hl estimate " + maskfigure(yxPerHl * hl, "#.###e+00") +
                          " (y/x)");
         if (fo > 0.95) {
             double fo95 = 0.95, K95 = 0, R95 = 0, phi95 = 0, a95 = 0;
             oilpartition(ctx, project, fo95, K95, R95, phi95, 0, a95, T);
             report.printline("Oily material, assume 5% aqueous phase for partitioning.");
-            report.printline("Hl estimate " + formatmask(yxPerHl * (1 - phi95) * hl / 0.05, "#.###e+00") + " (y/x)");
+            report.printline("Hl estimate " + maskfigure(yxPerHl * (1 - phi95) * hl / 0.05, "#.###e+00") + " (y/x)");
         } else {
             report.printline("Significant aqueous phase, use partitioning correction for Hl.");
             report.printline("Aqueous partitioning Hl estimate " +
-                             formatmask(yxPerHl * (1 - phi) * hl / (1 - fo), "#.###e+00") + " (y/x)");
+                             maskfigure(yxPerHl * (1 - phi) * hl / (1 - fo), "#.###e+00") + " (y/x)");
         }
-        report.printline("Oil corrected Henry's law constant = " + formatmask(yxPerHl * a * hl, "#.####e+00") +
+        report.printline("Oil corrected Henry's law constant = " + maskfigure(yxPerHl * a * hl, "#.####e+00") +
                          " (y/x)");
     }
     hl = a * hl;

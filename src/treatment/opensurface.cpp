@@ -1,6 +1,7 @@
 #include "treatment/opensurface.h"
 
 #include "collection/linkgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
@@ -100,7 +101,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
         kg = 1e-20;
     }
     const double H = oilcorrectedhl(a, hl);
-    detailline(report, [&] { return "The oil corrected HL is " + formatmask(yxPerHl * a * hl, "#.###e+00 (y/x)"); });
+    detailline(report, [&] { return "The oil corrected HL is " + maskfigure(yxPerHl * a * hl, "#.###e+00 (y/x)"); });
     detailline(report, [&] { return "The residence time is " + fmtnum(tau / 3600.0) + " hrs."; });
 
     const double KL = klToMs * overallcoefficient(kl, kg, H); // m/s

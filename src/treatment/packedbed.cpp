@@ -1,5 +1,6 @@
 #include "treatment/packedbed.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
@@ -154,17 +155,17 @@ void firstorder(Bed& b, double tc, const ConduitTransfer& bed) {
 void reportlines(Report& rep, const Bed& b, double yexit, double fmb, double nrem) {
     const double MW = b.MW;
     const auto ppmw = [MW](double x) { return fmtnum(yxPerHl * MW * x); };
-    const auto sci = [](double v) { return formatmask(v, "#.###e+00"); };
+    const auto sci = [](double v) { return maskfigure(v, "#.###e+00"); };
     const double gasin = MW * b.G * b.yin, gasout = MW * b.G * yexit;
     const double waterin = MW * b.Lw * b.x0, waterout = yxPerHl * MW * b.Q * b.xout;
     const double bio = MW * nrem;
     detailline(rep, "The air rate into the packed air system is " + fmtnum(b.Qg) + " m3/s.");
     detailline(rep, "The mol fraction in inlet water before recycle is " + sci(b.x0) + "(" + ppmw(b.x0) + "PPMW)");
-    detailline(rep, "The ratio of gas to liquid is " + formatmask(b.G / b.L, "####.####") + " mol ratio;  " +
-                        formatmask(b.Qg / b.Qt, "####.####") + " vol ratio");
+    detailline(rep, "The ratio of gas to liquid is " + maskfigure(b.G / b.L, "####.####") + " mol ratio;  " +
+                        maskfigure(b.Qg / b.Qt, "####.####") + " vol ratio");
     detailline(rep, "The surface area per volume of the bed is " + fmtnum(b.a) + " (cm2/cc).");
     detailline(rep, "The superficial gas velocity is " + fmtnum(b.u) + " (m/s).");
-    detailline(rep, "The effective biomass in the bed is " + formatmask(b.X, "##.###### g/L"));
+    detailline(rep, "The effective biomass in the bed is " + maskfigure(b.X, "##.###### g/L"));
     detailline(rep, "The mol fraction in the inlet gas is " + sci(b.yin));
     detailline(rep, "The mol fraction in the outlet gas is " + sci(yexit));
     detailline(rep, "The mol fraction in the inlet liquid is " + sci(b.xin) + "(" + ppmw(b.xin) + "PPMW)");
@@ -173,11 +174,11 @@ void reportlines(Report& rep, const Bed& b, double yexit, double fmb, double nre
     detailline(rep, "The  exit gas rate is " + sci(gasout) + " g/s.");
     detailline(rep, "The inlet water rate before recycle is " + sci(waterin) + " g/s.");
     detailline(rep, "The  exit water rate is " + sci(waterout) + " g/s.");
-    detailline(rep, "The bioremoval fraction (material balance) is " + formatmask(fmb, "0.0###  (") + sci(bio) +
+    detailline(rep, "The bioremoval fraction (material balance) is " + maskfigure(fmb, "0.0###  (") + sci(bio) +
                         " g/s.)");
     detailline(rep, "The material balance for all inlet-outlet is " + sci(gasin + waterin - gasout - waterout - bio) +
                         " g/s");
-    detailline(rep, "The fractional removal of compound fron the inlet gas is " + formatmask(b.fg, "0.#####"));
+    detailline(rep, "The fractional removal of compound fron the inlet gas is " + maskfigure(b.fg, "0.#####"));
 }
 
 

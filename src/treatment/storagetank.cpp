@@ -1,5 +1,6 @@
 #include "treatment/storagetank.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/partition.h"
@@ -41,19 +42,19 @@ struct TankLosses {
 void lossreport(Report& report, double Kp, double V, double MWrec, double dTF, double Fp, const TankLosses& l) {
     detailline(report, "Working loss calculations...");
     detailline(report, "  The working loss product correction factor is " + numtext(static_cast<float>(Kp)));
-    detailline(report, "  The working volume is " + formatmask(V, "#.###e+00 m3 (") +
-                           formatmask(l.Vgal, "#.###e+00  gal)"));
+    detailline(report, "  The working volume is " + maskfigure(V, "#.###e+00 m3 (") +
+                           maskfigure(l.Vgal, "#.###e+00  gal)"));
     detailline(report, "  The number of turnovers per year is " + fmtnum(l.N));
     detailline(report, "  The turnover factor Kn is " + fmtnum(l.Kn));
-    detailline(report, "  The mass lost per turnover is " + formatmask(l.Lw, "#.###e+00") + " Mg/turnover, (" +
+    detailline(report, "  The mass lost per turnover is " + maskfigure(l.Lw, "#.###e+00") + " Mg/turnover, (" +
                            fmtnum(l.pounds) + " lb compound per year.)");
     detailline(report, "Breathing loss calculations...");
-    detailline(report, "  MWT = " + formatmask(MWrec, "###.#") + "    dia= " + formatmask(l.Dft, "####.#  ft."));
+    detailline(report, "  MWT = " + maskfigure(MWrec, "###.#") + "    dia= " + maskfigure(l.Dft, "####.#  ft."));
     detailline(report, "  Breathing:  Lb = 0.0000102 * MWT * (p / (14.7 - p)) ^ 0.68 * dia ^ 1.73 ");
     detailline(report, "  mass emissions= Lb * h ^ 0.51 * dt ^ 0.5 * Fp * c   Mg/yr");
-    detailline(report, "  c = " + formatmask(l.c, "#.###") + "    h= " + formatmask(l.Hft, "####.#  ft."));
-    detailline(report, "  dt = " + formatmask(dTF, "##.## ") + "deg.F    Fp= " + formatmask(Fp, "##.###"));
-    detailline(report, "  mass emissions= " + formatmask(l.Eb, "##.##E+00 ") + "  Mg/yr");
+    detailline(report, "  c = " + maskfigure(l.c, "#.###") + "    h= " + maskfigure(l.Hft, "####.#  ft."));
+    detailline(report, "  dt = " + maskfigure(dTF, "##.## ") + "deg.F    Fp= " + maskfigure(Fp, "##.###"));
+    detailline(report, "  mass emissions= " + maskfigure(l.Eb, "##.##E+00 ") + "  Mg/yr");
 }
 
 // How the closed tank's fractions follow from its yearly masses (Mg/yr):
@@ -224,7 +225,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     if (aqueous) {
         pc = std::min(a * C * hl * kPsiaPerAtm / MW, purepressure);
         detailline(report, "The correction factor due to oil partitioning is " + fmtnum(a));
-        detailline(report, "The oil corrected aqueous HL is " + formatmask(yxPerHl * a * hl, "#.###e+00 (y/x)"));
+        detailline(report, "The oil corrected aqueous HL is " + maskfigure(yxPerHl * a * hl, "#.###e+00 (y/x)"));
         const double Kow = std::exp(2.302585 * calc.curcompound.logkow);
         detailline(report, "The octanol water partition coef concentration in oil is " + fmtnum(Kow * C * a) + " ppmw");
         detailline(report, "The TARVEN estimated concentration in oil is " + fmtnum(Koil * a * C));
@@ -238,13 +239,13 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     if (pc < 0) pc = 0;
     const double patm = pc / kPsiaPerAtm;
 
-    detailline(report, "The concentration in the tank inlet is " + formatmask(C, "#.###e+00 ppmw"));
-    detailline(report, "The flowrate of liquid is " + formatmask(Q, "#.###e+00") + " M3/s (" +
+    detailline(report, "The concentration in the tank inlet is " + maskfigure(C, "#.###e+00 ppmw"));
+    detailline(report, "The flowrate of liquid is " + maskfigure(Q, "#.###e+00") + " M3/s (" +
                            fmtnum(Q / 0.003785 / 42 * 3600 * 24 * 365.24 / 12) + " BBL/month)");
     if (t > 0)
         detailline(report,
-                   "liquid flowrate (from tank holding) is " + formatmask(V / t / 24 / 3600, "#.###e+00") + " M3/s");
-    detailline(report, "The total loading of the compound is " + formatmask(W, "#.##e+00") + " g/yr.");
+                   "liquid flowrate (from tank holding) is " + maskfigure(V / t / 24 / 3600, "#.###e+00") + " M3/s");
+    detailline(report, "The total loading of the compound is " + maskfigure(W, "#.##e+00") + " g/yr.");
 
     double fs = 0;
     TankLosses l;
@@ -297,15 +298,15 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
         closed = true;
     }
 
-    detailline(report, "The temperature in the tank is " + formatmask(T, "###.#") + " deg.C");
+    detailline(report, "The temperature in the tank is " + maskfigure(T, "###.#") + " deg.C");
     detailline(report, std::string("The type of liquid is ") + (aqueous ? " Aqueous matrix" : " Oily matrix"));
-    detailline(report, "The concentration in the liquid waste is " + formatmask(C, "#.###e+00 g/m3"));
-    detailline(report, "The fraction partitioned into the oil is " + formatmask(phi, "#.#######"));
-    detailline(report, "The fraction of the compound in the oil phase is " + formatmask(phi, "#.#####") + ".");
+    detailline(report, "The concentration in the liquid waste is " + maskfigure(C, "#.###e+00 g/m3"));
+    detailline(report, "The fraction partitioned into the oil is " + maskfigure(phi, "#.#######"));
+    detailline(report, "The fraction of the compound in the oil phase is " + maskfigure(phi, "#.#####") + ".");
     if (aqueous) {
         detailline(report, "The vapor pressure (p) of the compound in solution is " +
-                               formatmask(pc, "#.###e+00  psia; ") + "(" +
-                               formatmask(pc * kMmHgPerAtm / kPsiaPerAtm, "#.###e+00  mmHg") + ")");
+                               maskfigure(pc, "#.###e+00  psia; ") + "(" +
+                               maskfigure(pc * kMmHgPerAtm / kPsiaPerAtm, "#.###e+00  mmHg") + ")");
     } else {
         detailline(report, "The mole fraction in the oil is " + fmtnum(xoil));
         detailline(report, "The vapor pressure of pure compound is " + fmtnum(vp) + " mmHg (" + fmtnum(purepressure) +
@@ -313,7 +314,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
         detailline(report, "The vapor pressure at liquid surface is " + fmtnum(pc * kMmHgPerAtm / kPsiaPerAtm) +
                                " mmHg (" + fmtnum(pc) + " psia )");
     }
-    if (t > 0) detailline(report, "The residence time in the tank is " + formatmask(t, "###.###") + " days.");
+    if (t > 0) detailline(report, "The residence time in the tank is " + maskfigure(t, "###.###") + " days.");
     lossreport(report, Kp, V, MWrec, dTF, Fp, l);
     if (closed) fractionreport(report, W, M, depth, l, firstventlink(e, unit) != 0);
 

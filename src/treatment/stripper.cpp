@@ -1,6 +1,7 @@
 #include "treatment/stripper.h"
 
 #include "core/idealgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/resultstore.h"
@@ -191,7 +192,7 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     }
 
     if (report.printdetails == 1) {
-        report.printline("The steam is saturated at " + formatmask(element(c, 7), "####") + " (psig)");
+        report.printline("The steam is saturated at " + maskfigure(element(c, 7), "####") + " (psig)");
         report.printline("The external steam to feed ratio is " + fmtnum(rs) + " (in the column, " + fmtnum(1.0f / LG) +
                          ")");
         // A column that boils its feed away has no treated water to relate to.
@@ -199,7 +200,7 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
                          (s > 0.0f ? fmtnum(v / s) : std::string("undefined (no treated water leaves the column)")));
         report.printline("The Henry's law units are mol fraction vapor per mol fraction liquid (Y/X)");
         const std::string estimated = element(c, 2) == 1 ? "Estimated trays by O'Connell correlation.  " : "";
-        report.printline(estimated + "Actual number of trays are " + formatmask(nact, "###"));
+        report.printline(estimated + "Actual number of trays are " + maskfigure(nact, "###"));
         report.printline("The theoretical trays are " + fmtnum(n));
         report.printline(" Henry's law (Y/X) 100C " + fmtnum(K));
         report.printline(" The fraction removed from the wastewater (fr) is " + fmtnum(fr));

@@ -1,6 +1,7 @@
 #include "treatment/strippingreport.h"
 
 #include "collection/linkgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "engine/unitparms.h"
@@ -80,27 +81,27 @@ void strippingreport(Engine& e, std::int16_t& unit) {
     }
     const double kb = airrate(G);
 
-    report.printline("The overall mass transfer coefficient is " + formatmask(K, "#.###e+00 m/s."));
-    report.printline("The depth of the system is " + formatmask(h / 100.0, "##.### m."));
+    report.printline("The overall mass transfer coefficient is " + maskfigure(K, "#.###e+00 m/s."));
+    report.printline("The depth of the system is " + maskfigure(h / 100.0, "##.### m."));
     report.printline("The ratio of the mass transfer coef. to the ");
     report.printline(" depth is the surface rate constant.");
-    report.printline("The rate constant from surface stripping is " + formatmask(ks, "##.######") + " per hr.");
-    report.printline("The air rate is " + formatmask(G, "#.###e+00 l/hr."));
-    report.printline("The Henry's law constant is " + formatmask(hl, "#.###e+00 atm/(g-m/m3)."));
-    report.printline("The air density at the surface is " + formatmask(ca, "#.###e+00 g-m/m3."));
-    report.printline("The volume of the system is " + formatmask(V, "####### l."));
+    report.printline("The rate constant from surface stripping is " + maskfigure(ks, "##.######") + " per hr.");
+    report.printline("The air rate is " + maskfigure(G, "#.###e+00 l/hr."));
+    report.printline("The Henry's law constant is " + maskfigure(hl, "#.###e+00 atm/(g-m/m3)."));
+    report.printline("The air density at the surface is " + maskfigure(ca, "#.###e+00 g-m/m3."));
+    report.printline("The volume of the system is " + maskfigure(V, "####### l."));
     report.printline("The concentration into the unit with recycle is " + fmtnum(calc.inletconc) + " ppmw.");
     report.printline("The flow rate into the unit with recycle is " + fmtnum(Qh / 3600.0) + " L/s.");
-    report.printline("The hydraulic residence time is " + formatmask(tau / 24.0, "###.### day.") + ";  " +
-                     formatmask(tau, "####.### hr.") + ";  " + formatmask(60.0 * tau, "#####.## min."));
+    report.printline("The hydraulic residence time is " + maskfigure(tau / 24.0, "###.### day.") + ";  " +
+                     maskfigure(tau, "####.### hr.") + ";  " + maskfigure(60.0 * tau, "#####.## min."));
     report.printline("The rate constant from air stripping is air * hl * airdens / vol  (hr-1)");
-    report.printline("The rate constant from submerged air stripping is " + formatmask(kb, "##.######") + " per hr.");
+    report.printline("The rate constant from submerged air stripping is " + maskfigure(kb, "##.######") + " per hr.");
     const double total = ks + kb;
-    report.printline("The total rate constant from surface and submerged air is " + formatmask(total, "##.######") +
+    report.printline("The total rate constant from surface and submerged air is " + maskfigure(total, "##.######") +
                      " per hr.");
     if (total > 0) {
-        report.printline("The stripping time constant is " + formatmask(60.0 / total, "###### min."));
-        report.printline("The stripping half-life is " + formatmask(0.693 * 60.0 / total, "###### min."));
+        report.printline("The stripping time constant is " + maskfigure(60.0 / total, "###### min."));
+        report.printline("The stripping half-life is " + maskfigure(0.693 * 60.0 / total, "###### min."));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/idealgas.h"
 #include "collection/linkgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
@@ -61,7 +62,7 @@ struct Fate {
     double emitted = 0, biodegraded = 0, water = 0;
 };
 
-std::string ppmv(double c, double rc) { return formatmask(1000000 * c / rc, "####0.00"); }
+std::string ppmv(double c, double rc) { return maskfigure(1000000 * c / rc, "####0.00"); }
 
 } // namespace
 
@@ -251,8 +252,8 @@ void tricklingfiltermodel(Engine& e, std::int16_t& unit, const FilterServices& s
     const double spray = (Q * C0 + Qr * Ce) / Qs;
     const double rho = (1 / 0.0224) / (T + gasZeroC) * gasZeroC;
     const double rc = c.mw != 0 ? c.mw * rho : 100 * rho;
-    report.printline(" Inlet concentration  (g/M3) " + fmtnum(C0) + "  (" + formatmask(Q / Qs, "###%") + ")");
-    report.printline(" recycle concentration  (g/M3) " + fmtnum(Ce) + "  (" + formatmask(Qr / Qs, "###%") + ")");
+    report.printline(" Inlet concentration  (g/M3) " + fmtnum(C0) + "  (" + maskfigure(Q / Qs, "###%") + ")");
+    report.printline(" recycle concentration  (g/M3) " + fmtnum(Ce) + "  (" + maskfigure(Qr / Qs, "###%") + ")");
     report.printline(" Spray  concentration (g/M3) " + fmtnum(spray));
     report.printline(" Equilibrium gas concentration at spray ppmv " + fmtnum(spray * m / mwt * 18));
     report.printline("____material balance__________________");

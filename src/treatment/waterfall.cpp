@@ -2,6 +2,7 @@
 
 #include "collection/linkgas.h"
 #include "collection/stage.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
@@ -105,7 +106,7 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     detailline(report, " Covered waterfall.  UNIT: " + numtext(unit));
     detailline(report, " Fractional approach to equilibrium   " + fmtnum(kApproach));
     detailline(report, "    g/s from water with equilibrium   " + fmtnum(-dE));
-    detailline(report, " Mass transfer fraction in open air   " + formatmask(f, "#.#######"));
+    detailline(report, " Mass transfer fraction in open air   " + maskfigure(f, "#.#######"));
     detailline(report, "    g/s from water with in open air   " + fmtnum(Eopen));
 
     if (dE < 0) {
@@ -134,6 +135,9 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     if (r.gmvent < 0) r.yin = static_cast<float>(yout);
     r.ytoup = static_cast<float>(yout);
     r.cline = static_cast<float>(cin + dE);
+    // The listed results: the fall's area and coefficients, the share the
+    // unit gives off to its gas, and the share open air would take.
+    listresults10(calc, {Aw, kg / 0.00409, klToMs * klw, klToMs * KL, r.feunit, 0, 0, 0, 0, 0});
     calc.resultlist[188] = f;
     linkventflow(e, unit, G / kPerMillion, T);
 }

@@ -1,5 +1,6 @@
 #include "treatment/weir.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "treatment/frame.h"
 
@@ -53,7 +54,7 @@ WeirTransfer weirtransfer(Report& report, double Lw, double& q, double h, double
             row = nakasonerow(h, qu);
             w.lnR = row.a * std::pow(h, row.t) * std::pow(qu, row.u) * std::pow(H, 0.31);
             w.KO2 = q * w.lnR / (Lw * h);
-            label = "Nakasone model with a pool depth " + formatmask(H, "0.0") + " m ";
+            label = "Nakasone model with a pool depth " + maskfigure(H, "0.0") + " m ";
         }
         w.R = std::exp(w.lnR);
     }

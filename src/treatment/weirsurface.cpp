@@ -1,5 +1,6 @@
 #include "treatment/weirsurface.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/partition.h"
@@ -60,7 +61,7 @@ void weirsurfacemodel(Engine& e, std::int16_t& unit) {
     oilpartition(ctx, project, fo, Koil, ratio, phi, fo == 0 ? int{unit} : 0, a, T);
 
     const double tauh = n * A / Q / 3600.0;
-    detailline(report, "The oil corrected aqueous HL is " + formatmask(yxPerHl * hl * a, "#.###e+00 (y/x)"));
+    detailline(report, "The oil corrected aqueous HL is " + maskfigure(yxPerHl * hl * a, "#.###e+00 (y/x)"));
     detailline(report, "The residence time (1 m depth) is " + fmtnum(tauh) + " hrs.");
 
     // Pool.

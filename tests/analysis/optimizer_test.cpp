@@ -285,6 +285,53 @@ TEST(OptimizerRows, ConcentrationRowsAndUnitsOutsideTheArray) {
     w.optimizer.refreshrow(0);
     // Fraction agitated: 2 aerators x 50 m2 of 200 m2; half the load leaves.
     EXPECT_EQ(w.form().label9[0].substr(0, 43), " f bio=0.250 frem:0.5; fr agit= 0.500 bio g");
+    EXPECT_NE(w.form().label9[0].find("bio gen ppmw ="), std::string::npos);
+}
+
+// A row's frem is what leaves the unit in its water over what entered it,
+// said to be taken up from the gas where it passes 1; the share
+// agitated shows only for a unit with an agitated surface, worked out from
+// its own fields. (The works' MH-3 showed "frem:1.; fr agit= -6624.475"
+// from its vent fields, a vent link of 1e6 cm3/s "fr agit= 84183.019", a
+// drop structure "frem:2.348" without a word.)
+TEST(OptimizerRows, FremAndTheShareAgitatedSayWhatTheyAre) {
+    struct Case {
+        const char* what;
+        int type;
+        float rad, cmr, cmarea, vent; // the unit's fields
+        float cin, cout;              // g/s in and out in its water
+        std::string label9;           // up to " bio gen"
+    };
+    const Case cases[] = {
+        // 3 aerators x 40 m2 over 20 m x 12 m: 120 / 240 = 0.5; 0.03 of 0.12 g/s leaves.
+        {"aerated basin", 28, 20, 12, 40, 3, 0.12f, 0.03f, " f bio=0.250 frem:0.25; fr agit= 0.500"},
+        {"mix tank", 24, 10, 10, 25, 2, 0.1f, 0.1f, " f bio=0.250 frem:1.; fr agit= 0.500"},
+        // Its turbulent share of the surface.
+        {"submerged aerators", 30, 20, 10, 0.05f, 0.1f, 0.1f, 0.05f, " f bio=0.250 frem:0.5; fr agit= 0.050"},
+        // A manhole's vent fields are no aerators.
+        {"manhole", 5, 15.24f, 9000, 45.6f, -6624.475f, 0.2f, 0.2f, " f bio=0.250 frem:1."},
+        {"vent link", 16, 0, 1e6f, 0, 84183.02f, 0, 0, " f bio=0.250 frem:0."},
+        // 0.02348 of 0.01 g/s: the fall took compound up from the line air.
+        {"drop structure", 13, 15.24f, 9000, 0, 5.1f, 0.01f, 0.02348f, " f bio=0.250 frem:2.348 (took up from gas)"},
+        {"clarifier", 25, 15, 3.5f, 0, 0, 0.1f, 0.09f, " f bio=0.250 frem:0.9"},
+    };
+    for (const Case& c : cases) {
+        OptimizerWorld w;
+        unitrec& u = w.project.units[5];
+        u.type = static_cast<decltype(u.type)>(c.type);
+        u.rad = c.rad;
+        u.cmr = c.cmr;
+        u.cmarea = c.cmarea;
+        u.vent = c.vent;
+        resultrec& r = w.calc.unitresults[5];
+        r.cin = c.cin;
+        r.cout = c.cout;
+        r.fbio = 0.25f;
+        w.form().text3[0] = "5";
+        w.optimizer.refreshrow(0);
+        const std::string& label = w.form().label9[0];
+        EXPECT_EQ(label.substr(0, label.find(" bio gen")), c.label9) << c.what;
+    }
 }
 
 TEST(OptimizerObjective, RatioAndDifferenceForms) {

@@ -140,7 +140,7 @@ TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
     for (const std::string& line : lines)
         if (line.starts_with(" 11 ")) rows.push_back(line);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].substr(54), ".         .         no water") << rows[0];
+    EXPECT_EQ(rows[0].substr(54), "0         0         no water") << rows[0];
     EXPECT_EQ(rows[1].substr(54), "sealed     0         0") << rows[1];
     // The totals stay those of the facility alone.
     EXPECT_EQ(lines.back(), before.back());

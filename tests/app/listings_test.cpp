@@ -138,9 +138,9 @@ TEST_F(ListingMenu, EachListingItemShowsItsReport) {
           "  Each unit with an entrance waste stream from the waste set is included."}},
         {"cmdvents2", "flow and ventilation patterns",
          {"    A LISTING OF CALCULATED VENT PATTERNS",
-          "   3  vent to stack            vent link                .         350.5     no water"}},
-        {"cmdwastedes", "waste descriptions", {"    A LISTING OF WASTES",
-          "   1 not specified                        0         0         0         0"}},
+          "   3  vent to stack            vent link                0         350.5     no water"}},
+        // The plant's units take no waste and it holds none: no waste has a row.
+        {"cmdwastedes", "waste descriptions", {"    A LISTING OF WASTES"}},
         {"cmdwasteconc", "waste concentrations",
          {"    A LISTING OF WASTE CONCENTRATIONS LEAVING PROCESS UNITS",
           "  Compound                     waste 1   waste 2   waste 3   waste 4   waste 5"}},
@@ -182,7 +182,7 @@ TEST_F(ListingMenu, LineListingsShowWhatTheirColumnsSay) {
     std::vector<std::string> page = shownpage();
     ASSERT_GT(page.size(), 5u);
     EXPECT_NE(page[3].find("Biomass   Water (g/s)"), std::string::npos) << page[3];
-    EXPECT_EQ(page[5], "   1  inlet drain              .e+00     .e+00     .e+00         0.     1.25e+04");
+    EXPECT_EQ(page[5], "   1  inlet drain              0e+00     0e+00     0e+00         0.     1.25e+04");
 
     choose("cmdunitcon");
     page = shownpage();

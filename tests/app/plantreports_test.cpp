@@ -104,8 +104,8 @@ TEST_F(PlantReportMenu, EachItemShowsItsReport) {
         const char* line; // a line of the report
     } items[] = {
         {"cmdactslusum", "activated sludge summary",
-         " 1: 28   aeration basin           .25       .75       .         4.444/ 0"},
-        {"cmdus", "a compound unit summaries", "TOTALS FOR ALL UNITS               2. E-01   5. E-02   1.5 E-01  . E+00"},
+         " 1: 28   aeration basin           .25       .75       0         4.444/ 0"},
+        {"cmdus", "a compound unit summaries", "TOTALS FOR ALL UNITS               2. E-01   5. E-02   1.5 E-01  0 E+00"},
         {"cmddetcalc", "Detailed unit calculations", "DETAILED CALCULATIONS at Unit 1 aeration basin"},
         {"cmdoilandsol", "Oil and solids in line", "  A LISTING OF OIL AND SOLIDS IN LINES"},
         {"cmdunitcon", "line unit connections", "  A LISTING OF UNIT CONNECTIONS"},

@@ -60,5 +60,42 @@ TEST(RefineryOptimize, TheEqualizationTanksFractionRemainingIsAShare) {
     delete window.data();
 }
 
+// The municipal works' rows through the window, Evaluate pressed: MH-3
+// (24) and the vent link from the lift station (20) have no agitated
+// surface (MH-3 showed "fr agit= -6624.475" from its vent fields, the link
+// one from its air flow); the aeration basin (2) has one, with no aerators:
+// 0 x its area per aerator over 30 m x 12 m is 0. A frem above 1 says the
+// water took compound up from the line's gas.
+TEST(RefineryOptimize, TheWorksRowsShowTheShareAgitatedOnlyOfABasin) {
+    testApplication();
+    LaidPlant plant("municipal-odour", "plant");
+    ASSERT_TRUE(plant.load());
+    Session& s = plant.s;
+    QPointer<FrmOptzp> window;
+    FrmOptzp* w = FrmOptzp::show(window, FrmOptzp::Context{s, [] {}, {}});
+    const char* units[] = {"24", "20", "14", "2"};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* row = control<QLineEdit>(w, "Text3", i);
+        row->setFocus();
+        row->selectAll();
+        QTest::keyClicks(row, units[i]);
+    }
+    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    const auto label = [&](int i) { return control<QLabel>(w, "Label9", i)->text().toStdString(); };
+    EXPECT_EQ(control<QLabel>(w, "Label5", 0)->text().toStdString().substr(0, 4), "MH-3");
+    EXPECT_EQ(label(0).substr(0, 7), " f bio=");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(label(i).find("fr agit"), std::string::npos) << units[i] << ": " << label(i);
+    EXPECT_NE(label(3).find("; fr agit= 0.000"), std::string::npos) << label(3);
+    for (int i = 0; i < 4; ++i) {
+        const std::string l = label(i);
+        const std::size_t at = l.find(" frem:");
+        ASSERT_NE(at, std::string::npos) << l;
+        const double frem = leadingnumber(l.substr(at + 6));
+        EXPECT_EQ(frem > 1, l.find("(took up from gas)") != std::string::npos) << l;
+    }
+    EXPECT_EQ(control<QPushButton>(w, "Command7")->text().toStdString(), "Store rows");
+    delete window.data();
+}
+
 } // namespace
 } // namespace tarven::testing

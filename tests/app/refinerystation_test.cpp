@@ -10,6 +10,7 @@
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/driver.h"
 #include "reports/summaries/reporthost.h"
@@ -119,7 +120,7 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
             EXPECT_NEAR(detailtablereading::lastnumber(l), row.flow, 0.05 + 1e-6 * std::fabs(row.flow)) << l;
         }
         EXPECT_EQ(linestarting(r, "balance gas flow       "),
-                  "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
+                  "balance gas flow       " + maskfigure(0.0f, "   ######.#") + " cc/s");
         EXPECT_EQ(linestarting(r, "Flow from atmosphere to unit"), "");
         EXPECT_EQ(linestarting(r, "Flow to atm. at open unit surface"), "");
 
@@ -128,7 +129,7 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         const std::vector<std::string> out = noderow(r, "air let out from unit");
         ASSERT_EQ(total.size(), 6u);
         ASSERT_EQ(out.size(), 6u);
-        EXPECT_EQ(total[3], ".E+00");
+        EXPECT_EQ(total[3], "0E+00");
         // All the air it lets out leaves the node there, its links' part
         // with it (the table has no rows of its own for them).
         EXPECT_NEAR(leadingnumber(out[3]), -(letout + links) / 1000, 1e-3);

@@ -104,7 +104,7 @@ TEST_F(StationWindow, ItsNodeBalanceRowsAddToThePrintedTotal) {
             tarven::testing::tablerow(r, "  Node Material balance______________", "TOTAL loading at node");
         ASSERT_EQ(total.size(), 6u);
         EXPECT_EQ(total[2], "0");
-        EXPECT_EQ(total[3], ".E+00");
+        EXPECT_EQ(total[3], "0E+00");
         const std::vector<std::string> emitted = tarven::testing::tablerow(
             r, "  Node Material balance______________", "air emissions from open unit");
         ASSERT_EQ(emitted.size(), 6u);

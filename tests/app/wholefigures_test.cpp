@@ -30,9 +30,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -192,46 +194,62 @@ protected:
         return out;
     }
 
+    using Lines = std::vector<std::string>;
+    void everyreport(const Plant& p, bool thinned, const std::function<void(const Lines&)>& check,
+                     const std::function<void()>& prepare = {});
     void nofigurecut(const Plant& p);
+    void nobaremark(const Plant& p);
 };
+
+// Every report of a plant read as a user reaches it: every View-menu report
+// and listing, the unit pop-up's View and the balance diagram's material
+// balance, with the first treatment or livestock unit and the first
+// collection unit selected (the reports of no selected unit once). Each
+// report's stored lines go to `check`. With TARVEN_THIN_TABLES set, when
+// `thinned`, every third report is read.
+void WholeFigures::everyreport(const Plant& p, bool thinned, const std::function<void(const Lines&)>& check,
+                               const std::function<void()>& prepare) {
+    std::ofstream(css) << "6\n";
+    SCOPED_TRACE(p.name);
+    bringin(p);
+    if (HasFatalFailure()) return;
+    if (prepare) prepare();
+    if (HasFatalFailure()) return;
+    std::vector<int> units;
+    for (bool treatment : {true, false})
+        for (int u = 1; u <= session->project.unitcount; ++u) {
+            const int type = session->project.units[static_cast<std::size_t>(u)].type;
+            if (treatment ? type > 16 && (type < 46 || type > 50) : type >= 1 && type < 16 && type != 14) {
+                units.push_back(u);
+                break;
+            }
+        }
+    ASSERT_FALSE(units.empty());
+    std::vector<std::string> reports = viewreports();
+    ASSERT_GT(reports.size(), 40u);
+    reports.insert(reports.begin(), {"pop-up View", "balance diagram"});
+    const bool thin = thinned && std::getenv("TARVEN_THIN_TABLES") != nullptr;
+    int k = 0;
+    for (int unit : units)
+        for (const std::string& name : reports) {
+            if (unit != units.front() && name != "pop-up View" && name != "balance diagram" &&
+                name != "cmdaceasu" && name != "cmdallcmpdload" && name != "cmdcompoundsatunit")
+                continue;
+            if (thin && k++ % 3 != 0) continue;
+            SCOPED_TRACE(name + " at unit " + std::to_string(unit));
+            check(reach(name, unit));
+        }
+}
 
 // No report of a plant cuts a figure of a table row or runs it into the
 // next column.
 void WholeFigures::nofigurecut(const Plant& p) {
-    std::ofstream(css) << "6\n";
-    {
-        SCOPED_TRACE(p.name);
-        bringin(p);
-        if (HasFatalFailure()) return;
-        // The first treatment or livestock unit and the first collection
-        // unit are the selected units.
-        std::vector<int> units;
-        for (bool treatment : {true, false})
-            for (int u = 1; u <= session->project.unitcount; ++u) {
-                const int type = session->project.units[static_cast<std::size_t>(u)].type;
-                if (treatment ? type > 16 && (type < 46 || type > 50) : type >= 1 && type < 16 && type != 14) {
-                    units.push_back(u);
-                    break;
-                }
-            }
-        ASSERT_FALSE(units.empty());
-        std::vector<std::string> reports = viewreports();
-        ASSERT_GT(reports.size(), 40u);
-        reports.insert(reports.begin(), {"pop-up View", "balance diagram"});
-        for (int unit : units)
-            for (const std::string& name : reports) {
-                // The reports of no selected unit once.
-                if (unit != units.front() && name != "pop-up View" && name != "balance diagram" &&
-                    name != "cmdaceasu" && name != "cmdallcmpdload" && name != "cmdcompoundsatunit")
-                    continue;
-                SCOPED_TRACE(name + " at unit " + std::to_string(unit));
-                const std::vector<std::string> lines = reach(name, unit);
-                for (const std::string& l : lines) {
-                    const std::string running = runningfigure(l);
-                    EXPECT_TRUE(running.empty()) << running << " in\n" << tarven::testing::joined({l});
-                }
-            }
-    }
+    everyreport(p, false, [](const Lines& lines) {
+        for (const std::string& l : lines) {
+            const std::string running = runningfigure(l);
+            EXPECT_TRUE(running.empty()) << running << " in\n" << tarven::testing::joined({l});
+        }
+    });
 }
 
 TEST_F(WholeFigures, NoReportOfThePetrochemicalWorksCutsAFigure) { nofigurecut(plants[0]); }
@@ -240,6 +258,104 @@ TEST_F(WholeFigures, NoReportOfTheTownPlantCutsAFigure) { nofigurecut(plants[2])
 TEST_F(WholeFigures, NoReportOfTheRefineryCutsAFigure) { nofigurecut(plants[3]); }
 TEST_F(WholeFigures, NoReportOfTheChemicalPlantCutsAFigure) { nofigurecut(plants[4]); }
 TEST_F(WholeFigures, NoReportOfTheBarnCutsAFigure) { nofigurecut(plants[5]); }
+
+// A figure printed as a bare mark: a point without a digit (".", "-.",
+// ".e+00"), or a zero with a minus sign ("-0.", "-.0000", "-0"), which a
+// value that is not 0 gave under a mask too coarse for it. (A zero is "0"
+// or, by fmtnum, "0.": the value is 0.)
+bool baremark(const std::string& token) {
+    static const std::regex point(R"([-+]?\.([eE][-+]?\d*)?)"), negativezero(R"(-[0.]+([eE][-+]?\d+)?)");
+    return std::regex_match(token, point) || std::regex_match(token, negativezero);
+}
+
+// The bare marks of a line: its tokens between blanks, tabs and the marks
+// that stand before or after a figure in the reports' texts.
+std::vector<std::string> baremarks(const std::string& line) {
+    std::vector<std::string> out;
+    std::string token;
+    const auto end = [&] {
+        // Brackets around a figure are no part of it ("(.)"); a point after
+        // a bracket ends a sentence ("data).").
+        std::string_view t = token;
+        while (!t.empty() && (t.front() == '(' || t.front() == '[')) t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ')' || t.back() == ']')) t.remove_suffix(1);
+        if (!t.empty() && baremark(std::string(t))) out.push_back(token);
+        token.clear();
+    };
+    for (char ch : line) {
+        if (std::string_view(" \t=:;,<>*^/\\$").find(ch) != std::string_view::npos) end();
+        else token += ch;
+    }
+    end();
+    return out;
+}
+
+// Whether the project holds waste `w`: a unit takes it, or it has a name
+// or a flow.
+bool holdswaste(const Project& p, int w) {
+    if (w < 1 || w > lastWaste) return false;
+    const wasterec& waste = p.wastes[static_cast<std::size_t>(w)];
+    if (!trimends(waste.name.str()).empty() || waste.flow != 0) return true;
+    for (float c : waste.conc)
+        if (c != 0) return true;
+    for (int u = 1; u <= p.unitcount; ++u) {
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (unit.type != 0 && (unit.waste == w || unit.waste2 == w || unit.waste3 == w)) return true;
+    }
+    return false;
+}
+
+// No report of a plant prints a figure as a bare mark, with the first
+// compound's figures spanning 1e-12 to 1e3 g/s: the first waste a unit
+// takes brings 1e3 g/s of it (at most 1e6 ppm), every other waste with
+// flow 1e-12 g/s. No row names a waste the project does not hold.
+void WholeFigures::nobaremark(const Plant& p) {
+    const auto span = [this] {
+        Project& project = session->project;
+        int first = 0;
+        for (int u = 1; u <= project.unitcount && first == 0; ++u) {
+            const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+            for (int w : {unit.waste, unit.waste2, unit.waste3})
+                if (first == 0 && w > 0 && w <= lastWaste && project.wastes[static_cast<std::size_t>(w)].flow > 0)
+                    first = w;
+        }
+        ASSERT_GT(first, 0);
+        for (int w = 1; w <= lastWaste; ++w) {
+            wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
+            if (!(waste.flow > 0)) continue;
+            // g/s = L/s x ppm / 1000.
+            const double grams = w == first ? 1e3 : 1e-12;
+            waste.conc[1] = static_cast<float>(std::min(1e6, grams * 1000 / waste.flow));
+        }
+        pickposition(1);
+    };
+    static const std::regex wasterow(R"(^\s*WASTE +(\d+)|^\s*(\d+) not specified)");
+    std::size_t read = 0;
+    everyreport(
+        p, true,
+        [&](const Lines& lines) {
+            read += lines.size();
+            for (const std::string& l : lines) {
+                for (const std::string& mark : baremarks(l))
+                    ADD_FAILURE() << "\"" << mark << "\" in\n" << tarven::testing::joined({l});
+                std::smatch m;
+                if (std::regex_search(l, m, wasterow)) {
+                    const int w = std::stoi(m[1].matched ? m[1].str() : m[2].str());
+                    EXPECT_TRUE(holdswaste(session->project, w)) << "a row of waste " << w << ": " << l;
+                }
+            }
+        },
+        span);
+    // The reports were read (a third of them at the least).
+    EXPECT_GT(read, 1000u);
+}
+
+TEST_F(WholeFigures, NoReportOfThePetrochemicalWorksPrintsABareMark) { nobaremark(plants[0]); }
+TEST_F(WholeFigures, NoReportOfTheMunicipalWorksPrintsABareMark) { nobaremark(plants[1]); }
+TEST_F(WholeFigures, NoReportOfTheTownPlantPrintsABareMark) { nobaremark(plants[2]); }
+TEST_F(WholeFigures, NoReportOfTheRefineryPrintsABareMark) { nobaremark(plants[3]); }
+TEST_F(WholeFigures, NoReportOfTheChemicalPlantPrintsABareMark) { nobaremark(plants[4]); }
+TEST_F(WholeFigures, NoReportOfTheBarnPrintsABareMark) { nobaremark(plants[5]); }
 
 // At every unit of the six plants the rows of both reports at the selected
 // unit show the unit's emitted share as calculated, and the rows of "all
@@ -382,6 +498,109 @@ TEST_F(WholeFigures, AComputedParameterShowsWhatTheModelComputes) {
             EXPECT_NEAR(henry, K * 18 / 14.7, 1e-5 * henry);
         }
     }
+}
+
+// The meat-packing plant, loaded from the set its window saved (units in
+// flow order: drop structure 1 is unit 4 below MH-1 to MH-4, which take
+// the process flow alone; drop structure 2 is unit 11, below the wash-down
+// manhole).
+const Plant meatpacking{"meat-packing", "meat", false};
+
+// The figure a listed result line gives from column 45 (its caption from
+// column 4); nothing when no line of `lines` from `from` on starts so.
+std::optional<double> listed(const std::vector<std::string>& lines, std::size_t from, const std::string& caption) {
+    for (std::size_t k = from; k < lines.size(); ++k)
+        if (lines[k].starts_with("   " + caption) && lines[k].size() > 44) return leadingnumber(lines[k].substr(44));
+    return std::nullopt;
+}
+
+// A drop structure's listed results stand under their own captions. Its
+// fall is 0.6 m wide and 180 cm high: 1.08 m2. What open air would take
+// of its water is 1 - exp(-A KL / Q), from the listed KL (m/s) and the
+// water it takes, 12 L/s at the first (the process flow) and 18 L/s at the
+// second (with the wash-down); it was listed as the g/s in its water
+// ("fraction emitted to the open air 0.015516" where the fraction is
+// 0.5003).
+TEST_F(WholeFigures, ADropStructuresResultsStandUnderTheirOwnCaptions) {
+    bringin(meatpacking);
+    if (HasFatalFailure()) return;
+    const std::pair<int, double> drops[] = {{4, 0.012}, {11, 0.018}};
+    for (const auto& [unit, Q] : drops) ASSERT_EQ(session->project.units[static_cast<std::size_t>(unit)].type, 13);
+    for (int i = 1; i <= compoundcount(); ++i) {
+        pickposition(i);
+        SCOPED_TRACE(std::string(trimright(session->calc.curcompound.name)));
+        for (const auto& [unit, Q] : drops)
+            for (const char* report : {"cmddetcalc", "pop-up View"}) {
+                SCOPED_TRACE(std::string(report) + " at unit " + std::to_string(unit));
+                reach(report, unit);
+                const std::vector<std::string> lines = tarven::testing::shownlines(session->report);
+                std::size_t from = 0;
+                for (std::size_t k = 0; k < lines.size() && std::string(report) == "cmddetcalc"; ++k)
+                    if (lines[k].starts_with("DETAILED CALCULATIONS at Unit " + std::to_string(unit) + " ")) from = k;
+                const std::optional<double> area = listed(lines, from, "area of the fall, m2");
+                const std::optional<double> KL = listed(lines, from, "overall coefficient KL, m/s");
+                const std::optional<double> open = listed(lines, from, "fraction emitted to the open air");
+                ASSERT_TRUE(area && KL && open);
+                EXPECT_NEAR(*area, 1.08, 1e-6);
+                ASSERT_GT(*KL, 0);
+                const double expect = -std::expm1(-1.08 * *KL / Q);
+                // KL as printed: at least 4 significant digits.
+                EXPECT_NEAR(*open, expect, 5e-4 * expect + 1e-6) << "KL " << *KL;
+                EXPECT_LE(*open, 1);
+            }
+    }
+}
+
+// The meat-packing plant's ammonia: every nitrogen form that enters and
+// leaves is booked and the nitrogen balance closes. By hand from its
+// wastes: 12 L/s at 30 mg/L, 6 L/s at 10 mg/L and 2 L/s at 1 mg/L of
+// ammonia bring 0.422 g/s, 0.422 x 14 / 17 = 0.347529 g N/s; no waste
+// brings organic nitrogen. The sewer and the lagoon emit ammonia: their
+// rows are in the table (the balance left them out, and said "Fraction
+// error in overall nitrogen balance .013631").
+TEST_F(WholeFigures, TheNitrogenBalanceOfTheMeatPackersAmmoniaCloses) {
+    bringin(meatpacking);
+    if (HasFatalFailure()) return;
+    int ammonia = 0;
+    for (int i = 1; i <= compoundcount(); ++i)
+        if (session->project.compounds[static_cast<std::size_t>(i)].number == 75) ammonia = i;
+    ASSERT_GT(ammonia, 0);
+    pickposition(ammonia);
+    const std::vector<std::string> lines = [&] {
+        reach("cmdmatbal", 1);
+        return tarven::testing::shownlines(session->report);
+    }();
+    const auto after = [&](const std::string& start) -> std::optional<double> {
+        for (const std::string& l : lines)
+            if (l.starts_with(start)) return leadingnumber(l.substr(start.size()));
+        return std::nullopt;
+    };
+    const std::optional<double> loading = after("The total nitrogen waste loading is ");
+    const std::optional<double> error = after("Fraction error in overall nitrogen balance ");
+    ASSERT_TRUE(loading && error);
+    EXPECT_NEAR(*loading, 0.422 * 14 / 17, 1e-6);
+    EXPECT_LT(std::fabs(*error), 1e-5);
+    // A row for each unit that emits ammonia, each exit among them.
+    std::size_t table = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k] == "NITROGEN COMPOUND EMISSIONS g/s as N") table = k;
+    ASSERT_GT(table, 0u);
+    double listedair = 0;
+    int rows = 0;
+    for (std::size_t k = table + 4; k < lines.size() && !lines[k].starts_with("____"); ++k) {
+        ++rows;
+        listedair += leadingnumber(lines[k].substr(24));
+    }
+    int emitting = 0;
+    double air = 0;
+    for (int u = 1; u <= session->project.unitcount; ++u) {
+        const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
+        if (session->project.units[static_cast<std::size_t>(u)].type == 0) continue;
+        if (r.e != 0 || session->project.units[static_cast<std::size_t>(u)].endunit == u) ++emitting;
+        air += r.e;
+    }
+    EXPECT_EQ(rows, emitting);
+    EXPECT_NEAR(listedair, air * 14 / 17, 1e-4 * air);
 }
 
 // A compound's figures in the municipal works, whose loop of vent links

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarven::testing {
 namespace {
 
@@ -87,19 +89,31 @@ TEST_F(CompoundReports, BiorateContributionsAndTheirSum) {
     ASSERT_TRUE(cmdshowbioestimation(session));
     const std::vector<std::string> b = [&] {
         std::vector<std::string> all = lines();
-        return std::vector<std::string>(all.begin() + 3, all.begin() + 12);
+        return std::vector<std::string>(all.begin() + 3, all.begin() + 14);
     }();
+    // Each contribution stands after its group and a blank, whole (group
+    // 120 with its 0 read "1> 120", group 16 with 0 "1> 160"); an estimate
+    // of 0 says what it lacked.
     const std::vector<std::string> expected = {
         "nocode                                0> 0 0      0> 0 0      0> 0 0",
         "                                      0> 0 0      0> 0 0      0> 0 0",
         "                                                                     0",
-        "sums                                  3> 1  1.5   2> 2  .5    0> 1 0",
-        "                                      2> 0  18.   1> 120      0> 0 0",
+        "   estimate 0: the compound has no group code",
+        "sums                                  3> 1 1.5    2> 2 .5     0> 1 0",
+        "                                      2> 0 18.    1> 120 0    0> 0 0",
         "                                                                     2.",
-        "negative                              1> 3 - 4.   0> 0 0      0> 0 0",
+        "negative                              1> 3 -4.    0> 0 0      0> 0 0",
         "                                      0> 0 0      0> 0 0      0> 0 0",
         "                                                                     0",
+        "   estimate 0: its groups' contributions add up to less than 0",
     };
+    // Groups the fragment table holds no biorate for are named.
+    frags[1].biorate = 0;
+    frags[2].biorate = 0;
+    ASSERT_TRUE(cmdshowbioestimation(session));
+    const std::vector<std::string> all = lines();
+    EXPECT_NE(std::find(all.begin(), all.end(), "   estimate 0: the fragment table holds no biorate for groups 1, 2, 120"),
+              all.end());
     EXPECT_EQ(b, expected);
 }
 

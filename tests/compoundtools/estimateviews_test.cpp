@@ -6,6 +6,7 @@
 
 #include "support/reportlines.h"
 
+#include "core/columnline.h"
 #include "core/fixedrec.h"
 #include "estimation/vaporpressure.h"
 #include "platform/headless.h"
@@ -72,7 +73,7 @@ TEST_F(EstimateViewsTest, PopupsWithoutGroupCode) {
     // A UNIFAC Kow of 0: K1 shows its group part and twelve blanks.
     const std::string k1 = *mousetag(e, 3);
     EXPECT_TRUE(k1.starts_with("K1 frag. ")) << k1;
-    EXPECT_TRUE(k1.ends_with("K1 frag. " + formatmask(0.0f, "###.###") + std::string(12, ' '))) << k1;
+    EXPECT_TRUE(k1.ends_with("K1 frag. " + maskfigure(0.0f, "###.###") + std::string(12, ' '))) << k1;
     // hl 0: only the UNIFAC part of K at 100 C.
     const std::string k100 = *mousetag(e, 11);
     EXPECT_EQ(k100, "UNIFAC (y/x 100) =" + fmtnum(0.0) + std::string(12, ' '));

@@ -119,7 +119,7 @@ TEST_F(RecoveryListings, StructuredRecordGetsTheUnifacFractions) {
     EXPECT_NE(rec.antoineb, 0.0f);
     const compoundtools::MethodFractions f = compoundtools::methodfractions(ctx, 1, true);
     ASSERT_GT(f.fm305, 0.0);
-    const NumberMask fm4("#.####");
+    const FigureMask fm4("#.####");
     EXPECT_EQ(line.substr(47, 7), fixedText(f.fm25dtext(&fm4), 7));
     EXPECT_EQ(line.substr(55, 7), fixedText(formatmask(f.fm305, "#.####"), 7));
 }

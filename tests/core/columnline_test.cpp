@@ -6,6 +6,8 @@
 #include <string>
 
 using tarven::fittedfigure;
+using tarven::FigureMask;
+using tarven::maskfigure;
 using tarven::writecolumn;
 
 TEST(WriteColumn, ReplacesFromTheColumnAndNeverLengthensTheLine) {
@@ -59,4 +61,36 @@ TEST(FittedFigure, DropsMantissaDigitsNeverExponentDigits) {
         {"1.5   ", 3, "1.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(fittedfigure(c.text, c.room), c.expect) << c.text << " in " << c.room;
+}
+
+// A figure printed by a report's mask is whole: a value the mask's places
+// cannot show (which it wrote "." or "-." or "0.") is in exponent form with
+// the mask's other text around it, a zero is "0", and every value the mask
+// shows stays as the mask writes it.
+TEST(MaskFigure, AValueBelowTheMasksLastPlaceIsWrittenInExponentForm) {
+    const struct { double v; const char* mask; const char* expect; } cases[] = {
+        {0.9146, "#.####", ".9146"},
+        {0.00012, "#.####", ".0001"},           // in range: the mask's text
+        {0.00003, "#.####", "3E-05"},
+        {0.0000314159, "#.####", "3.14E-05"},
+        {-3.2e-8, "#.######", "-3.2E-08"},      // was "-."
+        {1e-12, "####.####", "1E-12"},
+        {4.2e-5, "#####.## Mg/yr", "4.2E-05 Mg/yr"}, // its unit stays
+        {2.5e-7, "(##0.### lb/yr.)", "(2.5E-07 lb/yr.)"},
+        {0.003, "#0.##", "3E-03"},               // was "0."
+        {0.0004, "0.000", "4E-04"},              // was "0.000"
+        {0.3, "####", "3E-01"},
+        {0, "#.####", "0"},
+        {-0.0, "#.####", "0"},
+        {0, "0.000", "0.000"},
+        {12.5, "####.####", "12.5"},
+        {1000, "###.#####", "1000."},
+        {1.5e-40, "#.## E+00", "1.5 E-40"},      // an exponent mask shows it already
+        {7, "#", "7"},
+        {2e-7, "##.### %", "2E-05 %"},           // a hundred times the value
+        {0.5, "##.### %", "50. %"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(maskfigure(c.v, c.mask), c.expect) << c.v << " by " << c.mask;
+    EXPECT_EQ(maskfigure(3.1415926e-6f, "#.####"), "3.14E-06");
+    EXPECT_EQ(FigureMask("#.#####").apply(1.23456789e-9), "1.23E-09");
 }

@@ -740,8 +740,9 @@ TEST(Receptor, CompoundWithoutRecordHasNoThresholdAndNoSmellBelowTheRatioFloor) 
     receptoroverall(rw.work, rw.odour, 1, 3);
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 5u);
-    // 73.91668 x 1e-9 ug/m3 over 0.00047 mg/m3: 0.000157, below 0.001.
-    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "0.00"},
+    // 73.91668 x 1e-9 ug/m3 over 0.00047 mg/m3 (0.47 ug/m3): 1.57e-7, below
+    // 0.001, printed whole in the room of its column.
+    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "1.6E-07"},
                         {78, "no smell"}}));
     // No threshold: neither a threshold nor a ratio, and no division by 0.
     EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "7.39E-03"}, {78, "no threshold"}}));

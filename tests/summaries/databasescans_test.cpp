@@ -161,7 +161,7 @@ TEST_F(DatabaseScans, EmissionFactorsListEveryNamedDatabaseCompoundWithWeight) {
     // Each line is the 100-character image followed by the estimates' note.
     const std::string expected[] = {
         "2    benzene                                 .5           .1        .4      .2      71-43-2      1",
-        "5    formaldehyde                            .125         .125      .       .375    50-00-0",
+        "5    formaldehyde                            .125         .125      0       .375    50-00-0",
         "6    chloroform                              .04          .01       .03     .06     67-64-1",
     };
     for (int k = 0; k < 3; ++k) {
@@ -179,14 +179,14 @@ TEST_F(DatabaseScans, EmissionFactorsListEveryNamedDatabaseCompoundWithWeight) {
     EXPECT_EQ(host->count("sheet:0"), 1);
 }
 
-TEST_F(DatabaseScans, EmissionFactorsOfANetworkThatEmitsNothingShowPoints) {
+TEST_F(DatabaseScans, EmissionFactorsOfANetworkThatEmitsNothingShowZeros) {
     fsums.bynumber.clear();
     auto c = ctx();
     emissionfactors(c);
     const auto l = shown();
     ASSERT_EQ(l.size(), 9u);
     EXPECT_EQ(l[6].substr(0, 98),
-              "2    benzene                                 .            .         .       .       71-43-2      1");
+              "2    benzene                                 0            0         0       0       71-43-2      1");
 }
 
 TEST_F(DatabaseScans, ListScanSkipsWhatIsNoCompoundAndMarksTheExtendedValues) {
@@ -205,7 +205,7 @@ TEST_F(DatabaseScans, ListScanSkipsWhatIsNoCompoundAndMarksTheExtendedValues) {
         "2* 50-00-0   formaldehyde                           .125      .375   .38    \t.02\t   .1",
         "2* 50-00-0   formaldehyde                           .125      .375   .38    \t.02\t   .1",
         "             compound 99 is not in the compound database",
-        "1  67-64-1   chloroform                             .04       .06    .9     \t.\t   .",
+        "1  67-64-1   chloroform                             .04       .06    .9     \t0\t   0",
         // A record without a name is not calculated; both left out are told.
         "List lines left out:",
         "  line 1 \"x\": not a record number",
@@ -275,7 +275,7 @@ TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
     listfile("5");
     auto c = ctx();
     compoundlistscan(c);
-    EXPECT_EQ(shown().at(7), "2* 50-00-0   formaldehyde                           .125      .413   .38    \t.02\t   .");
+    EXPECT_EQ(shown().at(7), "2* 50-00-0   formaldehyde                           .125      .413   .38    \t.02\t   0");
     EXPECT_EQ(shown().at(8), "  kept in a landfill, waste pile or soil" + std::string(29, ' ') + " .0625");
     // No line under a row whose compound nothing keeps.
     EXPECT_EQ(shown().at(9), std::string(50, '_'));

@@ -162,10 +162,10 @@ const std::vector<std::string> summary3 = {
         "                                   total        fe         fe        fbio",
         "                                   (Mg/yr)  collection treatment    removal",
         " benzene                           3.78432      .04       .2        .16",
-        " toluene                           1.89216      .         .2        .2",
-        " aniline                           4.41504      .7        .         .",
+        " toluene                           1.89216      0         .2        .2",
+        " aniline                           4.41504      .7        0         0",
         " formic acid (methanoic acid)      .06307",
-        " 1,2,4-trichlorobenzene            .03154       .         .02       .9",
+        " 1,2,4-trichlorobenzene            .03154       0         .02       .9",
         "__________________________________________________",
         "Each fraction is a share of the compound entering the system (in its wastes and formed",
         "in units): emitted in collection, emitted in treatment and biodegraded; the rest leaves",
@@ -220,10 +220,10 @@ const std::vector<std::string> summary4 = {
         "                                         fract.      fe        fr        fbio",
         "                                                  system     remain    removal",
         "benzene                                  .1        .24       .5        .16",
-        "toluene                                  .         .2        .6        .2",
-        "aniline                                  .         .7        .3        .",
+        "toluene                                  0         .2        .6        .2",
+        "aniline                                  0         .7        .3        0",
         "formic acid (methanoic acid)             .3",
-        "1,2,4-trichlorobenzene                   .         .02       .08       .9",
+        "1,2,4-trichlorobenzene                   0         .02       .08       .9",
         "__________________________________________________",
         "Each fraction is a share of the compound entering the system (in its wastes and formed",
         "in units): sent to control devices, emitted, remaining at the exits, biodegraded and kept",
@@ -234,11 +234,6 @@ const std::vector<std::string> summary4 = {
         "WASTE  3                       0.             0.",
         "WASTE  4                       0.             0.",
         "WASTE  5                       0.             0.",
-        "WASTE  6                       0.             0.",
-        "WASTE  7                       0.             0.",
-        "WASTE  8                       0.             0.",
-        "WASTE  9                       0.             0.",
-        "WASTE  10                      0.             0.",
 };
 
 const std::vector<std::string> allunit = {
@@ -342,10 +337,10 @@ TEST_F(EmissionSummaries, SummaryThreeWithoutCompoundsHasOneBlockOfAll) {
         "in units): emitted in collection, emitted in treatment and biodegraded; the rest leaves",
         "at the exits, goes to control devices or stays in land units (summary IV).",
         "ALL COMPOUND TOTAL SUMMARY",
-        "  COLLECTION SYSTEM EMISSIONS          . Mg/yr collection system air emissions",
-        "  TREATMENT EMISSIONS                  . Mg/yr treatment air emissions",
-        "  TOTAL AIR EMISSIONS                  . Mg/yr total air emissions",
-        "TOTAL LOADING                          . Mg/yr",
+        "  COLLECTION SYSTEM EMISSIONS          0 Mg/yr collection system air emissions",
+        "  TREATMENT EMISSIONS                  0 Mg/yr treatment air emissions",
+        "  TOTAL AIR EMISSIONS                  0 Mg/yr total air emissions",
+        "TOTAL LOADING                          0 Mg/yr",
         "TOTAL WATER FLOW                       4.5 L/s",
         "Summary of compound emissions by unit 12-31-2005   17:05:09",
         "Plant effluent system",
@@ -387,8 +382,8 @@ TEST_F(EmissionSummaries, SummaryFourListsTheSharesAndTheAcidBaseBalance) {
     EXPECT_EQ(treatmentsummary4(c), Prepared::Ready);
     EXPECT_EQ(shown(), summary4);
     // The rule and the legend close the first page; the acid-base lines
-    // follow on the next.
-    EXPECT_EQ(session->report.pagetable(), std::string("0") + static_cast<char>(48 + 15) + static_cast<char>(48 + 11));
+    // follow on the next, one for each waste the project holds (1 to 5).
+    EXPECT_EQ(session->report.pagetable(), std::string("0") + static_cast<char>(48 + 15) + static_cast<char>(48 + 6));
     EXPECT_EQ(session->report.line(7).size(), 85u);
     const std::vector<std::string> log = {"sheet:0", "show"};
     EXPECT_EQ(host->log, log);
@@ -409,7 +404,7 @@ TEST_F(EmissionSummaries, SummaryFourGivesWhatALandUnitKeepsALineOfItsOwn) {
     ASSERT_GT(lines.size(), 9u);
     EXPECT_EQ(lines[6], "benzene                                  .1        .24       .4        .16");
     EXPECT_EQ(lines[7], "  kept in a landfill, waste pile or soil                     .1");
-    EXPECT_EQ(lines[8], "toluene                                  .         .2        .6        .2");
+    EXPECT_EQ(lines[8], "toluene                                  0         .2        .6        .2");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("  kept"); }),
               1);
 }

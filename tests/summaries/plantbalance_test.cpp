@@ -122,18 +122,18 @@ TEST_F(ActivatedSludge, ListsTheBasinsWithTheirFractionsResidenceTimesAndConcent
         " 2: 28   basin A                  .3333     .5        .1667     4.444/ 2",
         " 3: 29   basin B                  .2222     .6667     .1111     1.667/ 1",
         " 6: 30   submerged basin          .5        .4        .1        41.667/ 13",
-        " 8: 29   last basin               .25       .75       .         / 1",
+        " 8: 29   last basin               .25       .75       0         / 1",
         "",
         "",
         "  Fraction of overall loading to system__________",
         "No.      Name                      air      exit      removal   cum HRT /n aer",
         "                                  (fe)      (fo)      (fbio)    hours",
         "",
-        " 2: 28   basin A                  .24       .         .12       4.444/ 2",
-        " 3: 29   basin B                  .08       .         .04       6.111/ 1",
-        " 6: 30   submerged basin          .2        .         .04       47.778/ 13",
-        " 7: 28   idle basin               .         .         .         47.878/ 0",
-        " 8: 29   last basin               .04       .12       .         47.878/ 1",
+        " 2: 28   basin A                  .24       0         .12       4.444/ 2",
+        " 3: 29   basin B                  .08       0         .04       6.111/ 1",
+        " 6: 30   submerged basin          .2        0         .04       47.778/ 13",
+        " 7: 28   idle basin               0         0         0         47.878/ 0",
+        " 8: 29   last basin               .04       .12       0         47.878/ 1",
         "TOTALS FOR ACT.SLUDGE UNITS        .56       .12       .2        47.878",
         "Totals   .88",
         "",
@@ -162,12 +162,13 @@ TEST_F(ActivatedSludge, ListsTheBasinsWithTheirFractionsResidenceTimesAndConcent
 }
 
 TEST_F(ActivatedSludge, FeTotBeforeAnyWasteAdditionIsLeftBlank) {
-    // No unit before the basins brings a waste: fe has nothing to refer to.
+    // No unit before the basins brings a waste: fe and fe tot have nothing
+    // to refer to (fe tot printed "0.").
     session->project.units[1].waste = 0;
     results(1).cwaste = 0;
     auto c = context();
     sludgesummary(c);
-    EXPECT_TRUE(has(" 2: 28   basin A                  3.        1.5                 0."));
+    EXPECT_TRUE(has(" 2: 28   basin A                  3.        1.5"));
     EXPECT_TRUE(has(" 6: 30   submerged basin                              0.5       0.5"));
 }
 
@@ -225,7 +226,7 @@ TEST_F(PlantReports, WithoutBasinsOrWasteOnlyTheHeadingsAndZeroTotalsShow) {
     auto c = context();
     sludgesummary(c);
     auto l = shown();
-    EXPECT_TRUE(has("TOTALS FOR ACT.SLUDGE UNITS        .         .         .         ."));
+    EXPECT_TRUE(has("TOTALS FOR ACT.SLUDGE UNITS        0         0         0         0"));
     EXPECT_TRUE(has("Totals   0"));
     EXPECT_EQ(l.back(), "");
     EXPECT_EQ(l.end()[-2], "  (unit number sequence)");
@@ -336,10 +337,10 @@ TEST_F(MaterialBalance, ClosesTheCompoundOverTheNetwork) {
     const std::vector<std::string> expected = joined({
         balanceheadings("Balance plant"),
         {
-            " 1: 3    drain hub                1.2 E+00  5. E-01   . E+00    . E+00       15.779 Mg emis/yr.",
-            " 2: 21   clarifier                5. E-01   3. E-01   . E+00    4. E-01      9.467 Mg emis/yr.",
-            " 3: 55   manure pit               8. E-01   2. E-01   . E+00    1. E-01      6.312 Mg emis/yr.",
-            " 5: 46   outfall                  . E+00    . E+00    4.5 E-01  5. E-02",
+            " 1: 3    drain hub                1.2 E+00  5. E-01   0 E+00    0 E+00       15.779 Mg emis/yr.",
+            " 2: 21   clarifier                5. E-01   3. E-01   0 E+00    4. E-01      9.467 Mg emis/yr.",
+            " 3: 55   manure pit               8. E-01   2. E-01   0 E+00    1. E-01      6.312 Mg emis/yr.",
+            " 5: 46   outfall                  0 E+00    0 E+00    4.5 E-01  5. E-02",
             rule80,
             "TOTALS FOR ALL UNITS               2. E+00   1. E+00   4.5 E-01  5.5 E-01",
             "Total emissions for all units   31.558 Mg/yr (6.957e+04 lb/yr)",
@@ -351,10 +352,10 @@ TEST_F(MaterialBalance, ClosesTheCompoundOverTheNetwork) {
         },
         balancenotes,
         {
-            " 1: 3    drain hub                .25       .         .",
-            " 2: 21   clarifier                .15       .         .2",
-            " 3: 55   manure pit               .1        .         .05",
-            " 5: 46   outfall                  .         .225      .025",
+            " 1: 3    drain hub                .25       0         0",
+            " 2: 21   clarifier                .15       0         .2",
+            " 3: 55   manure pit               .1        0         .05",
+            " 5: 46   outfall                  0         .225      .025",
             rule80,
             "TOTALS FOR ALL UNITS               .5        .225      .275",
             "Totals   1",
@@ -415,10 +416,10 @@ TEST_F(PlantReports, AProjectWithoutUnitsHasEmptyTablesAndZeroTotals) {
     compoundmaterialbalance(c);
     const std::vector<std::string> expected = joined({
         balanceheadings("Fixture plant"),
-        {std::string(80, '_'), "TOTALS FOR ALL UNITS               . E+00    . E+00    . E+00    . E+00",
+        {std::string(80, '_'), "TOTALS FOR ALL UNITS               0 E+00    0 E+00    0 E+00    0 E+00",
          "Total emissions for all units   0. Mg/yr (0. lb/yr)"},
         balancenotes,
-        {std::string(80, '_'), "TOTALS FOR ALL UNITS               .         .         ."},
+        {std::string(80, '_'), "TOTALS FOR ALL UNITS               0         0         0"},
         fractionnotes,
     });
     expectlines(shown(), expected);

@@ -115,7 +115,7 @@ TEST_F(TreatmentSummaries, SummaryOneSaysACompoundWithoutLoadHasNone) {
     ASSERT_GE(lines.size(), 12u);
     // After benzene's row and the line of what its land units keep, toluene
     // and ammonia.
-    EXPECT_EQ(lines[10], row1("acrolein", "0.00E+00", " .", "  .", " .", "0.0000   no load   (0.00E+00 Mg/yr)"));
+    EXPECT_EQ(lines[10], row1("acrolein", "0.00E+00", " 0", "  0", " 0", "0.0000   no load   (0.00E+00 Mg/yr)"));
     // The texts of the other rows stand where they stood.
     EXPECT_EQ(lines[6], row1("benzene", "2.50E-01", " .25", "  .5", " .19", "0.0100   0.0000    (7.88E+00 Mg/yr)"));
 }
@@ -237,8 +237,8 @@ TEST_F(TreatmentSummaries, AnEmptyCompoundListGivesZeroTotals) {
     const std::vector<std::string> totals = {
         std::string(50, '_'),
         "TOTAL EMISSIONS ALL COMPOUNDS          0.00E+00 g/s air emissions",
-        "TOTAL EMISSIONS ALL COMPOUNDS          . Mg/yr air emissions",
-        "TOTAL LOADING                          . Mg/yr in waste",
+        "TOTAL EMISSIONS ALL COMPOUNDS          0 Mg/yr air emissions",
+        "TOTAL LOADING                          0 Mg/yr in waste",
         "TOTAL WATER FLOW                       4. L/s",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), totals);
@@ -254,7 +254,7 @@ TEST_F(TreatmentSummaries, WithoutWaterFlowTheLoadingColumnStaysBlank) {
     std::string benzene = row2("benzene", "2.50E-01", "   .25", "   47.57709", "");
     benzene.erase(benzene.find_last_not_of(' ') + 1);
     EXPECT_EQ(lines[5], benzene);
-    EXPECT_EQ(lines.back(), "TOTAL WATER FLOW                       . L/s");
+    EXPECT_EQ(lines.back(), "TOTAL WATER FLOW                       0 L/s");
 }
 
 TEST_F(TreatmentSummaries, TheWaterFlowCountsAWasteOncePerUnitThatNamesIt) {

@@ -122,7 +122,7 @@ const std::vector<std::string> airemissions4 = {
         "",
         " 1  benzene                            .1072     0.5       .2        .0536",
         " 2  toluene                            .0344     0.2       .5        .0069",
-        " 3  chloroform                         .         0.        .         .",
+        " 3  chloroform                         0         0.        0         0",
         "",
         "    TOTALS                             .1416                         .0605",
         " The total air emissions are 1.91 Mg/yr",
@@ -142,7 +142,7 @@ const std::vector<std::string> loading4 = {
         "",
         " 1  benzene                            .1072     21.44     25.",
         " 2  toluene                            .0344     6.88      5.",
-        " 3  chloroform                         .         .         .",
+        " 3  chloroform                         0         0         0",
 };
 
 const std::vector<std::string> loading2 = {
@@ -155,7 +155,7 @@ const std::vector<std::string> loading2 = {
         "",
         " 1  benzene                            .008      8.",
         " 2  toluene                            .016      16.",
-        " 3  chloroform                         .         .",
+        " 3  chloroform                         0         0",
 };
 
 const std::vector<std::string> loadingsummary = {
@@ -165,10 +165,10 @@ const std::vector<std::string> loadingsummary = {
         "No.      Name                                load     air       removal   exit",
         "                                            (g/s)     fract     fract     fract",
         "",
-        " 1: 5    manhole                            1. E-02   .018182   .         .",
-        " 2: 2    covered trench                     . E+00    .007273   .         .",
-        " 4: 21   quiescent pond                     1. E-01   .487273   .1949091  .",
-        " 5: 46   outfall                            . E+00    .         .         .292364",
+        " 1: 5    manhole                            1. E-02   .018182   0         0",
+        " 2: 2    covered trench                     0 E+00    .007273   0         0",
+        " 4: 21   quiescent pond                     1. E-01   .487273   .1949091  0",
+        " 5: 46   outfall                            0 E+00    0         0         .292364",
         "TOTALS FOR ALL UNITS                        1.1 E-01  .512727   .194909   .292364",
         "MATERIAL BALANCE   0",
         "@NEW PAGE",
@@ -178,10 +178,10 @@ const std::vector<std::string> loadingsummary = {
         "No.      Name                                load     air       removal   exit",
         "                                            (g/s)     fract     fract     fract",
         "",
-        " 1: 5    manhole                            2. E-02   .1        .         .",
-        " 2: 2    covered trench                     . E+00    .04       .         .",
-        " 4: 21   quiescent pond                     2. E-02   .172      .43       .",
-        " 5: 46   outfall                            . E+00    .         .         .258",
+        " 1: 5    manhole                            2. E-02   .1        0         0",
+        " 2: 2    covered trench                     0 E+00    .04       0         0",
+        " 4: 21   quiescent pond                     2. E-02   .172      .43       0",
+        " 5: 46   outfall                            0 E+00    0         0         .258",
         "TOTALS FOR ALL UNITS                        4. E-02   .312      .43       .258",
         "MATERIAL BALANCE   0",
         "@NEW PAGE",
@@ -191,7 +191,7 @@ const std::vector<std::string> loadingsummary = {
         "No.      Name                                load     air       removal   exit",
         "                                            (g/s)     fract     fract     fract",
         "",
-        "TOTALS FOR ALL UNITS                        . E+00    .         .         .",
+        "TOTALS FOR ALL UNITS                        0 E+00    0         0         0",
         "@NEW PAGE",
 };
 
@@ -202,9 +202,9 @@ const std::vector<std::string> concentration1 = {
         "The selected unit is 1  manhole",
         "COMPOUND NAME                       Cin       fe air    Removal   Cout",
         "                                   (PPMW)                fbio     (ppmw)",
-        "benzene                           10.        *            .      8.",
-        "toluene                           20.        *            .      16.",
-        "chloroform                                   *            .",
+        "benzene                           10.        *            0      8.",
+        "toluene                           20.        *            0      16.",
+        "chloroform                                   *            0",
         "* collection units may release emissions elsewhere.  Do not use this report for overall emissions.",
 };
 
@@ -215,9 +215,9 @@ const std::vector<std::string> concentration2 = {
         "The selected unit is 2  covered trench",
         "COMPOUND NAME                       Cin       fe air    Removal   Cout",
         "                                   (PPMW)                fbio     (ppmw)",
-        "benzene                                       0.1         .",
-        "toluene                                       0.1         .",
-        "chloroform                                    0.          .",
+        "benzene                                       0.1         0",
+        "toluene                                       0.1         0",
+        "chloroform                                    0.          0",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    2.40E-03 g/s air emissions",
         "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
@@ -234,7 +234,7 @@ const std::vector<std::string> concentration4 = {
         "                                   (PPMW)                fbio     (ppmw)",
         "benzene                           26.8        0.5         .2     8.04",
         "toluene                           8.6         0.2         .5     2.58",
-        "chloroform                        0.          0.          .      0.",
+        "chloroform                        0.          0.          0      0.",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    6.05E-02 g/s air emissions",
         "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
@@ -332,8 +332,8 @@ TEST_F(UnitCompoundReports, WithoutNumberedCompoundsTheHeadingsAndZeroTotals) {
     ReportContext c = enginecontext();
     unitairemissions(c);
     std::vector<std::string> expect(airemissions4.begin(), airemissions4.begin() + 6);
-    for (const char* l : {"", "    TOTALS                             .                             .",
-                          " The total air emissions are . Mg/yr"})
+    for (const char* l : {"", "    TOTALS                             0                             0",
+                          " The total air emissions are 0 Mg/yr"})
         expect.emplace_back(l);
     expect.insert(expect.end(), airemissions4.end() - 4, airemissions4.end());
     EXPECT_EQ(shown(), expect);

@@ -329,8 +329,8 @@ TEST_F(UnitDetails, LineListingsShowFlowsAndConnections) {
                            "                      units of flow in g/s",
                            "No. Name                     Oil       Solids    Diss.Solids   Biomass   Water (g/s)",
                            "",
-                           " 1  sump                     1.23e-02  .e+00     1.25e+01      0.5     3.e+03",
-                           " 3  packed bed               .e+00     .e+00     .e+00         0.     2.5e+02",
+                           " 1  sump                     1.23e-02  0e+00     1.25e+01      0.5     3.e+03",
+                           " 3  packed bed               0e+00     0e+00     0e+00         0.     2.5e+02",
                        }));
     EXPECT_EQ(report().pagetable(), "52");
 

@@ -173,8 +173,8 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
         " 1  drain A                  unit type 3              open      35.3      .0141",
         " 2  hub B                    unit type 5              open      -10.      -.0027",
         " 3  sealed sump              unit type 7              15.       500.      no water",
-        " 4  vent link                unit type 16             .         400.      no water",
-        " 6  own flow hub             unit type 4              open      .         .",
+        " 4  vent link                unit type 16             0         400.      no water",
+        " 6  own flow hub             unit type 4              open      0         0",
         // The second table's columns: the unit open or sealed, the air
         // entering it and the air leaving it, in L/s.
         "No. Name                     Unit type                open or   air in    air out",
@@ -288,6 +288,8 @@ TEST_F(WasteListings, VentPatternsWithoutCollectionUnitsGiveHeadingsAndZeroTotal
     EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 1) + char(48 + 7));
 }
 
+// A waste no unit takes that has no name, flow or concentration is none of
+// the project's: it has no row (wastes 3, 5 and 6 to 95 of the fixture).
 TEST_F(WasteListings, WasteDescriptionsListEachTakingUnitAndTheLateWastesInUse) {
     fixture();
     const Lines lines = run(wastelisting);
@@ -302,13 +304,10 @@ TEST_F(WasteListings, WasteDescriptionsListEachTakingUnitAndTheLateWastesInUse) 
         " 1@ 2              plant effluent       120       15        30        2.5",
         " 1@ 5              plant effluent       120       15        30        2.5",
         " 2@ 1              stack gas            0         0         40        .4",
-        " 3 not specified                        0         0         0         0",
         " 4@ 1              diverted water       0         0         20        1.2",
-        " 5 not specified                        0         0         0         0",
     };
-    ASSERT_EQ(lines.size(), 6u + 3 + 1 + 1 + 1 + 91 + 1);
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 13), head);
-    EXPECT_EQ(lines[lines.size() - 2], " 95 not specified                       0         0         0         0");
+    ASSERT_EQ(lines.size(), 6u + 3 + 1 + 1 + 1);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 11), head);
     EXPECT_EQ(lines.back(), " 97@ 3             late waste           0         0         25        .3");
     EXPECT_EQ(session->report.line(1), "  A LISTING OF WASTES  "); // stored with its trailing blanks
     EXPECT_EQ(session->report.pagetable().substr(0, 1), "6");
@@ -325,15 +324,15 @@ TEST_F(WasteListings, WasteConcentrationsShowTheFirstGroupAndEveryLaterOneCarryi
         "Compound                     waste 1   waste 2   waste 3   waste 4   waste 5",
         "________________             ppmw      ppmw      ppmw      ppmw      ppmw",
         "",
-        "benzene                      1.25e+01  5.e+01    .e+00     .e+00     .e+00",
-        "toluene                      3.e+00    .e+00     .e+00     7.5e-01   .e+00",
+        "benzene                      1.25e+01  5.e+01    0e+00     0e+00     0e+00",
+        "toluene                      3.e+00    0e+00     0e+00     7.5e-01   0e+00",
         "",
         "",
         "Compound                     waste 96  waste 97  waste 98  waste 99  waste 100",
         "________________             ppmw      ppmw      ppmw      ppmw      ppmw",
         "",
-        "benzene                      .e+00     2.e+00    .e+00     .e+00     .e+00",
-        "toluene                      .e+00     .e+00     .e+00     .e+00     .e+00",
+        "benzene                      0e+00     2.e+00    0e+00     0e+00     0e+00",
+        "toluene                      0e+00     0e+00     0e+00     0e+00     0e+00",
     };
     EXPECT_EQ(run(wasteconcentrations), expected);
     EXPECT_EQ(session->report.pagetable(), std::string("3") + char(48 + 5) + char(48 + 7));

@@ -1,6 +1,7 @@
 // The aerator analysis of an aerated basin's report. Expected numbers come
 // from aeratorreport_reference.py beside this file or from the hand
 // arithmetic in the comments.
+#include "core/columnline.h"
 #include "treatmentfixture.h"
 
 #include "core/numtext.h"
@@ -162,7 +163,7 @@ TEST(AeratorReport, FullAnalysisLineByLine) {
         kRule,
         "  ____drift and evaporation analysis________",
         "      The aerator pumping (m3/s) is " + f(2),
-        "      The basin turnover time from pumping is " + formatmask(5.0, "####0.00") + " minutes.",
+        "      The basin turnover time from pumping is " + maskfigure(5.0, "####0.00") + " minutes.",
         "      The fraction of pumping that is drift is " + f(0.0002),
         "         The water loss from drift is " + f(0.0004) + " m3/s",
         // Of the compound entering: 100 Cu Qd / (C Q).

@@ -1,6 +1,7 @@
 // Container loading. Expected numbers come from storage_reference.py beside
 // this file (the same cases by name), worked from the loading-loss equation
 // L = 12.46 S M p / T and the spill factors.
+#include "core/columnline.h"
 #include "treatmentfixture.h"
 
 #include "core/numtext.h"
@@ -79,7 +80,7 @@ TEST(ContainerLoading, KindsAndServices) {
         EXPECT_EQ(r.area, static_cast<float>(c.a));
         EXPECT_EQ(r.srcheight, static_cast<float>(c.h));
         const auto text = reportedlines(w->report);
-        EXPECT_EQ(lineafter(text, "  The loading factor S is "), formatmask(c.S, "0.###") + ".");
+        EXPECT_EQ(lineafter(text, "  The loading factor S is "), maskfigure(c.S, "0.###") + ".");
         EXPECT_EQ(lineafter(text, "  The fraction air emissions from storage is "),
                   c.sf == 0.0001 ? "5.e-05" : "5.e-06");
         // Line 1 names the kind; none for a kind outside 0 to 4.
@@ -88,7 +89,7 @@ TEST(ContainerLoading, KindsAndServices) {
         // The total line: the loading loss over the year and the spills.
         const double I = 0.005 * 365.25 * 24 * 3600;
         EXPECT_EQ(lineafter(text, "The total air emissions are "),
-                  formatmask(fe * 100 * I / 1e6, "0.###e+##") + " Mg/yr.");
+                  maskfigure(fe * 100 * I / 1e6, "0.###e+##") + " Mg/yr.");
     }
 }
 
@@ -134,7 +135,7 @@ TEST(ContainerLoading, TableOfCasesAgainstTheIndependentWorking) {
         }
         nearContainerloading(w->calc.unitfe, c.fe, "unitfe");
         EXPECT_EQ(lineafter(text, "  The true vapor pressure of the compound is "),
-                  formatmask(c.p, ".##e+##") + " psia.");
+                  maskfigure(c.p, ".##e+##") + " psia.");
         EXPECT_GE(r.cout, 0);
         EXPECT_LE(r.e + r.cout, r.cin * (1 + 1e-6));
         EXPECT_LE(w->calc.unitfe, 1);

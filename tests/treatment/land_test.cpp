@@ -666,7 +666,7 @@ TEST(Landfill, NoCompoundGivesRZeroAndAZeroRateConstant) {
     // Without compound in the gas the sink is Kmax g2 V / K_s / 3,600,000.
     nearLand(rl[183], 0.6052365851, "unitfe");
     EXPECT_EQ(rl[185], rl[183]);
-    EXPECT_TRUE(haslineLand(*w, "The instantaneous rate is . g/s . Mg/y.")) << "E_inst 0";
+    EXPECT_TRUE(haslineLand(*w, "The instantaneous rate is 0 g/s 0 Mg/y.")) << "E_inst 0";
     EXPECT_TRUE(haslineLand(*w, "The rate constant for release, lamda (/month) is  0"));
 }
 
@@ -685,7 +685,7 @@ TEST(Landfill, NoGasPathHasNoBiodegradationShare) {
     EXPECT_EQ(w->calc.resultlist[182], 1.0); // r
     EXPECT_EQ(w->results(1).e, 0.0f);
     EXPECT_NEAR(w->results(1).fremain, 0.01f, 1e-9);
-    EXPECT_TRUE(haslineLand(*w, "The long term bioremoval fraction is ."));
+    EXPECT_TRUE(haslineLand(*w, "The long term bioremoval fraction is 0"));
 }
 
 // A landfill with a vent link: the barometric and biogas flow goes to the

@@ -1,5 +1,6 @@
 // The oily mix tank. Expected numbers come from mixedfate_reference.py beside
 // this file (OILY and its variants).
+#include "core/columnline.h"
 #include "treatmentfixture.h"
 
 #include "core/numtext.h"
@@ -82,7 +83,7 @@ TEST(OilyMixTank, MostlyOilTakesAFivePerCentAqueousPhase) {
     const double K = std::pow(10.0, 2.13);
     const double R5 = 0.95 * K / 0.05;
     const double a = (1 - R5 / (R5 + 1)) / 0.05;
-    EXPECT_TRUE(has("Oil corrected Henry's law constant = " + formatmask(55555 * a * 5.5e-3, "#.####e+00") + " (y/x)"));
+    EXPECT_TRUE(has("Oil corrected Henry's law constant = " + maskfigure(55555 * a * 5.5e-3, "#.####e+00") + " (y/x)"));
     EXPECT_NEAR(w->results(1).feunit, 0.260981554705, 2e-6 * 0.260981554705);
 }
 

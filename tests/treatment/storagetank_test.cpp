@@ -247,12 +247,12 @@ TEST(StorageTank, TheStepsAreReportedWithZerosForWhatThePathSkips) {
     EXPECT_TRUE(has("Working loss calculations..."));
     EXPECT_TRUE(has("  The working loss product correction factor is  1"));
     EXPECT_TRUE(has("  The number of turnovers per year is 0."));
-    EXPECT_TRUE(has("  c = .    h= 2.  ft."));
-    EXPECT_TRUE(has("  mass emissions= .E+00   Mg/yr"));
+    EXPECT_TRUE(has("  c = 0    h= 2.  ft."));
+    EXPECT_TRUE(has("  mass emissions= 0E+00   Mg/yr"));
     EXPECT_TRUE(has("The residence time in the tank is 9.09 days."));
     // An open tank computes no working or breathing loss: the vapour space
     // height is shown as entered (m), the rest as 0.
-    EXPECT_TRUE(has("  The working volume is 3.927e+02 m3 (.e+00  gal)"));
+    EXPECT_TRUE(has("  The working volume is 3.927e+02 m3 (0e+00  gal)"));
 }
 
 TEST(HoldingTime, AMismatchAboveTwoPercentIsShown) {

@@ -1,6 +1,7 @@
 // The stripping-rate explanation of an aerated basin. Expected numbers come
 // from aeratedbasin_reference.py beside this file (stripping) or from the
 // hand arithmetic in the comments.
+#include "core/columnline.h"
 #include "basinfixture.h"
 #include "treatmentfixture.h"
 
@@ -34,7 +35,7 @@ std::vector<std::string> runStrippingreport(TreatmentWorld& w, int unit = 1) {
     return {begin, begin + w.report.reportcount};
 }
 
-std::string rateline(const std::string& head, double v) { return head + formatmask(v, "##.######") + " per hr."; }
+std::string rateline(const std::string& head, double v) { return head + maskfigure(v, "##.######") + " per hr."; }
 
 TEST(StrippingReport, OpenBasinLineByLine) {
     auto w = makeTreatmentWorld();
@@ -52,24 +53,24 @@ TEST(StrippingReport, OpenBasinLineByLine) {
         "The inlet concentration before vent addition is " + fmtnum(10.0) + " ppmv.",
         "The submerged air after vent addition is " + fmtnum(0.02f) + " m3/s.",
         "The inlet concentration after vent addition is " + fmtnum(10.0) + " ppmv.",
-        "The overall mass transfer coefficient is " + formatmask(K, "#.###e+00 m/s."),
-        "The depth of the system is " + formatmask(4.0, "##.### m."),
+        "The overall mass transfer coefficient is " + maskfigure(K, "#.###e+00 m/s."),
+        "The depth of the system is " + maskfigure(4.0, "##.### m."),
         "The ratio of the mass transfer coef. to the", // the report keeps no trailing blank
         " depth is the surface rate constant.",
         rateline("The rate constant from surface stripping is ", ks),
-        "The air rate is " + formatmask(72000.0, "#.###e+00 l/hr."),
-        "The Henry's law constant is " + formatmask(5.5e-3, "#.###e+00 atm/(g-m/m3)."),
-        "The air density at the surface is " + formatmask(ca, "#.###e+00 g-m/m3."),
-        "The volume of the system is " + formatmask(2400000.0, "####### l."),
+        "The air rate is " + maskfigure(72000.0, "#.###e+00 l/hr."),
+        "The Henry's law constant is " + maskfigure(5.5e-3, "#.###e+00 atm/(g-m/m3)."),
+        "The air density at the surface is " + maskfigure(ca, "#.###e+00 g-m/m3."),
+        "The volume of the system is " + maskfigure(2400000.0, "####### l."),
         "The concentration into the unit with recycle is " + fmtnum(10.0) + " ppmw.",
         "The flow rate into the unit with recycle is " + fmtnum(100.0) + " L/s.",
-        "The hydraulic residence time is " + formatmask(tau / 24, "###.### day.") + ";  " +
-            formatmask(tau, "####.### hr.") + ";  " + formatmask(60 * tau, "#####.## min."),
+        "The hydraulic residence time is " + maskfigure(tau / 24, "###.### day.") + ";  " +
+            maskfigure(tau, "####.### hr.") + ";  " + maskfigure(60 * tau, "#####.## min."),
         "The rate constant from air stripping is air * hl * airdens / vol  (hr-1)",
         rateline("The rate constant from submerged air stripping is ", kb),
         rateline("The total rate constant from surface and submerged air is ", total),
-        "The stripping time constant is " + formatmask(60 / total, "###### min."),
-        "The stripping half-life is " + formatmask(0.693 * 60 / total, "###### min."),
+        "The stripping time constant is " + maskfigure(60 / total, "###### min."),
+        "The stripping half-life is " + maskfigure(0.693 * 60 / total, "###### min."),
     };
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
     EXPECT_EQ(w->results(1).area, 600.0f);
@@ -110,7 +111,7 @@ TEST(StrippingReport, CoveredWithoutSweepStripsOnlyWithTheSubmergedAir) {
         stripbasin(*w).rsv3 = c.cover;
         const auto lines = runStrippingreport(*w);
         ASSERT_EQ(lines.size(), 21u);
-        EXPECT_EQ(lines[4], "The overall mass transfer coefficient is " + formatmask(1e-20, "#.###e+00 m/s."));
+        EXPECT_EQ(lines[4], "The overall mass transfer coefficient is " + maskfigure(1e-20, "#.###e+00 m/s."));
         const double kb = 0.006748112416107383;
         EXPECT_EQ(lines[18], rateline("The total rate constant from surface and submerged air is ", kb));
         EXPECT_NEAR(w->calc.controleff, c.controleff, 1e-7);
@@ -139,13 +140,13 @@ TEST(StrippingReport, RisingAirBasinCountsItsVirtualAerators) {
     const auto lines = runStrippingreport(*w);
     ASSERT_EQ(lines.size(), 21u);
     // A = 150 m2 under na = 2 aerators of aa = 75 m2 each.
-    EXPECT_EQ(lines[12], "The volume of the system is " + formatmask(10.0 * 150 * 400, "####### l."));
+    EXPECT_EQ(lines[12], "The volume of the system is " + maskfigure(10.0 * 150 * 400, "####### l."));
     auto v = makeTreatmentWorld();
     v->calc.parmlist[2] = 25;
     double dimp = 60, eta = 0.85, alpha = 0.86, aa = 75, H = 55555 * 5.5e-3;
     const double K = agitatedsurface(v->project, v->calc, v->report, 5000, 400, 1200, dimp, 0.088, 15, eta, alpha,
                                      aa, 2, 9.8e-6, H, 150, 0);
-    EXPECT_EQ(lines[4], "The overall mass transfer coefficient is " + formatmask(K, "#.###e+00 m/s."));
+    EXPECT_EQ(lines[4], "The overall mass transfer coefficient is " + maskfigure(K, "#.###e+00 m/s."));
 }
 
 TEST(StrippingReport, NoDepthShowsNoRates) {

@@ -4,6 +4,7 @@
 // from the stored results below (MW 100, 25 C).
 #include "detailfixture.h"
 
+#include "core/columnline.h"
 #include "reports/unitbalance/unitdetail.h"
 
 #include <gtest/gtest.h>
@@ -167,8 +168,8 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
 
 TEST_F(HubBalances, NodeGasFlowSummaryExaminesEverySlotAndTheUnit) {
     run();
-    const auto unitmask = [](int k) { return formatmask(k, "####  "); };
-    const auto flow = [](float v) { return formatmask(v, "  ######.#"); };
+    const auto unitmask = [](int k) { return maskfigure(k, "####  "); };
+    const auto flow = [](float v) { return maskfigure(v, "  ######.#"); };
     const std::vector<std::string> expected = {
         "  Node Gas flow summary______________",
         "Flow added from duct  " + unitmask(9) + flow(600),
@@ -181,7 +182,7 @@ TEST_F(HubBalances, NodeGasFlowSummaryExaminesEverySlotAndTheUnit) {
         "Flow added from unit vent " + unitmask(5) + flow(2000),
         // Its own duct takes its 400 at the end of its line, not here.
         // 600 + 850 + 800 - 30 - 20 + 2000
-        "balance gas flow       " + formatmask(4200.0f, "   ######.#") + " cc/s",
+        "balance gas flow       " + maskfigure(4200.0f, "   ######.#") + " cc/s",
     };
     const std::vector<std::string> all = lines();
     auto first = std::find(all.begin(), all.end(), expected[0]);
@@ -347,10 +348,10 @@ TEST_F(BalanceEdges, NoUpstreamUnitsAndEmptySlots) {
     EXPECT_NEAR(num(c[3]), -2, 1e-9);
     // The summary still lists the unit, its vent and the balance.
     const std::string own = linestarting(report(), "Flow added from line downstream ");
-    EXPECT_EQ(own, "Flow added from line downstream " + formatmask(1, "####  ") + formatmask(-500.0f, "  ######.#"));
+    EXPECT_EQ(own, "Flow added from line downstream " + maskfigure(1, "####  ") + maskfigure(-500.0f, "  ######.#"));
     EXPECT_FALSE(linestarting(report(), "Flow added from unit vent ").empty());
     EXPECT_EQ(linestarting(report(), "balance gas flow       "),
-              "balance gas flow       " + formatmask(-400.0f, "   ######.#") + " cc/s");
+              "balance gas flow       " + maskfigure(-400.0f, "   ######.#") + " cc/s");
 }
 
 // The air the unit lets out (gmunit) leaves the node: its rows carry the
@@ -366,7 +367,7 @@ TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     const std::vector<std::string> c = rowof("air let out from unit");
     ASSERT_EQ(c.size(), 6u);
     const double air = 0.001 * (25 + 273.0) * 22.4 / 273; // L/s at the one molar volume: 22.4 L/mol at 273 K
-    EXPECT_EQ(c[2], formatmask(0.0, "#.###E+00"));
+    EXPECT_EQ(c[2], maskfigure(0.0, "#.###E+00"));
     EXPECT_NEAR(num(c[3]), -air, 1e-5); // four digits
     const std::vector<std::string> after = rowof("TOTAL loading at node");
     EXPECT_EQ(after[2], before[2]);
@@ -386,7 +387,7 @@ TEST_F(BalanceEdges, ZeroLoadingIsToldOnceAndTypeZeroNotAtAll) {
     run();
     ASSERT_EQ(w.headless.messages.shown.size(), 1u);
     EXPECT_EQ(w.headless.messages.shown[0].text, "Calculate set?: the loading is zero");
-    EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate .");
+    EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate 0");
 
     u.type = 0;
     run();
@@ -494,15 +495,15 @@ TEST_F(BalanceEdges, OpenUnitBooksItsEmissionAndVentOnce) {
     // Flows: 1 (waste) + 1 (vent) + 0 - 1 (liquid on) - 1 (the vent's air
     // leaving at the surface, signed as it leaves).
     EXPECT_EQ(c[3], "-1.E+00");
-    EXPECT_EQ(t[3], ".E+00");
-    EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate .");
+    EXPECT_EQ(t[3], "0E+00");
+    EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate 0");
     // The vent's air leaves at the open surface: the gas flows close.
     EXPECT_EQ(rowof("air emissions")[3], "1");
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");
     EXPECT_EQ(linestarting(report(), "Flow to atm. at open unit surface "),
-              "Flow to atm. at open unit surface " + formatmask(1, "####  ") + formatmask(-1000.0f, "  ######.#"));
+              "Flow to atm. at open unit surface " + maskfigure(1, "####  ") + maskfigure(-1000.0f, "  ######.#"));
     EXPECT_EQ(linestarting(report(), "balance gas flow       "),
-              "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
+              "balance gas flow       " + maskfigure(0.0f, "   ######.#") + " cc/s");
 }
 
 // A lift station: the pump draws 12 L/s of air in through its vent and lets
@@ -515,11 +516,11 @@ TEST_F(BalanceEdges, LiftStationCountsItsHeadspaceAirOnce) {
     EXPECT_EQ(rowof("air let out to atmosphere")[3], "12");
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");
     EXPECT_EQ(linestarting(report(), "Flow to atmosphere from unit  "),
-              "Flow to atmosphere from unit  " + formatmask(-12000.0f, "  ######.#"));
+              "Flow to atmosphere from unit  " + maskfigure(-12000.0f, "  ######.#"));
     EXPECT_EQ(linestarting(report(), "Flow from atmosphere to unit"), "");
     EXPECT_EQ(linestarting(report(), "balance gas flow       "),
-              "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
-    EXPECT_EQ(rowof("TOTAL loading at node")[3], ".E+00");
+              "balance gas flow       " + maskfigure(0.0f, "   ######.#") + " cc/s");
+    EXPECT_EQ(rowof("TOTAL loading at node")[3], "0E+00");
 }
 
 } // namespace

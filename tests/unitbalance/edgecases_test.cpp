@@ -46,21 +46,21 @@ TEST(UnitBalanceEdges, NoUnitsGiveTheHeadingsZeroTotalsAndNoFractionLines) {
         "         (g/s)          (g/s)          (g/s)          (g/s)",
         rule,
         rule,
-        "TOTAL AIR                              . E+00",
-        "TOTAL REMOVAL                          . E+00",
+        "TOTAL AIR                              0 E+00",
+        "TOTAL REMOVAL                          0 E+00",
         "@NEW PAGE",
         "No.      waste in        air           remove         flow out",
         "         (g/s)          (g/s)          (g/s)          (g/s)",
         rule,
         rule,
-        "TOTALS                  . E+00         . E+00         . E+00 *",
+        "TOTALS                  0 E+00         0 E+00         0 E+00 *",
         "Total inlet loading of compound from waste  0 g/s.",
         "@NEW PAGE",
         "No.      name                          open           flow sum",
         "                                                      (cc/s)",
         rule,
         rule,
-        "Total headspace flow material balance  .  cc/s.",
+        "Total headspace flow material balance  0  cc/s.",
         "@NEW PAGE",
         "No.      y up            yvent         yline          yout      gas",
         "                                                                (cc/s)",
@@ -87,25 +87,25 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
     };
     const Case cases[] = {
         {"gas out as computed", [&](ResultProject& p) { collection(p); }, " 1 air:",
-         " 1 air:  . E+00         3.91 E-04      . E+00"},
+         " 1 air:  0 E+00         3.91 E-04      0 E+00"},
         {"vent design mode 2: the gas out as in every mode (it was left out, and the row did not close)",
          [&](ResultProject& p) {
              collection(p);
              p.session->project.generalSettings().venttargetmode() = 2;
          },
-         " 1 air:", " 1 air:  . E+00         3.91 E-04      . E+00"},
+         " 1 air:", " 1 air:  0 E+00         3.91 E-04      0 E+00"},
         {"an end of line emission stops the line gas",
          [&](ResultProject& p) { collection(p).eendofline = 0.001f; }, " 1 air:",
-         " 1 air:  . E+00         . E+00         . E+00"},
+         " 1 air:  0 E+00         0 E+00         0 E+00"},
         {"the gas vent links bring comes in",
          [&](ResultProject& p) { collection(p).vup = 0.001f; }, " 1 air:",
-         " 1 air:  1. E-03        3.91 E-04      . E+00"},
+         " 1 air:  1. E-03        3.91 E-04      0 E+00"},
         {"a vent link hands on all it carries: its gas goes out where it arrives",
          [](ResultProject& p) {
              p.unit(1, 16, 2, "duct").startunit = 3;
              p.results(1).vup = 0.001f;
          },
-         " 1 air:", " 1 air:  1. E-03        1. E-03        . E+00"},
+         " 1 air:", " 1 air:  1. E-03        1. E-03        0 E+00"},
         // 0.2 mol/s x 1e-5 x 78.11 = 1.5622e-4 g/s arrive; the unit gives
         // 1e-4 of it to the air at its inlet, part of its emission.
         {"the gas of the lines that end here comes in where the inlet gives some to the air",
@@ -117,7 +117,7 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              r.gmtoup = 0.1f;
              r.ytoup = 1e-5f; // 7.811e-5 back up the lines
          },
-         " 1 air:", " 1 air:  1.56 E-04      4.69 E-04      . E+00"},
+         " 1 air:", " 1 air:  1.56 E-04      4.69 E-04      0 E+00"},
         // 0.5 mol/s x 2e-4 x 78.11 = 7.811e-3 g/s go on through the link.
         {"a steam stripper's vapour leaves through its vent link",
          [](ResultProject& p) {
@@ -128,7 +128,7 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              p.results(2).gmvent = 0.5f;
              p.results(2).yvent = 2e-4f;
          },
-         " 1 air:", " 1 air:  . E+00         7.81 E-03      . E+00"},
+         " 1 air:", " 1 air:  0 E+00         7.81 E-03      0 E+00"},
         // 0.5 g/s in: 0.125 emitted (all of it through the gas exit, vout),
         // 0.125 biodegraded, 0.25 kept: removal 0.375, the row closes.
         {"a landfill keeps what it does not emit or degrade, and its gas exit is its emission",
@@ -140,7 +140,7 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              r.crem = 0.125f;
              r.fremain = 0.25f;
          },
-         "  water", "  water  5. E-01        . E+00         3.75 E-01      . E+00"},
+         "  water", "  water  5. E-01        0 E+00         3.75 E-01      0 E+00"},
         // Gas that comes up into the line's end brings the load the unit
         // below gives it up with (its vout).
         {"a negative line gas flow comes in",
@@ -150,36 +150,36 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              r.vout = -3.9055e-4f;
          },
          " 1 air:",
-         " 1 air:  3.91 E-04      . E+00         . E+00"},
+         " 1 air:  3.91 E-04      0 E+00         0 E+00"},
         {"type 20 shows its vent as its gas",
          [](ResultProject& p) {
              unitrec& u = p.unit(1, 20, 1);
              u.vent = 12.5f;
              u.uvent = 3;
          },
-         " 1>", " 1> 1    *. E+00        \\/. E+00       . E+00         . E+00    12.5"},
+         " 1>", " 1> 1    *0 E+00        \\/0 E+00       0 E+00         0 E+00    12.5"},
         {"other types show the line's air flow",
          [](ResultProject& p) {
              unitrec& u = p.unit(1, 3, 1);
              u.vent = 12.5f;
              u.uvent = 3;
          },
-         " 1>", " 1> 1    *. E+00        \\/. E+00       . E+00         . E+00    3."},
+         " 1>", " 1> 1    *0 E+00        \\/0 E+00       0 E+00         0 E+00    3."},
         {"marks at exactly 0.001 and 2", [](ResultProject& p) {
              p.unit(1, 3, 1).vent = 2;
              p.results(1).gmup = 0.001f;
          },
-         " 1>", " 1> 1    *. E+00        *. E+00        . E+00         . E+00    ."},
+         " 1>", " 1> 1    *0 E+00        *0 E+00        0 E+00         0 E+00    0"},
         {"marks at exactly -0.001 and -2", [](ResultProject& p) {
              p.unit(1, 3, 1).vent = -2;
              p.results(1).gmup = -0.001f;
          },
-         " 1>", " 1> 1    *. E+00        *. E+00        . E+00         . E+00    ."},
+         " 1>", " 1> 1    *0 E+00        *0 E+00        0 E+00         0 E+00    0"},
         {"marks beyond them", [](ResultProject& p) {
              p.unit(1, 3, 1).vent = -2.5f;
              p.results(1).gmup = -0.0011f;
          },
-         " 1>", " 1> 1    <. E+00        ^. E+00        . E+00         . E+00    ."},
+         " 1>", " 1> 1    <0 E+00        ^0 E+00        0 E+00         0 E+00    0"},
         {"open and node state", [](ResultProject& p) {
              p.unit(1, 3, 1, "sump").open = 1;
              p.node(1).nodestate = 3;
@@ -190,14 +190,14 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              p.unit(1, 3, 1);
              p.unit(3, 46, 3);
          },
-         " 1", " 1 air:  . E+00         . E+00         . E+00"},
+         " 1", " 1 air:  0 E+00         0 E+00         0 E+00"},
         {"a negative hub loss is neither added nor printed, a negative unit loss added only",
          [](ResultProject& p) {
              p.unit(1, 3, 1);
              p.results(1).ehub = -0.5f;
              p.results(1).eunit = -0.25f;
          },
-         " 1: 3", " 1: 3    . E+00         -2.5 E-01      . E+00         . E+00"},
+         " 1: 3", " 1: 3    0 E+00         -2.5 E-01      0 E+00         0 E+00"},
         {"a GAS inlet adds its load, a DIVERT inlet is taken out", [](ResultProject& p) {
              p.waste(1, 1, "GAS", 100, 25);
              p.waste(2, 2, "DIVERT", 5);
@@ -206,7 +206,7 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              u.waste2 = 2;
              p.results(1).cwaste = 0.011f; // 0.011 - 2 x 5 / 1000 + 3.195e-4
          },
-         " 1: 3", " 1: 3    1.32 E-03      . E+00         . E+00         . E+00"},
+         " 1: 3", " 1: 3    1.32 E-03      0 E+00         0 E+00         0 E+00"},
     };
     for (const Case& k : cases) {
         ResultProject p;
@@ -273,8 +273,8 @@ TEST(UnitBalanceEdges, AFourHundredUnitProjectKeepsEveryLine) {
     // mole fractions: 3 + 400 + rule (404).
     EXPECT_EQ(r.reportcount, 6 + 804 + 3207 + 408 + 38 + 406 + 404);
     const std::vector<std::string> lines = shownlines(r);
-    EXPECT_EQ(lineStarting(lines, " 400 air:"), " 400 air:. E+00         . E+00         . E+00");
-    EXPECT_EQ(lineStarting(lines, " 400: 46"), " 400: 46 . E+00         7. E-03        . E+00         . E+00");
+    EXPECT_EQ(lineStarting(lines, " 400 air:"), " 400 air:0 E+00         0 E+00         0 E+00");
+    EXPECT_EQ(lineStarting(lines, " 400: 46"), " 400: 46 0 E+00         7. E-03        0 E+00         0 E+00");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" 400", 0) == 0; }),
               5);
     EXPECT_EQ(lineStarting(lines, "400.unit"), "400.unit                0.          0.          0.          0.          0.           0.");

@@ -62,8 +62,8 @@ TEST(UnitBalanceNitrogen, NitrogenBalanceAndEmissionsOfAmmonia) {
         "Unit                    waste in     add        remove      remaining",
         "                        (g/s)       (g/s)       (g/s)       (g/s)",
         "________________________________________________________________________________",
-        " 1:barn                 1.2E-01     5.E-02      2.E-02      .E+00       (0.15)",
-        " 2:outfall              .E+00       .E+00       .E+00       1.3E-01     (0.13)",
+        " 1:barn                 1.2E-01     5.E-02      2.E-02      0E+00       (0.15)",
+        " 2:outfall              0E+00       0E+00       0E+00       1.3E-01     (0.13)",
         "________________________________________________________________________________",
         "TOTALS                  1.2 E-01    5. E-02     2. E-02     1.3 E-01",
         "Total inlet loading and generation of organic N 1.7 E-01 g/s.",
@@ -82,9 +82,11 @@ TEST(UnitBalanceNitrogen, NitrogenBalanceAndEmissionsOfAmmonia) {
         "The total nitrogen compound emissions are 0.023 g/s",
         "The total nitrogen waste loading is 0.17 g/s: organic N 0.17 g/s and the ammonia N the wastes bring 0. g/s",
         "The nitrogen fixation rate is 0.001 g/s as N",
+        "The ammonia the units remove (converted, to control devices, with solids) is 0. g N/s",
         "The residual ammonia in the waste is 0.028 g N/s (0.034 g NH3/s)",
         "The residual organic nitrogen in the waste is 0.13 g N/s",
         "The fraction of nitrogen as emissions 0.13529",
+        "The fraction of nitrogen removed as ammonia 0.",
         "The fraction of nitrogen remaining in the waste 0.92941",
         "Fraction error in overall nitrogen balance -.064706",
         "@NEW PAGE",
@@ -107,13 +109,14 @@ TEST(UnitBalanceNitrogen, EmptyTableAndNoNitrogenInput) {
         for (auto& row : f.session->calc.nitrogentable) row.fill(0);
         f.run();
         const std::vector<std::string> table = f.from("NITROGEN COMPOUND EMISSIONS g/s as N");
-        ASSERT_GE(table.size(), 8u);
-        // No livestock rows; the exit's row holds the ammonia left in its
-        // water.
-        EXPECT_EQ(table[4], "2.outfall               0.          0.          0.          0.          0.028        0.        0.");
-        EXPECT_EQ(table[5], std::string(80, '_'));
-        EXPECT_EQ(table[6], "Totals                  0.          0.          0.          0.          0.028   0.");
-        EXPECT_EQ(table[7], "The total nitrogen compound emissions are 0. g/s");
+        ASSERT_GE(table.size(), 9u);
+        // No species released; the barn's row holds the ammonia it emits,
+        // the exit's the ammonia left in its water.
+        EXPECT_EQ(table[4], "1.barn                  0.014       0.          0.          0.          0.           0.001     8.23529");
+        EXPECT_EQ(table[5], "2.outfall               0.          0.          0.          0.          0.028        0.        0.");
+        EXPECT_EQ(table[6], std::string(80, '_'));
+        EXPECT_EQ(table[7], "Totals                  0.014       0.          0.          0.          0.028   0.001");
+        EXPECT_EQ(table[8], "The total nitrogen compound emissions are 0.014 g/s");
         // The balance still lists both units.
         EXPECT_EQ(f.from("NITROGEN BALANCE")[5].substr(0, 10), " 2:outfall");
     }
@@ -125,7 +128,7 @@ TEST(UnitBalanceNitrogen, EmptyTableAndNoNitrogenInput) {
         f.run();
         const std::vector<std::string> balance = f.from("NITROGEN BALANCE");
         ASSERT_GE(balance.size(), 10u);
-        EXPECT_EQ(balance[8], "Total inlet loading and generation of organic N . E+00 g/s.");
+        EXPECT_EQ(balance[8], "Total inlet loading and generation of organic N 0 E+00 g/s.");
         EXPECT_EQ(balance[9], "@NEW PAGE");
         const std::vector<std::string> table = f.from("NITROGEN COMPOUND EMISSIONS g/s as N");
         ASSERT_GE(table.size(), 9u);
@@ -155,7 +158,7 @@ TEST(UnitBalanceNitrogen, ABatchRunEndsAsTheBatchOutputExpects) {
         f.run();
         const std::vector<std::string> all = shownlines(f.report());
         EXPECT_EQ(all.back(), std::string(80, '_'));
-        EXPECT_EQ(all[all.size() - 2], " 2> 2    *. E+00        *. E+00        . E+00         . E+00    .");
+        EXPECT_EQ(all[all.size() - 2], " 2> 2    *0 E+00        *0 E+00        0 E+00         0 E+00    0");
         EXPECT_TRUE(f.host->log.empty());
         for (const auto& l : all) EXPECT_NE(l, "NITROGEN BALANCE");
     }

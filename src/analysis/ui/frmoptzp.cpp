@@ -236,6 +236,10 @@ void FrmOptzp::build() {
         label5_[r] = label("Label5", QStringLiteral("Label5"), i, 780, top + 20, 2300);
         text2_[r] = box("Text2", 3120, 700, "These values are the measured values for the unit exit concentration.");
         label9_[r] = label("Label9", QStringLiteral("Label9"), i, 3880, top + 20, 5160);
+        label9_[r]->setToolTip(QStringLiteral(
+            "f bio: the share biodegraded. frem: what leaves the unit in its water over what entered it (its "
+            "water and the gas it takes in); above 1 the water took compound up from the line's gas. fr agit: "
+            "the share of the surface the aerators agitate (mix tanks and aerated basins only)."));
         text5_[r] = box("Text5", 9100, 700, "This is the fraction of recycle that is used, 0 =not apply.");
         connect(text3_[r], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             optimizer_.form.text3[static_cast<std::size_t>(i)] = fromQString(t);
@@ -287,7 +291,12 @@ void FrmOptzp::build() {
                    "Use this button to save the optimization data so that it can be stored with this project's "
                    "files."),
             &QPushButton::clicked, this, [this] { optimizer_.updatecompound(); });
-    connect(button("Command7", "Update units", next(1500), kButtonsTop, 1500), &QPushButton::clicked, this,
+    // It stores the rows and variables 3 to 8 in the settings record: no
+    // unit changes.
+    connect(button("Command7", "Store rows", next(1500), kButtonsTop, 1500,
+                   "Use this button to store the target rows and the values of variables 3 to 8 with this "
+                   "project's files; no unit is changed."),
+            &QPushButton::clicked, this,
             [this] { optimizer_.updateunits(); });
     command1_ = button("Command1", "Evaluate", next(1100), kButtonsTop, 1100,
                        "Recalculate with input values to the left: only the ticked values above are applied, "

@@ -78,7 +78,7 @@ void emissionfactors(ReportContext& c) {
         s.calc.compoundindex = 1;
         updatefirst(c);
         Engine e = c.engine();
-        const NumberMask total("#.####"), share("   #.####"), removal(" #.####");
+        const FigureMask total("#.####"), share("   #.####"), removal(" #.####");
         const long last = s.databases.compounds.recordCount();
         ScanRun run(s, 1);
         run.total(last);
@@ -98,7 +98,7 @@ void emissionfactors(ReportContext& c) {
             if (compoundstopped(c)) continue;
             const compoundsumrec sums = c.sums.findsums(e);
             std::string line = lineimage(100);
-            writecolumn(line, 1, formatmask(k.number, "####"));
+            writecolumn(line, 1, maskfigure(k.number, "####"));
             writecolumn(line, 6, trimright(k.name));
             writecolumn(line, 46, total.apply(sums.sumEmis));
             writecolumn(line, 56, share.apply(sums.sumcollect));
@@ -107,7 +107,7 @@ void emissionfactors(ReportContext& c) {
             writecolumn(line, 66, share.apply(static_cast<float>(settled(sums.sumEmis - sums.sumcollect, 0.00005))));
             writecolumn(line, 76, removal.apply(sums.sumRemov));
             writecolumn(line, 85, cas);
-            writecolumn(line, 98, formatmask(hascode, "#"));
+            writecolumn(line, 98, maskfigure(hascode, "#"));
             r.printline(line + note);
         }
         if (run.stopped()) r.printline(stoppedline);
@@ -155,7 +155,7 @@ void compoundlistscan(ReportContext& c) {
         KeptResults kept(s.project, s.calc, *s.calcwindow);
         Engine e = c.engine();
         const CssNumbers list = parseCss(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
+        const FigureMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
         const long last = s.databases.compounds.recordCount();
         bool any = false;
         // The items left out, with their lines and why, told after the table

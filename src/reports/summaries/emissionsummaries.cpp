@@ -107,7 +107,7 @@ void unittable(ReportContext& c, const std::vector<int>& positions, const UnitTa
             for (int idx = b; idx <= last && !emits; ++idx) emits = valueat(emissions, idx, col) > 0;
             if (!emits) continue;
             std::string line = lineimage(tablewidth);
-            writecolumn(line, 1, formatmask(unit, "###"));
+            writecolumn(line, 1, maskfigure(unit, "###"));
             writecolumn(line, 5, s.project.units[at(unit)].name.str());
             for (int idx = b; idx <= last; ++idx) {
                 const double v = valueat(table, idx, col);
@@ -204,8 +204,21 @@ std::vector<int> numberedpositions(const Session& session, int count) {
 
 double settled(double v, double resolution) { return std::fabs(v) < resolution ? 0.0 : v; }
 
-void keptline(Report& r, long column, const NumberMask& mask, double kept) {
+void keptline(Report& r, long column, const FigureMask& mask, double kept) {
     if (settled(kept, 0.00005) > 0) r.printcols(1, "  kept in a landfill, waste pile or soil", column, mask.apply(kept));
+}
+
+bool wasteexists(const Project& project, int w) {
+    if (w < 1 || w > lastWaste) return false;
+    const wasterec& waste = project.wastes[at(w)];
+    if (!trimends(waste.name.str()).empty() || waste.flow != 0) return true;
+    for (float c : waste.conc)
+        if (c != 0) return true;
+    for (int u = 1; u <= project.unitcount && u <= maxUnits; ++u) {
+        const unitrec& unit = project.units[at(u)];
+        if (unit.type != 0 && (unit.waste == w || unit.waste2 == w || unit.waste3 == w)) return true;
+    }
+    return false;
 }
 
 std::string fitcolumn(std::string_view text, std::size_t width) {
@@ -225,7 +238,7 @@ Prepared treatmentsummary3(ReportContext& c) {
     if (prepared == Prepared::NoExit) return prepared;
     const std::vector<int> positions = numberedpositions(s, c.host.compoundlistcount());
 
-    const NumberMask annual("###.#####"), fraction("   #.####");
+    const FigureMask annual("###.#####"), fraction("   #.####");
     double tm = 0, tc = 0, tl = 0, ce = 0, cl = 0;
     const auto row = [&](int, const compoundsumrec& sums) {
         const float load = systemload(sums);
@@ -245,7 +258,7 @@ Prepared treatmentsummary3(ReportContext& c) {
     };
     const StoppedCompounds stopped = compoundtable(c, positions, 80, 2, {36, 46, 56, 66}, row);
 
-    const NumberMask total("######.##");
+    const FigureMask total("######.##");
     r.printline(rule(50));
     if (stopped.totals()) {
         for (const char* line : summarythreelegend) r.printline(line);
@@ -259,7 +272,7 @@ Prepared treatmentsummary3(ReportContext& c) {
         correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
                            "Total loading (corrected days)         ", cl, true);
     }
-    r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
+    r.printline("TOTAL WATER FLOW                       " + maskfigure(flow, "####.##") + " L/s");
     stopped.leftout(r);
     r.printline("#");
 
@@ -293,7 +306,7 @@ Prepared treatmentsummary4(ReportContext& c) {
     if (prepared == Prepared::NoExit) return prepared;
     const int count = c.host.compoundlistcount();
 
-    const NumberMask fraction("#.####");
+    const FigureMask fraction("#.####");
     // A stopped compound's row says so: the table has no totals to leave it out of.
     // What a land unit keeps has its own line under the row, its share under
     // the share remaining at the exits, as in summary I.
@@ -320,6 +333,7 @@ Prepared treatmentsummary4(ReportContext& c) {
     // The acids and bases of every list position in mol/m3 (ppm over the
     // molecular weight); a compound without a molecular weight adds nothing.
     for (int w = 1; w <= 10; ++w) {
+        if (!wasteexists(s.project, w)) continue;
         const wasterec& waste = s.project.wastes[at(w)];
         double acid = 0, base = 0;
         for (int i = 1; i <= count && i <= lastWaste; ++i) {
@@ -360,12 +374,12 @@ Prepared allunitemissions(ReportContext& c) {
     }
     const std::vector<int> positions = figuredpositions(c.sums, numbered);
 
-    const NumberMask exponent("0.###e+##"), decimals("0.#####");
+    const FigureMask exponent("0.###e+##"), decimals("0.#####");
     for (int col = 1; col <= c.sums.columncount(); ++col) {
         const int u = c.sums.colunit(col);
         if (u <= 0 || u > maxUnits) continue;
         const unitrec& unit = s.project.units[at(u)];
-        r.printline("SUMMARY FOR EMISSIONS AT UNIT " + formatmask(u, "###0  ") + std::string(trimright(unit.name.str())) + "  " +
+        r.printline("SUMMARY FOR EMISSIONS AT UNIT " + maskfigure(u, "###0  ") + std::string(trimright(unit.name.str())) + "  " +
                     unittypetext(s, unit.type));
         r.printline(reportdate(s.platform) + "   " + reporttime(s.platform));
         r.printline("  ");

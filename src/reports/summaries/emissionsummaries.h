@@ -5,7 +5,9 @@
 // first ten wastes) and the page of every emitting unit with every compound.
 #pragma once
 
+#include "core/columnline.h"
 #include "core/numtext.h"
+#include "core/project.h"
 #include "reports/summaries/frame.h"
 
 #include <string>
@@ -45,7 +47,12 @@ double settled(double v, double resolution);
 // a waste pile or the soil of land treatment keeps: the share `kept` with
 // `mask` at the row's exit column `column`; nothing when that share prints
 // as 0.
-void keptline(Report& r, long column, const NumberMask& mask, double kept);
+void keptline(Report& r, long column, const FigureMask& mask, double kept);
+
+// Whether waste `w` (1 to lastWaste) is one of the project's: a unit takes
+// it, or it has a name, a flow or a concentration. The listings by waste
+// show these and no blank column of the grid.
+bool wasteexists(const Project& project, int w);
 
 // A text cut to fit a column of `width` characters with a blank before the
 // next column.

@@ -31,14 +31,14 @@ std::string trimmed(const std::string& t) {
 // the texts from their columns.
 std::string formrow(long width, int k, const std::string& caption) {
     std::string line = lineimage(static_cast<std::size_t>(width));
-    writecolumn(line, 1, formatmask(k, "## ") + caption);
+    writecolumn(line, 1, maskfigure(k, "## ") + caption);
     return line;
 }
 
 std::string listof(const ParamDatabase& db, long record) { return db.record(record).text1.str(); }
 
 void inletrow(Report& r, int k, int inlet) {
-    r.printline(formatmask(k, "## ") + " waste " + std::to_string(inlet) +
+    r.printline(maskfigure(k, "## ") + " waste " + std::to_string(inlet) +
                 " added to system at unit     number   \t_________  ");
 }
 
@@ -111,7 +111,7 @@ void blankunitforms(ReportContext& c) {
         const std::string list = listof(db, paramrecord::typeBase + t);
         const std::string name = unittypename(types, db, t);
         r.printline("");
-        r.printline("Form for the Description of Each Unit of Type " + formatmask(pos, "##."));
+        r.printline("Form for the Description of Each Unit of Type " + maskfigure(pos, "##."));
         r.printline("");
         r.printline("Type of unit is " + name);
         if (name.find("reserved") == std::string::npos) {
@@ -168,7 +168,7 @@ void unitdescriptionforms(ReportContext& c) {
     for (int k = 1; k <= 20; ++k) {
         const int e = listposition(general, k);
         if (e <= 0) continue;
-        r.printline(valuerow(formatmask(k, "## ") + db.record(e).caption.str(), textof(k)));
+        r.printline(valuerow(maskfigure(k, "## ") + db.record(e).caption.str(), textof(k)));
     }
     r.printline("  ");
     r.printline("#");
@@ -184,7 +184,7 @@ void unitdescriptionforms(ReportContext& c) {
         for (int k = 1; k <= 18; ++k) {
             const int e = listposition(list, k);
             if (e <= 0) continue;
-            std::string head = formatmask(k, "## ") + formatmask(e, "### ") + db.record(e).caption.str();
+            std::string head = maskfigure(k, "## ") + maskfigure(e, "### ") + db.record(e).caption.str();
             if (k == 1) head += numtext(i);
             r.printline(valuerow(head, textof(k)));
         }

@@ -1,6 +1,7 @@
 #include "reports/summaries/plantbalance.h"
 
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
@@ -63,7 +64,7 @@ void activatedsludgesummary(ReportContext& c) {
     r.printline("  ");
     r.printline("  ");
 
-    const NumberMask fraction("#.####"), hours("###.###");
+    const FigureMask fraction("#.####"), hours("###.###");
     const Project& p = s.project;
     const int last = p.unitcount < maxUnits ? p.unitcount : maxUnits;
     auto unitrow = [&](int u, const std::string& c35, const std::string& c45, const std::string& c55,
@@ -157,16 +158,17 @@ void activatedsludgesummary(ReportContext& c) {
         const bool flows = res.uwflow > 0;
         const std::string inlet = flows ? fmtnum(realconcentration(res.cin / res.uwflow * 1000)) : std::string();
         const std::string outlet = flows ? fmtnum(realconcentration(res.cout / res.uwflow * 1000)) : std::string();
-        std::string unitfe;
-        double D = 0;
+        // Before any unit with a waste addition (C still 0) neither share
+        // has a base: both cells stay blank, never a 0 that is no share.
+        std::string unitfe, total;
         if (C > 0) {
             unitfe = fmtnum(res.cin >= traceLoad ? static_cast<double>(res.e) / res.cin : 0.0);
             E += res.e;
             const double reached = std::max(C, balanceofunit(p, s.calc, u, near).entering + T);
-            D = reached > 0 ? E / reached : 0.0;
+            total = fmtnum(reached > 0 ? E / reached : 0.0);
             T += static_cast<double>(res.e) + res.crem;
         }
-        unitrow(u, inlet, outlet, unitfe, fmtnum(D));
+        unitrow(u, inlet, outlet, unitfe, total);
     }
     r.printline("* fe tot is the total fraction emitted based on the last waste addition.");
     r.printline("  (unit number sequence)");
@@ -205,7 +207,7 @@ void compoundmaterialbalance(ReportContext& c) {
     r.printcols(1, "", 10, "", 35, "(g/s)", 45, "(g/s)", 55, "(g/s)", 65, "(g/s)");
     r.printline(rule(80));
 
-    const NumberMask load("#.## E+00"), annual("##0.### Mg emis/yr.");
+    const FigureMask load("#.## E+00"), annual("##0.### Mg emis/yr.");
     const int last = p.unitcount < maxUnits ? p.unitcount : maxUnits;
     float F = 0, E = 0, B = 0, X = 0, R = 0;
     auto exitload = [&](int u) { return p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f; };
@@ -259,10 +261,10 @@ void compoundmaterialbalance(ReportContext& c) {
             r.printline("Total emissions per total flow  " + fmtnum(E / Q) + " g/L (" + fmtnum(perMillionGallons) +
                         " lb/million gal.)");
         }
-        r.printline("Total loading of compound   " + formatmask(F, "#.#### g/s. ") +
-                    formatmask(F * megagramsPerYear365, "(##0.### Mg/yr.)") +
-                    formatmask(F * poundsPerYear, "(##0.### lb/yr.)"));
-        r.printline("Total fraction air emissions   " + formatmask(E / F, "#.####"));
+        r.printline("Total loading of compound   " + maskfigure(F, "#.#### g/s. ") +
+                    maskfigure(F * megagramsPerYear365, "(##0.### Mg/yr.)") +
+                    maskfigure(F * poundsPerYear, "(##0.### lb/yr.)"));
+        r.printline("Total fraction air emissions   " + maskfigure(E / F, "#.####"));
         // A balance that closes to within single precision shows 0.
         const float M = static_cast<float>(settled(F - E - X - R, 0.5e-6 * F));
         r.printline("MATERIAL BALANCE  " + numtext(M) + "   PERCENT DIFFERENCE = " + numtext(100 * M / F));
@@ -273,7 +275,7 @@ void compoundmaterialbalance(ReportContext& c) {
     r.printline("  removal is compound conversion in the system.");
     r.printline("@NEW PAGE");
 
-    const NumberMask fraction("#.####");
+    const FigureMask fraction("#.####");
     r.printcols(1, "No.", 10, "Name", 35, " air", 45, "exit", 55, "removal", 65, " ");
     // The empty last text stands past "(fbio+fcont)", which its tab would cut at 65.
     r.printcols(1, "", 10, "", 35, "(fe)", 45, "(fo)", 55, "(fbio+fcont)", 68, "");
@@ -282,7 +284,9 @@ void compoundmaterialbalance(ReportContext& c) {
     for (int u = 1; F > 0 && u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         if (unit.type == 0) continue;
-        const float a = calc.unitresults[at(u)].e / F, x = exitload(u) / F, m = removal(u) / F;
+        // A share of traces alone is none.
+        const auto a = static_cast<float>(realload(calc.unitresults[at(u)].e) / F),
+                   x = static_cast<float>(realload(exitload(u)) / F), m = static_cast<float>(realload(removal(u)) / F);
         r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, fraction.apply(a), 45, fraction.apply(x), 55,
                     fraction.apply(m), 65, "");
         fe += a;

@@ -23,7 +23,7 @@ constexpr int ammonia = 75;
 // g/s to lb/yr over a 365.25-day year with 453.6 g per lb.
 constexpr double poundsPerYear = 365.25 * 24 * 3600 / 453.6;
 
-std::string scientific(double v) { return formatmask(v, "scientific"); }
+std::string scientific(double v) { return maskfigure(v, "scientific"); }
 
 // Summary I's error column of a compound without load, as wide as the
 // error mask's text.
@@ -100,7 +100,7 @@ Prepared treatmentsummary1(ReportContext& c) {
     const Prepared prepared = preparesums(c);
     if (prepared == Prepared::NoExit) return prepared;
 
-    const NumberMask emis(" #.#####"), remov("  #.####"), exit(" #.####"), ads("0.0000  "), error(" 0.0000    ("),
+    const FigureMask emis(" #.#####"), remov("  #.####"), exit(" #.####"), ads("0.0000  "), error(" 0.0000    ("),
         annual("0.00E+00 Mg/yr)");
     double w = 0, h = 0;
     StoppedCompounds stopped;
@@ -171,7 +171,7 @@ Prepared treatmentsummary2(ReportContext& c) {
     const Prepared prepared = preparesums(c);
     if (prepared == Prepared::NoExit) return prepared;
 
-    const NumberMask fraction("   #.#####"), perday("   #.#####"), ppmw(" ######.###");
+    const FigureMask fraction("   #.#####"), perday("   #.#####"), ppmw(" ######.###");
     double e = 0, t = 0, g = 0, ce = 0, cl = 0;
     StoppedCompounds stopped;
     const int count = c.host.compoundlistcount();
@@ -201,7 +201,7 @@ Prepared treatmentsummary2(ReportContext& c) {
         cl += static_cast<double>(sums.sumannual) * sums.sumWaste;
     }
 
-    const NumberMask annual("######.##");
+    const FigureMask annual("######.##");
     r.printline(rule(50));
     if (stopped.totals()) {
         r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + scientific(e) + " g/s air emissions");
@@ -214,7 +214,7 @@ Prepared treatmentsummary2(ReportContext& c) {
         correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
                            "Total loading (corrected days)         ", cl, true);
     }
-    r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
+    r.printline("TOTAL WATER FLOW                       " + maskfigure(flow, "####.##") + " L/s");
     stopped.leftout(r);
 
     if (s.window.autonamemode == 1) return prepared;

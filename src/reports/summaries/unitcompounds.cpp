@@ -1,6 +1,7 @@
 #include "reports/summaries/unitcompounds.h"
 
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/keptresults.h"
@@ -75,7 +76,7 @@ Prepared unitairemissions(ReportContext& c) {
     r.printcols(1, "", 5, "", 40, "(g/s)", 50, "", 60, "", 70, "(g/s)");
     r.printline("  ");
 
-    const NumberMask load("####.####"), fraction("#.#####");
+    const FigureMask load("####.####"), fraction("#.#####");
     double L = 0, E = 0;
     StoppedCompounds stopped;
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
@@ -94,7 +95,7 @@ Prepared unitairemissions(ReportContext& c) {
     r.printline("");
     if (stopped.totals()) {
         r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
-        r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+        r.printline(" The total air emissions are " + maskfigure(E * megagramsPerYear, "#####.## Mg/yr"));
         // What the two shares divide: all that enters the unit, the
         // loading, and the load its water brings.
         for (const char* line : feairlegend) r.printline(std::string(" ") + line);
@@ -121,7 +122,7 @@ Prepared unitcompoundloading(ReportContext& c) {
     r.printcols(1, "", 5, "", 40, "(g/s)", 50, "(ppmw)", 60, "(ppmw)", endcolumn, "");
     r.printline("  ");
 
-    const NumberMask load("####.####"), ppmw("######.## ");
+    const FigureMask load("####.####"), ppmw("######.## ");
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
         const float wflow = s.project.units[at(u)].wflow;
@@ -143,7 +144,7 @@ Prepared unitloadingsummary(ReportContext& c) {
     Report& r = s.report;
     countedopening(r, "0");
 
-    const NumberMask load("#.## E+00"), share("#.######"), removal("#.#######");
+    const FigureMask load("#.## E+00"), share("#.######"), removal("#.#######");
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec& sums) {
         r.printline("         WASTEWATER UNIT LOADING  " + reportdate(s.platform));
         r.printline("  " + s.project.sysdesc.maintitle.str() + "   " + listcompound(s, i).name);
@@ -164,8 +165,8 @@ Prepared unitloadingsummary(ReportContext& c) {
             double waste = 0, formed = 0;
             unitsystemloads(s.project, s.calc, u, waste, formed);
             r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 10, unit.name.str(), 45,
-                        load.apply(realload(waste + formed)), 55, share.apply(res.e / P), 65,
-                        removal.apply(removedload(res) / P), 75, share.apply(res.exitload / P));
+                        load.apply(realload(waste + formed)), 55, share.apply(realload(res.e) / P), 65,
+                        removal.apply(realload(removedload(res)) / P), 75, share.apply(realload(res.exitload) / P));
         }
         const rowshares shares = rowsharesof(sums);
         r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(P), 55, share.apply(shares.air), 65,
@@ -199,7 +200,7 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     const int u = *unit;
     if (u < 1 || u > maxUnits) return Prepared::Ready;
 
-    r.printline("The selected unit is " + formatmask(u, "####  ") + s.project.units[at(u)].name.str());
+    r.printline("The selected unit is " + maskfigure(u, "####  ") + s.project.units[at(u)].name.str());
     // Each column leaves a blank after the widest text of the one before it
     // (a concentration such as "-8.535e-07" has ten characters, a share
     // " 1.147e-12" ten, fbio eight), so that no tab of a column, nor the
@@ -213,7 +214,7 @@ Prepared unitconcentrationsummary(ReportContext& c) {
 
     const int type = s.project.units[at(u)].type;
     const bool collection = type >= 3 && type <= 12;
-    const NumberMask bio("  #.###");
+    const FigureMask bio("  #.###");
     double A = 0;
     std::string lastfe;
     StoppedCompounds stopped;
@@ -245,7 +246,7 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     if (lastfe != "*") {
         r.printline(rule(50));
         if (stopped.totals())
-            r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
+            r.printline("TOTAL ALL COMPOUNDS                    " + maskfigure(A, "scientific") + " g/s air emissions");
         stopped.leftout(r);
         // What the shares divide: fe air all that enters the unit, as the
         // all-unit report divides it.

@@ -2,6 +2,7 @@
 
 #include "collection/ventnetwork.h"
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "collection/stage.h"
@@ -280,7 +281,7 @@ void lineoilsolids(ReportContext& c) {
     // line's water flow (L/s) times 1000 g/L.
     columnheadings(s, "  A LISTING OF OIL AND SOLIDS IN LINES", "                      units of flow in g/s", 1, "No.", 5,
                    "Name", 30, "Oil", 40, "Solids", 50, "Diss.Solids", 64, "Biomass   Water (g/s)");
-    const NumberMask flow("#.##e+00");
+    const FigureMask flow("#.##e+00");
     unitrows(c, false, [&](int u, const unitrec& unit) {
         r.printcols(1, numtext(u), 5, unit.name.str(), 30, flow.apply(unit.oil), 40, flow.apply(unit.solids), 50,
                     flow.apply(unit.dissol), 64, fmtnum(unit.sludge) + "     " + flow.apply(unit.wflow * 1000));

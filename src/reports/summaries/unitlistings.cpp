@@ -1,6 +1,7 @@
 #include "reports/summaries/unitlistings.h"
 
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/partition.h"
 #include "engine/emittedloads.h"
@@ -93,7 +94,7 @@ void collectionfe(ReportContext& c) {
     // drops, at the unit (its vent or opening, a treatment unit's surface or
     // exhaust) and along its line.
     // (A transfer as small as a line's shows in the report number text.)
-    const NumberMask fraction("#.#####"), load("#.##e+00");
+    const FigureMask fraction("#.#####"), load("#.##e+00");
     double air = 0, waste = 0;
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
@@ -109,21 +110,21 @@ void collectionfe(ReportContext& c) {
         const double line = collection ? paths.line : 0.0;
         const double atunit = collection ? paths.vent : part.emitted;
         const auto share = [&](double g) {
-            return fraction.figure(part.entering > 0 ? realload(g) / part.entering : 0.0);
+            return fraction.apply(part.entering > 0 ? realload(g) / part.entering : 0.0);
         };
         // A line whose water takes up compound from the gas shows what it
         // takes up, where it lets none out.
         const bool takesup = collection && !(realload(line) > 0) && realload(res.cmtr) > 0;
         r.printcols(1, numberandname(s, i), 30, share(drop), 40, share(atunit), 50,
-                    takesup ? "(" + fmtnum(res.cmtr) + ")" : share(line), 60, load.figure(part.entering), 70,
-                    load.figure(realload(part.emitted)));
+                    takesup ? "(" + fmtnum(res.cmtr) + ")" : share(line), 60, load.apply(part.entering), 70,
+                    load.apply(realload(part.emitted)));
         air += realload(part.emitted);
         waste += res.cwaste;
     }
     saynothing(r, before, "The project has no units to list.");
     r.printline(rule(13));
-    const std::string ratio = waste > 0 ? fraction.figure(air / waste) : std::string();
-    r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.figure(air));
+    const std::string ratio = waste > 0 ? fraction.apply(air / waste) : std::string();
+    r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.apply(air));
     r.printline("() indicates mass transfer into liquid, g/s)");
     r.printline("g/s in: all the compound entering the unit (its wastes before their drops, its water, the line air");
     r.printline("and vent-link gas that arrive, what forms in it); each FE is a share of it emitted to the air:");

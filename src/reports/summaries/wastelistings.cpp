@@ -2,9 +2,11 @@
 
 #include "collection/ventnetwork.h"
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/water.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/listingframe.h"
 #include "reports/summaries/nodegas.h"
 #include "session/session.h"
@@ -124,7 +126,7 @@ void ventpatterns(ReportContext& c) {
     };
     auto atmosphere = [&exchanged](int i, bool in) { return exchanged(i, AirExchange::Kind::Atmosphere, in); };
 
-    const NumberMask flow("######.#"), ratio("####.####");
+    const FigureMask flow("######.#"), ratio("####.####");
     const std::string none = "The project has no collection units, vent links or units of types 17 to 20.";
     long before = r.reportcount;
     bool gasunits = false;
@@ -279,7 +281,7 @@ void wastelisting(ReportContext& c) {
             row(numtext(w) + "@" + numtext(i));
             taken = true;
         }
-        if (!taken && w <= lastDescribedWaste) row(numtext(w) + " not specified");
+        if (!taken && w <= lastDescribedWaste && wasteexists(s.project, w)) row(numtext(w) + " not specified");
     }
     closelisting(c);
 }
@@ -295,7 +297,7 @@ void wasteconcentrations(ReportContext& c) {
     for (int k = 1; k <= listedcompounds(c); ++k)
         if (s.project.compounds[static_cast<std::size_t>(k)].number > 0) listed.push_back(k);
     if (listed.empty()) r.printline("The project has no compounds with a database number.");
-    const NumberMask conc("#.##e+00");
+    const FigureMask conc("#.##e+00");
     const Columns columns = {1, 30, 40, 50, 60, 70};
     for (int first = 1; first <= lastWaste; first += wastesPerTable) {
         auto at = [&s](int w, int k) { return s.project.wastes[static_cast<std::size_t>(w)].conc[static_cast<std::size_t>(k)]; };

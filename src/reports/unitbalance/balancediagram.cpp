@@ -1,6 +1,7 @@
 #include "reports/unitbalance/balancediagram.h"
 
 #include "core/idealgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/gaslinks.h"
@@ -114,7 +115,7 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     for (int i = 1; i <= p.unitcount && i <= maxUnits; ++i) {
         if (p.units[at(i)].endunit != u) continue;
         const resultrec& f = c.unitresults[at(i)];
-        l2.add(formatmask(i, "###") + "up gas cc/s = " + fmtnum(f.ventdiff));
+        l2.add(maskfigure(i, "###") + "up gas cc/s = " + fmtnum(f.ventdiff));
         l2.add("       gas g/s = ", f.vout);
     }
     l2.add("gas from up g/s ", q.vup);
@@ -349,7 +350,7 @@ BalanceDiagram balancediagram(Session& s, int u) {
     }
     const unitrec& un = s.project.units[at(u)];
     const int t = un.type;
-    d.caption = "Unit " + formatmask(u, "###") + " name " + un.name.str() + "   temp " + fmtnum(un.temp) +
+    d.caption = "Unit " + maskfigure(u, "###") + " name " + un.name.str() + "   temp " + fmtnum(un.temp) +
                 "   type: " + fmtnum(t) + "  " + std::string(trimright(unittypetext(s, t)));
     if (t == 16) {
         d.shown = false;

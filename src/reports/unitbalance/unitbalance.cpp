@@ -2,6 +2,7 @@
 
 #include "core/idealgas.h"
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/divert.h"
 #include "engine/driver.h"
@@ -31,8 +32,8 @@ using Columns = std::array<long, 6>;
 constexpr Columns balanceColumns = {1, 10, 25, 40, 55, 65};
 constexpr Columns nitrogenColumns = {1, 25, 37, 49, 61, 73};
 
-const NumberMask& value() {
-    static const NumberMask mask("#.## E+00");
+const FigureMask& value() {
+    static const FigureMask mask("#.## E+00");
     return mask;
 }
 std::string v(double x) { return value().apply(x); }
@@ -57,7 +58,7 @@ constexpr Texts gramsPerSecond = {"", "(g/s)", "(g/s)", "(g/s)", "(g/s)", ""};
 
 // A loss line: the text, the value with its mask and " g/s.".
 void lossline(Report& r, std::string_view text, double value, std::string_view mask = "#####.#####") {
-    r.printline(std::string(text) + formatmask(value, mask) + " g/s.");
+    r.printline(std::string(text) + maskfigure(value, mask) + " g/s.");
 }
 
 struct Work {
@@ -171,9 +172,18 @@ void phasebalance(Work& w) {
     r.printline("@NEW PAGE");
 }
 
-// Section 2: the loading of every unit and its losses by path; returns what
-// the wastes bring (g/s of the compound), what the units form left out.
-double losses(Work& w) {
+// The totals of section 2, g/s of the compound.
+struct losstotals {
+    double in = 0;         // all that enters: the wastes, gas streams and what units form
+    double generation = 0; // what the livestock units form
+    double air = 0;
+    double remove = 0;     // converted, taken by control devices, sent away with solids
+    double out = 0;        // what leaves at the exits
+};
+
+// Section 2: the loading of every unit and its losses by path, and their
+// totals.
+losstotals losses(Work& w) {
     Report& r = w.r;
     tablehead(r, balanceColumns, {"No.", "waste in", " air", "remove", "flow out", ""}, gramsPerSecond);
     double totalin = 0, totalair = 0, totalremove = 0, totalout = 0, totalgeneration = 0;
@@ -231,13 +241,13 @@ double losses(Work& w) {
                     " g/s.");
     if (totalin > 0) {
         r.printline("* exit is from entire system, not the individual unit.");
-        r.printline("Fraction lost to the air " + formatmask(totalair / totalin, "#.######"));
+        r.printline("Fraction lost to the air " + maskfigure(totalair / totalin, "#.######"));
         const double error = totalin - totalair - totalout - totalremove;
-        r.printline("Error in overall material balance " + formatmask(error, "#.####e+00") + " g/s");
-        r.printline("Fraction error in overall material balance " + formatmask(error / totalin, "#.######"));
+        r.printline("Error in overall material balance " + maskfigure(error, "#.####e+00") + " g/s");
+        r.printline("Fraction error in overall material balance " + maskfigure(error / totalin, "#.######"));
     }
     r.printline("@NEW PAGE");
-    return totalin - totalgeneration;
+    return {totalin, totalgeneration, totalair, totalremove, totalout};
 }
 
 // The organic nitrogen the balance counts (g/s as N): what the wastes tagged
@@ -252,7 +262,7 @@ organicnitrogen nitrogenbalance(Work& w) {
     Report& r = w.r;
     r.printline("NITROGEN BALANCE ");
     tablehead(r, nitrogenColumns, {"Unit", "waste in", " add", "remove", "remaining", ""}, gramsPerSecond);
-    const NumberMask n("#.##E+00");
+    const FigureMask n("#.##E+00");
     double wsum = 0, asum = 0, rsum = 0, xsum = 0;
     for (int i = 1; i <= w.p.unitcount; ++i) {
         const unitrec& u = w.unit(i);
@@ -273,10 +283,10 @@ organicnitrogen nitrogenbalance(Work& w) {
     const double input = asum + wsum;
     r.printline("Total inlet loading and generation of organic N " + v(input) + " g/s.");
     if (input > 0) {
-        r.printline("Fraction of organic N converted " + formatmask(xsum / input, "#.######"));
+        r.printline("Fraction of organic N converted " + maskfigure(xsum / input, "#.######"));
         const double error = input - rsum - xsum;
-        r.printline("Error in overall material balance " + formatmask(error, "#.####e+00") + " g/s");
-        r.printline("Fraction error in overall material balance " + formatmask(error / input, "#.######"));
+        r.printline("Error in overall material balance " + maskfigure(error, "#.####e+00") + " g/s");
+        r.printline("Fraction error in overall material balance " + maskfigure(error / input, "#.######"));
     }
     r.printline("@NEW PAGE");
     return {input, rsum};
@@ -289,65 +299,81 @@ void overwrite(std::string& line, std::size_t at, const std::string& text) {
     line.replace(at - 1, text.size(), text);
 }
 
-// The nitrogen species each livestock unit released, g/s as N, and the
-// ammonia left at every exit, against all the nitrogen that enters: the
-// organic nitrogen of the balance before and the ammonia the wastes bring
-// (`wasteammonia`, g/s of NH3). What is emitted, and what the exits keep as
-// ammonia and as organic nitrogen, are shares of that whole.
-void nitrogenemissions(Work& w, const organicnitrogen& organic, double wasteammonia) {
+// The nitrogen that leaves, g/s as N, against all that enters: the organic
+// nitrogen of the balance before and the ammonia the wastes and gas
+// streams bring (what livestock units form as ammonia comes from that
+// organic nitrogen). Each row is a unit's: the ammonia it emits, the
+// nitrogen species a livestock unit releases, the ammonia an exit keeps in
+// its water; below the rows, the ammonia the units remove (converted, taken
+// by their control devices, sent away with solids) and the organic nitrogen
+// the exits keep. What is emitted, removed and kept are shares of the whole.
+void nitrogenemissions(Work& w, const organicnitrogen& organic, const losstotals& ammonia) {
     Report& r = w.r;
     r.printline("NITROGEN COMPOUND EMISSIONS g/s as N");
     tablehead(r, nitrogenColumns, {"Unit", "NH3 air", "N2O", "NO", "N2", "NH3 remain  Nfix      N emitted"},
               {"", "(g/s)", "(g/s)", "(g/s)", "(g/s)", "(g/s)       (g/s)     (%) "});
-    const double ammoniain = wasteammonia * nitrogenPerAmmonia;
+    const double ammoniain = (ammonia.in - ammonia.generation) * nitrogenPerAmmonia;
     const double input = organic.input + ammoniain;
+    // The species each livestock unit released (its rows of the table).
+    struct species {
+        double no = 0, n2o = 0, n2 = 0;
+        bool listed = false;
+    };
+    std::vector<species> released(static_cast<std::size_t>(lastResultUnit) + 1);
+    for (std::size_t k = 1; k < w.calc.nitrogentable.size(); ++k) {
+        const auto& t = w.calc.nitrogentable[k];
+        const int u = static_cast<int>(t[0]);
+        if (u <= 0 || u > lastResultUnit) continue;
+        species& x = released[static_cast<std::size_t>(u)];
+        x.no += t[2];
+        x.n2o += t[3];
+        x.n2 += t[5];
+        x.listed = true;
+    }
     double tnh3 = 0, tn2o = 0, tno = 0, tn2 = 0, tremain = 0, tfix = 0;
-    std::vector<bool> listed(static_cast<std::size_t>(lastResultUnit) + 1, false);
-    const auto row = [&](int u, double no, double n2o, double n2) {
-        listed[static_cast<std::size_t>(u)] = true;
+    for (int u = 1; u <= w.p.unitcount && u <= lastResultUnit; ++u) {
+        if (w.unit(u).type == 0) continue;
         const resultrec& q = w.res(u);
-        const double remain = w.unit(u).endunit == u ? q.cout * nitrogenPerAmmonia : 0.0;
+        const species& x = released[static_cast<std::size_t>(u)];
+        const bool exit = w.unit(u).endunit == u;
+        if (!x.listed && !exit && q.e == 0) continue;
+        const double remain = exit ? q.cout * nitrogenPerAmmonia : 0.0;
         const double nh3 = q.e * nitrogenPerAmmonia;
         const double nfix = slotvalue(q, nfixSlot);
         tnh3 += nh3;
-        tn2o += n2o;
-        tno += no;
-        tn2 += n2;
+        tn2o += x.n2o;
+        tno += x.no;
+        tn2 += x.n2;
         tremain += remain;
         tfix += nfix;
         std::string last = fmtnum(remain) + std::string(23, ' ');
         overwrite(last, 14, fmtnum(nfix));
         if (input > 0) overwrite(last, 24, fmtnum(100 * nh3 / input));
-        cols(r, nitrogenColumns, fmtnum(u) + w.unit(u).name.str(), fmtnum(nh3), fmtnum(n2o), fmtnum(no), fmtnum(n2),
-             last);
-    };
-    for (std::size_t k = 1; k < w.calc.nitrogentable.size(); ++k) {
-        const auto& t = w.calc.nitrogentable[k];
-        const int u = static_cast<int>(t[0]);
-        if (u <= 0 || u > lastResultUnit) continue;
-        row(u, t[2], t[3], t[5]);
+        cols(r, nitrogenColumns, fmtnum(u) + w.unit(u).name.str(), fmtnum(nh3), fmtnum(x.n2o), fmtnum(x.no),
+             fmtnum(x.n2), last);
     }
-    // The ammonia the exits that no livestock unit is keep in the water.
-    for (int u = 1; u <= w.p.unitcount && u <= lastResultUnit; ++u)
-        if (w.unit(u).type != 0 && w.unit(u).endunit == u && !listed[static_cast<std::size_t>(u)]) row(u, 0, 0, 0);
     r.printline(rule80());
     cols(r, nitrogenColumns, "Totals", fmtnum(tnh3), fmtnum(tn2o), fmtnum(tno), fmtnum(tn2),
          fmtnum(tremain) + "   " + fmtnum(tfix));
     if (input > 0) {
         const double emitted = tnh3 + tn2o + tno + tn2;
+        const double removed = ammonia.remove * nitrogenPerAmmonia;
         const double remaining = tremain + organic.remaining;
         r.printline("The total nitrogen compound emissions are " + fmtnum(emitted) + " g/s");
         r.printline("The total nitrogen waste loading is " + fmtnum(input) + " g/s: organic N " +
                     fmtnum(organic.input) + " g/s and the ammonia N the wastes bring " + fmtnum(ammoniain) +
                     " g/s");
         r.printline("The nitrogen fixation rate is " + fmtnum(tfix) + " g/s as N");
+        r.printline("The ammonia the units remove (converted, to control devices, with solids) is " +
+                    fmtnum(removed) + " g N/s");
         r.printline("The residual ammonia in the waste is " + fmtnum(tremain) + " g N/s (" +
                     fmtnum(tremain / nitrogenPerAmmonia) + " g NH3/s)");
         r.printline("The residual organic nitrogen in the waste is " + fmtnum(organic.remaining) + " g N/s");
         r.printline("The fraction of nitrogen as emissions " + fmtnum(emitted / input));
+        r.printline("The fraction of nitrogen removed as ammonia " + fmtnum(removed / input));
         r.printline("The fraction of nitrogen remaining in the waste " + fmtnum(remaining / input));
         r.printline("Fraction error in overall nitrogen balance " +
-                    formatmask((input - emitted - remaining) / input, "#.######"));
+                    maskfigure((input - emitted - removed - remaining) / input, "#.######"));
     }
     r.printline("@NEW PAGE");
 }
@@ -367,7 +393,7 @@ void headspaceflows(Work& w) {
     headspacecols(r, "No.", "name", "open", "flow sum");
     headspacecols(r, "", "", "", "(cc/s)");
     r.printline(rule80());
-    const NumberMask digit("#");
+    const FigureMask digit("#");
     double total = 0;
     for (int i = 1; i <= w.p.unitcount; ++i) {
         const unitrec& u = w.unit(i);
@@ -379,7 +405,7 @@ void headspaceflows(Work& w) {
                       v(node.residual));
     }
     r.printline(rule80());
-    r.printline("Total headspace flow material balance  " + formatmask(total, "####.### ") + " cc/s.");
+    r.printline("Total headspace flow material balance  " + maskfigure(total, "####.### ") + " cc/s.");
     r.printline("@NEW PAGE");
 }
 
@@ -397,7 +423,7 @@ void molefractions(Work& w) {
         const char* ventmark = u.vent > 2.0f ? "\\/" : u.vent < -2.0f ? "^" : "*";
         const char* upmark = q.gmup > 0.001f ? ">" : q.gmup < -0.001f ? "<" : "*";
         cols(r, balanceColumns, numtext(i) + ">" + numtext(u.endunit), upmark + v(q.yup), ventmark + v(q.yvent),
-             v(q.yline), v(q.yout), formatmask(gas, "######.##"));
+             v(q.yline), v(q.yout), maskfigure(gas, "######.##"));
     }
     r.printline(rule80());
 }
@@ -434,10 +460,10 @@ void unitmaterialbalance(ReportContext& c, BalanceRecords& records) {
         return;
     }
     phasebalance(w);
-    const double wasteload = losses(w);
+    const losstotals totals = losses(w);
     if (s.calc.curcompound.number == ammonia) {
         const organicnitrogen organic = nitrogenbalance(w);
-        nitrogenemissions(w, organic, wasteload);
+        nitrogenemissions(w, organic, totals);
         if (s.window.batchmode == 1) return;
     }
     headspaceflows(w);

@@ -4,6 +4,7 @@
 #include "collection/stage.h"
 #include "collection/ventnetwork.h"
 #include "core/fixedrec.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
@@ -295,8 +296,8 @@ GasLoads gasbalance(Detail& d) {
 
 void nodegassummary(Detail& d) {
     Report& r = d.r;
-    static const NumberMask unitmask("####  ");
-    static const NumberMask flowmask("  ######.#");
+    static const FigureMask unitmask("####  ");
+    static const FigureMask flowmask("  ######.#");
     r.printline("  Node Gas flow summary______________");
     double S = 0, scale = 0;
     for (const NodeGasRow& row : nodegasrows(d.p, d.calc, d.u)) {
@@ -307,7 +308,7 @@ void nodegassummary(Detail& d) {
         scale += std::fabs(value);
     }
     S = resolvedgas(d.p, S, scale);
-    r.printline("balance gas flow       " + formatmask(static_cast<float>(S), "   ######.#") + " cc/s");
+    r.printline("balance gas flow       " + maskfigure(static_cast<float>(S), "   ######.#") + " cc/s");
     r.printline("  ");
 }
 
@@ -361,8 +362,8 @@ void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
 // ---------------------------------------------------------------------------
 // Node and line material balances
 
-const NumberMask& tablemask() {
-    static const NumberMask mask("#.###E+00");
+const FigureMask& tablemask() {
+    static const FigureMask mask("#.###E+00");
     return mask;
 }
 std::string tv(float v) { return tablemask().apply(v); }
@@ -512,7 +513,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         roadmessage(e, "Calculate set?: the loading is zero", "TARVEN", platform::Icon::None);
     }
     const double percent = t.positive != 0 ? 100 * load / t.positive : 0.0;
-    r.printline("percent error mass flow rate " + formatmask(percent, "###.###"));
+    r.printline("percent error mass flow rate " + maskfigure(percent, "###.###"));
     r.printline(" ");
 }
 

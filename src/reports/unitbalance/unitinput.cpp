@@ -97,7 +97,7 @@ void unitinputlisting(Session& s, ListingOf what, int unit) {
         std::string label = db.readparam(rec).caption.str();
         if (i == 1 && what == ListingOf::Unit) label += numtext(unit);
         std::string line = lineimage(lineWidth);
-        writecolumn(line, 1, formatmask(i, "## ") + label);
+        writecolumn(line, 1, maskfigure(i, "## ") + label);
         writecolumn(line, valueColumn, valuetext(texts, i, i == 1 && what == ListingOf::Unit));
         r.printline(line);
     }
@@ -146,7 +146,7 @@ void ventflowestimate(Session& s, int n) {
     r.printline("Line flow estimation____");
     r.printline("  line flow = Sqr(Abs(dp)) * K  * csect ");
     r.printline("      the pressure at end of line (gf/cm2) " + fmtnum(pend));
-    r.printline("      the pressure differential (gf/cm2) is " + formatmask(pbase - pend, "#.###e+00"));
+    r.printline("      the pressure differential (gf/cm2) is " + maskfigure(pbase - pend, "#.###e+00"));
     r.printline("      the resistance for the line K is " + fmtnum(kline));
     r.printline("      the cross sectional area (csect,cm2) is " + fmtnum(csect));
     r.printline("  line flow (cm2/s) " + fmtnum(flow));
