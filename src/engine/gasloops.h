@@ -67,10 +67,32 @@ private:
     // with every pass.
     void noairway(int link, double growth);
 
+    // The compound's figures in every unit's results, slot by slot (what a
+    // pass leaves for the next to work on), and the same written back.
+    std::vector<double> state() const;
+    void impose(const std::vector<double>& s);
+    // Whether a pass from `before` left `after`: every figure of the
+    // collection units and the vent links the same within the rounding of
+    // its single precision, or of the largest of its kind (with `every`,
+    // those of every unit).
+    bool repeats(const std::vector<double>& before, const std::vector<double>& after, bool every = false) const;
+    // Passes until one leaves what it worked on and no unit worked on a
+    // stale load, each after the first from what the passes before give as
+    // the steady state (the links carrying `x` in each, where given). False
+    // when a pass ended the calculation or the compound stopped.
+    bool steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
+                      const std::vector<double>* x);
+    // Stops the compound on lines or loops that did not settle.
+    void unsettled(const std::vector<double>& before, const std::vector<double>& after);
+
     Engine& e_;
     std::vector<int> links_;
     std::vector<double> taken_;
     std::vector<double> flowstaken_;
+    // The figures the last set pass worked on.
+    std::vector<double> statetaken_;
+    // The passes settle made.
+    int passes_ = 0;
     // Each link: whether it lies on a loop whose air has no way out.
     std::vector<char> airloop_;
 };
