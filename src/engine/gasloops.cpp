@@ -81,7 +81,7 @@ constexpr double kAirGrowth = 1e-3;
 // sumps as at 30; passes that only repeat what the last one did would swing
 // from pass to pass for ever there.
 constexpr int kMostSteadyPasses = 50;
-constexpr std::size_t kSteadyDepth = 8;
+constexpr std::size_t kSteadyDepth = 20;
 
 // Whether a slot holds a figure of the compound (a load, a mole fraction, a
 // share): those a pass hands the next.
@@ -237,7 +237,8 @@ void GasLoops::impose(const std::vector<double>& s) {
         const int type = e_.project.units[at(u)].type;
         const bool carried = type >= 1 && type <= ventLinkType;
         for (const ResultSlot* k : slots) {
-            if (carried) e_.calc.unitresults[at(u)].*(k->single) = static_cast<float>(s[i]);
+            // The shares follow from the loads in the pass.
+            if (carried && k->name.front() != 'f') e_.calc.unitresults[at(u)].*(k->single) = static_cast<float>(s[i]);
             ++i;
         }
     }
@@ -312,7 +313,8 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
                 if (scale > 0 && std::isfinite(scale))
                     for (std::size_t i = s; i < N; i += m) {
                         const int type = e_.project.units[i / m + 1].type;
-                        if (type >= 1 && type <= ventLinkType) weight[i] = 1 / scale;
+                        if (type >= 1 && type <= ventLinkType && figureslots()[s]->name.front() != 'f')
+                            weight[i] = 1 / scale;
                     }
             }
         }
