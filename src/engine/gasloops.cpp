@@ -74,12 +74,14 @@ constexpr double kAirGrowth = 1e-3;
 // out from. What a pass carries round is nearly linear in what the one
 // before left (the shares of a headspace change with the gas that reaches
 // it): the differences of the last passes give the step to the steady
-// state (a secant step over several passes), so that the passes do not
-// grow with the length of a line or the number of its units. A line of
-// covered sumps under a draw, whose air takes up what the water gives off
-// below and hands it back to the water above, settles in some ten, at 3
-// sumps as at 30; passes that only repeat what the last one did would swing
-// from pass to pass for ever there.
+// state (Anderson's mixing, a secant step over several passes). A line of
+// covered sumps under a draw of 100,000 cm3/s, whose air takes up what the
+// water gives off below and hands it back to the water above, swings from
+// pass to pass for ever where each pass only repeats the last; with the
+// steps, three sumps settle in 2 passes and 30 in some 90 (a sump switching
+// between giving off and taking up makes the passes only piecewise
+// linear), each call within these 50. Twenty passes back keep the steps of
+// a line of 30 sumps from stalling (eight left it at some 300 passes).
 constexpr int kMostSteadyPasses = 50;
 constexpr std::size_t kSteadyDepth = 20;
 

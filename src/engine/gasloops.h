@@ -17,6 +17,17 @@
 // loads agree, last steps spread what the facility's balance still misses
 // over the links (as the gains share it, each step scaled by what the one
 // before closed), so that it closes far within its check.
+//
+// Air drawn up a collection line against the water goes round too: a
+// sump's water gives off compound into the air that takes it up to the
+// sump above, whose water brings it back down. A pass works each unit out
+// on the air the pass before left, so that passes which only repeat the
+// last may swing for ever. The passes after the set ones, and those the
+// steps on the links make, each work on the mix of what the last passes
+// left that the differences of those passes give as the steady state
+// (steadypasses), until a pass leaves the collection units' and the links'
+// figures as it found them; lines that never do stop the compound, naming
+// the unit whose loads still change.
 #pragma once
 
 #include "engine/road.h"
