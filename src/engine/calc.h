@@ -105,6 +105,9 @@ struct Calc {
     // a link that brings a unit's exhaust into a node is then counted at
     // what it carried, none included.
     bool linksrunbefore = false;
+    // The system passes the last calculation made to settle what goes round
+    // (the lines' air and the vent links on a loop) after the set passes.
+    int settlingpasses = 0;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
     // gave the unit results, or stopped on the water or air flows (a cause

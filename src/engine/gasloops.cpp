@@ -7,12 +7,15 @@
 #include "engine/system.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <limits>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 namespace tarven {
 
@@ -29,14 +32,6 @@ constexpr int ventLinkType = 16;
 // leaves a small part of what is left to the next. The refinery's stripper
 // loop settles in one step for phenol, in two for 2-butanone.
 constexpr int kMostRounds = 12;
-
-// The most passes made again from the same loads of the links while what
-// they carry out of a pass still changes from pass to pass, or a unit on a
-// recycle still works on another load than reaches it. Each leaves the
-// share of the difference that the water or the line air going round hands
-// back: the pharma plant's condensate led to its tank, whose water the
-// stripper's link brings back to the condenser, settles in some ten.
-constexpr int kMostFreshPasses = 50;
 
 // Loads that agree within this share are the same: the models keep their
 // loads in single precision (6e-8 each time one is stored), and the load
@@ -73,6 +68,84 @@ constexpr double kProbeShare = 1e-3;
 // pass, so a loop with no way out adds the same again (within the rounding
 // of the flows), while one that lets a share out adds less each pass.
 constexpr double kAirGrowth = 1e-3;
+
+// The most passes made from what the passes before give as the steady
+// state of what goes round, and how many of the passes before it is worked
+// out from. What a pass carries round is nearly linear in what the one
+// before left (the shares of a headspace change with the gas that reaches
+// it): the differences of the last passes give the step to the steady
+// state (Anderson's mixing, a secant step over several passes). A line of
+// covered sumps under a draw of 100,000 cm3/s, whose air takes up what the
+// water gives off below and hands it back to the water above, swings from
+// pass to pass for ever where each pass only repeats the last; with the
+// steps, three sumps settle in 2 passes and 30 in some 90 (a sump switching
+// between giving off and taking up makes the passes only piecewise
+// linear), each call within these 50. Twenty passes back keep the steps of
+// a line of 30 sumps from stalling (eight left it at some 300 passes).
+constexpr int kMostSteadyPasses = 50;
+constexpr std::size_t kSteadyDepth = 20;
+
+// Whether a slot holds a figure of the compound (a load, a mole fraction, a
+// share): those a pass hands the next.
+bool compoundslot(std::string_view name) {
+    static constexpr std::string_view names[] = {
+        "cvent", "cup",  "cin",  "cline", "cout",  "crem",  "cmtr", "yin",       "yventout", "yup",     "ytoup",
+        "yline", "yout", "yvent", "yunit", "vin",  "vup",   "vline", "vout",     "vvent",    "fedrop",  "fevent",
+        "feline", "feunit", "fe",  "e",    "eendofline", "eheadin", "eheadout", "eline", "eunit", "ehub", "unittrans"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The slots of the unit results that hold the compound's figures.
+const std::vector<const ResultSlot*>& figureslots() {
+    static const std::vector<const ResultSlot*> slots = [] {
+        std::vector<const ResultSlot*> out;
+        for (const ResultSlot& s : resultslots())
+            if (s.kind == SlotKind::Single && s.single && compoundslot(s.name)) out.push_back(&s);
+        return out;
+    }();
+    return slots;
+}
+
+// The least-squares combination `gamma` of the columns `a` closest to `f`
+// (modified Gram-Schmidt; a column that adds nothing beyond the rounding of
+// the others gets 0).
+std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, const std::vector<double>& f) {
+    const std::size_t m = a.size();
+    std::vector<std::vector<double>> q(m);
+    std::vector<double> r(m * m, 0.0), gamma(m, 0.0);
+    std::vector<char> kept(m, 0);
+    auto dot = [](const std::vector<double>& x, const std::vector<double>& y) {
+        double t = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) t += x[i] * y[i];
+        return t;
+    };
+    for (std::size_t j = 0; j < m; ++j) {
+        std::vector<double> v = a[j];
+        const double whole = std::sqrt(dot(v, v));
+        for (std::size_t i = 0; i < j; ++i) {
+            if (!kept[i]) continue;
+            r[i * m + j] = dot(q[i], v);
+            for (std::size_t k = 0; k < v.size(); ++k) v[k] -= r[i * m + j] * q[i][k];
+        }
+        const double left = std::sqrt(dot(v, v));
+        if (!(left > 1e-8 * whole) || !std::isfinite(left)) continue;
+        kept[j] = 1;
+        r[j * m + j] = left;
+        for (double& x : v) x /= left;
+        q[j] = std::move(v);
+    }
+    std::vector<double> b(m, 0.0);
+    for (std::size_t i = 0; i < m; ++i)
+        if (kept[i]) b[i] = dot(q[i], f);
+    for (std::size_t jj = m; jj-- > 0;) {
+        if (!kept[jj]) continue;
+        double t = b[jj];
+        for (std::size_t k = jj + 1; k < m; ++k)
+            if (kept[k]) t -= r[jj * m + k] * gamma[k];
+        gamma[jj] = t / r[jj * m + jj];
+    }
+    return gamma;
+}
 
 std::string figure(double v) {
     char text[32];
@@ -145,7 +218,182 @@ std::vector<double> GasLoops::flows() const {
     return f;
 }
 
+std::vector<double> GasLoops::state() const {
+    const std::vector<const ResultSlot*>& slots = figureslots();
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    std::vector<double> s;
+    s.reserve(at(n) * slots.size());
+    for (int u = 1; u <= n; ++u)
+        for (const ResultSlot* k : slots) s.push_back(e_.calc.unitresults[at(u)].*(k->single));
+    return s;
+}
+
+void GasLoops::impose(const std::vector<double>& s) {
+    const std::vector<const ResultSlot*>& slots = figureslots();
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    if (s.size() != at(n) * slots.size()) return;
+    // The collection units' and the vent links' figures: a treatment unit's
+    // follow from what reaches it in the pass.
+    std::size_t i = 0;
+    for (int u = 1; u <= n; ++u) {
+        const int type = e_.project.units[at(u)].type;
+        const bool carried = type >= 1 && type <= ventLinkType;
+        for (const ResultSlot* k : slots) {
+            // The shares follow from the loads in the pass.
+            if (carried && k->name.front() != 'f') e_.calc.unitresults[at(u)].*(k->single) = static_cast<float>(s[i]);
+            ++i;
+        }
+    }
+}
+
+bool GasLoops::repeats(const std::vector<double>& before, const std::vector<double>& after, bool every) const {
+    const std::vector<const ResultSlot*>& slots = figureslots();
+    const std::size_t m = slots.size();
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    if (before.size() != after.size() || after.size() != at(n) * m) return false;
+    auto counted = [&](int u) {
+        const int type = e_.project.units[at(u)].type;
+        return type >= 1 && (every || type <= ventLinkType);
+    };
+    for (std::size_t k = 0; k < m; ++k) {
+        if (!compoundslot(slots[k]->name)) continue;
+        double scale = 0;
+        for (int u = 1; u <= n; ++u)
+            if (counted(u)) {
+                const std::size_t i = at(u - 1) * m + k;
+                scale = std::max({scale, std::fabs(before[i]), std::fabs(after[i])});
+            }
+        if (!std::isfinite(scale)) return false;
+        for (int u = 1; u <= n; ++u) {
+            if (!counted(u)) continue;
+            const std::size_t i = at(u - 1) * m + k;
+            const double a = before[i], b = after[i], step = std::fabs(a - b);
+            if (!(step <= 4 * FLT_EPSILON * scale) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b))))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
+                            const std::vector<double>* x) {
+    // Anderson's mixing of the passes: the next pass works on the
+    // combination of what the last passes left whose differences from what
+    // each worked on best cancel.
+    std::vector<std::vector<double>> dF, dG;
+    std::vector<double> fprev, gprev, weight, before, after;
+    for (int k = 0; k < kMostSteadyPasses; ++k) {
+        if (x) carry(*x);
+        before = state();
+        if (!pass()) return false;
+        ++passes_;
+        after = state();
+        // The links the loads `x` are held in carry out what the pass hands
+        // them: theirs repeat when they are what the pass before handed them.
+        if (x) {
+            const std::size_t m = figureslots().size();
+            for (int l : links_)
+                for (std::size_t s = 0; s < m; ++s) {
+                    const std::size_t i = at(l - 1) * m + s;
+                    if (i < before.size())
+                        before[i] = gprev.empty() ? std::numeric_limits<double>::quiet_NaN() : gprev[i];
+                }
+        }
+        // With the links' loads held, their end units take in other gas
+        // than the links carry out until the loads are the steady state's:
+        // every unit's figures repeating says the rest has settled.
+        if (x ? repeats(before, after, true) : !stale() && repeats(before, after)) return true;
+        const std::size_t N = after.size();
+        if (weight.empty()) {
+            // Each kind of figure counts as a share of the largest of its
+            // kind, so that mole fractions and loads weigh alike.
+            const std::size_t m = figureslots().size();
+            weight.assign(N, 0.0);
+            for (std::size_t s = 0; s < m; ++s) {
+                double scale = 0;
+                for (std::size_t i = s; i < N; i += m) scale = std::max(scale, std::fabs(after[i]));
+                if (scale > 0 && std::isfinite(scale))
+                    for (std::size_t i = s; i < N; i += m) {
+                        const int type = e_.project.units[i / m + 1].type;
+                        if (type >= 1 && type <= ventLinkType && figureslots()[s]->name.front() != 'f')
+                            weight[i] = 1 / scale;
+                    }
+            }
+        }
+        std::vector<double> f(N);
+        for (std::size_t i = 0; i < N; ++i) f[i] = std::isfinite(before[i]) ? weight[i] * (after[i] - before[i]) : 0.0;
+        if (!fprev.empty()) {
+            std::vector<double> df(N), dg(N);
+            for (std::size_t i = 0; i < N; ++i) {
+                df[i] = f[i] - fprev[i];
+                dg[i] = after[i] - gprev[i];
+            }
+            dF.push_back(std::move(df));
+            dG.push_back(std::move(dg));
+            if (dF.size() > kSteadyDepth) {
+                dF.erase(dF.begin());
+                dG.erase(dG.begin());
+            }
+        }
+        fprev = f;
+        gprev = after;
+        const std::vector<double> gamma = leastsquares(dF, f);
+        std::vector<double> next = after;
+        for (std::size_t j = 0; j < gamma.size(); ++j)
+            for (std::size_t i = 0; i < N; ++i) next[i] -= gamma[j] * dG[j][i];
+        // A figure that no pass left below 0 is none below 0 in the step.
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!std::isfinite(next[i])) next[i] = after[i];
+            else if (!(before[i] < 0) && after[i] >= 0 && next[i] < 0) next[i] = 0;
+        }
+        impose(next);
+    }
+    // With the links' loads held, what is left is the steps' on those loads
+    // to settle (and the balance check's to judge).
+    if (x) return true;
+    unsettled(before, after);
+    return e_.calc.faultunit == 0;
+}
+
+void GasLoops::unsettled(const std::vector<double>& before, const std::vector<double>& after) {
+    // The unit whose loads changed most in the last pass. A change within
+    // the balance check's room is the rounding of what goes round.
+    const std::vector<const ResultSlot*>& slots = figureslots();
+    const std::size_t m = slots.size();
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    if (before.size() != after.size() || after.size() != at(n) * m) return;
+    int worst = 0;
+    double most = 0, load = 0;
+    for (int u = 1; u <= n; ++u) {
+        const int type = e_.project.units[at(u)].type;
+        if (type < 1 || type > ventLinkType) continue;
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::string_view name = slots[k]->name;
+            // Loads (g/s), not fractions.
+            if (!compoundslot(name) || name.front() == 'y' || name.front() == 'f') continue;
+            const std::size_t i = at(u - 1) * m + k;
+            if (std::isnan(before[i])) continue;
+            const double step = std::fabs(after[i] - before[i]);
+            if (step > most || !std::isfinite(step)) {
+                most = step;
+                worst = u;
+                load = std::max(std::fabs(before[i]), std::fabs(after[i]));
+            }
+        }
+    }
+    const double room = balanceTolerance * systeminput(e_.project, e_.calc) + balancefloor(e_.project);
+    if (worst == 0 || most <= room) return;
+    stopcompound(e_, worst,
+                 "what goes round through it (the air of its lines, or the vent links of a loop) did not settle in " +
+                     std::to_string(kMostSteadyPasses) + " system passes: its figures still change by " + figure(most) +
+                     " g/s of its " + figure(load) + " g/s from pass to pass",
+                 ". Change the air its lines or links carry (a smaller draw, or a link led elsewhere), so that "
+                 "what goes round has a steady state.",
+                 StopCause::Compound, "unsettled round");
+}
+
 void GasLoops::beforepass() {
+    statetaken_ = state();
     if (links_.empty()) return;
     taken_ = loads();
     flowstaken_ = flows();
@@ -174,7 +422,17 @@ int GasLoops::airgrows(const std::vector<double>& before, const std::vector<doub
 bool GasLoops::settle(const std::function<bool()>& pass, const std::function<bool()>& stale) {
     Calc& c = e_.calc;
     if (c.stopflag == 1) return false;
-    if (links_.empty() || taken_.size() != links_.size()) return true;
+    struct Count {
+        Calc& c;
+        const int& passes;
+        ~Count() { c.settlingpasses = passes; }
+    } count{c, passes_};
+    if (links_.empty() || taken_.size() != links_.size()) {
+        // The lines' air (or a recycle) still changed in the last set pass.
+        if (statetaken_.empty() || (!stale() && repeats(statetaken_, state()))) return true;
+        return steadypasses(pass, stale, nullptr);
+    }
+    const bool linessettled = !statetaken_.empty() && repeats(statetaken_, state());
     const std::size_t m = links_.size();
     const double floor = balancefloor(e_.project);
     // A pass from the loads `x`: what the links carry out of it (y), and
@@ -225,27 +483,14 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // pass before gave and every unit on a recycle works on what reaches
     // it, so that what the links carry out is that of `x` alone.
     auto from = [&](const std::vector<double>& x, Pass& p) {
-        std::vector<double> held = carry(x);
-        if (!pass()) return false;
-        std::vector<double> out = loads();
-        for (int again = 0; again < kMostFreshPasses; ++again) {
-            held = carry(x);
-            if (!pass()) return false;
-            const std::vector<double> next = loads();
-            double most = 0;
-            for (std::size_t k = 0; k < m; ++k) most = std::max({most, std::fabs(out[k]), std::fabs(next[k])});
-            bool repeats = !stale();
-            for (std::size_t k = 0; k < m && repeats; ++k)
-                repeats = std::fabs(next[k] - out[k]) <= kSameLoad * most + floor;
-            out = next;
-            if (repeats) break;
-        }
+        const std::vector<double> held = carry(x);
+        if (!steadypasses(pass, stale, &x)) return false;
         p = look(held);
         return true;
     };
 
     Pass now = look(taken_);
-    if (now.settled) return true;
+    if (now.settled && linessettled) return true;
     // One pass from the loads the last pass carried out, then the gains: one
     // pass for each link with its load raised by as much again (at least
     // what enters the facility), so that the difference is far above the

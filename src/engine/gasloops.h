@@ -17,6 +17,17 @@
 // loads agree, last steps spread what the facility's balance still misses
 // over the links (as the gains share it, each step scaled by what the one
 // before closed), so that it closes far within its check.
+//
+// Air drawn up a collection line against the water goes round too: a
+// sump's water gives off compound into the air that takes it up to the
+// sump above, whose water brings it back down. A pass works each unit out
+// on the air the pass before left, so that passes which only repeat the
+// last may swing for ever. The passes after the set ones, and those the
+// steps on the links make, each work on the mix of what the last passes
+// left that the differences of those passes give as the steady state
+// (steadypasses), until a pass leaves the collection units' and the links'
+// figures as it found them; lines that never do stop the compound, naming
+// the unit whose loads still change.
 #pragma once
 
 #include "engine/road.h"
@@ -67,10 +78,32 @@ private:
     // with every pass.
     void noairway(int link, double growth);
 
+    // The compound's figures in every unit's results, slot by slot (what a
+    // pass leaves for the next to work on), and the same written back.
+    std::vector<double> state() const;
+    void impose(const std::vector<double>& s);
+    // Whether a pass from `before` left `after`: every figure of the
+    // collection units and the vent links the same within the rounding of
+    // its single precision, or of the largest of its kind (with `every`,
+    // those of every unit).
+    bool repeats(const std::vector<double>& before, const std::vector<double>& after, bool every = false) const;
+    // Passes until one leaves what it worked on and no unit worked on a
+    // stale load, each after the first from what the passes before give as
+    // the steady state (the links carrying `x` in each, where given). False
+    // when a pass ended the calculation or the compound stopped.
+    bool steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
+                      const std::vector<double>* x);
+    // Stops the compound on lines or loops that did not settle.
+    void unsettled(const std::vector<double>& before, const std::vector<double>& after);
+
     Engine& e_;
     std::vector<int> links_;
     std::vector<double> taken_;
     std::vector<double> flowstaken_;
+    // The figures the last set pass worked on.
+    std::vector<double> statetaken_;
+    // The passes settle made.
+    int passes_ = 0;
     // Each link: whether it lies on a loop whose air has no way out.
     std::vector<char> airloop_;
 };
