@@ -613,7 +613,14 @@ void linkwithoutshare(Engine& e, int unit, int link) {
                         e.project.unitcalled(unit) +
                         " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts "
                         "at it, " + e.project.unitcalled(first) +
-                        ". Lead one vent link from the unit, or lead this one from another unit.",
+                        ". Lead one vent link from the unit, or lead this one from another unit." + [&] {
+                            // A unit that gives off no gas hands its first link none either.
+                            const std::string why = basinwithoutgas(e.project, unit);
+                            return why.empty() ? std::string()
+                                               : " " + e.project.unitcalled(unit) + " " + why + ": " +
+                                                     e.project.unitcalled(first) +
+                                                     " too carries only its design flow of outside air.";
+                        }(),
                     "Vent links");
 }
 
@@ -875,16 +882,6 @@ std::string basinwithoutgas(const Project& project, int unit) {
     const bool sweep = cover > 0 && cover != 1;
     if (sweep || air > 0 || !arrivinglinks(project, nullptr, unit).empty()) return {};
     return closedbasin;
-}
-
-void basinlinkwithoutgas(Engine& e, int unit) {
-    const int l = firstventlink(e, unit);
-    if (l == 0) return;
-    roadmessageonce(e, "basin without gas" + numtext(unit),
-                    "The vent link " + e.project.unitcalled(l) + " carries none of the compound of " +
-                        e.project.unitcalled(unit) + ", which " + closedbasin +
-                        ". The link carries only its design flow of outside air.",
-                    "Vent links");
 }
 
 LinkFlowRole linkflowrole(const Project& project, int link, double flow, const Calc* calc) {

@@ -137,10 +137,6 @@ inline double linkcapacity(double cmr, double gas) { return cmr > 0 ? cmr : std:
 // empty for a covered basin whose headspace air (sweep air or the air blown
 // through its water) leaves down its first link, and for every other unit.
 std::string basinwithoutgas(const Project& project, int unit);
-// Tells the user once that covered basin `unit`, through which no air
-// passes, gives off nothing, so that its first vent link carries only its
-// design flow of outside air. Nothing where no link starts at the unit.
-void basinlinkwithoutgas(Engine& e, int unit);
 
 // Whether vent link `link` starts at a treatment unit beside a
 // lower-numbered link of that unit: the unit hands all it gives off to its
@@ -207,7 +203,9 @@ void linkwithoutgas(Engine& e, int unit, int link);
 // Tells the user once that vent link `link`, which starts at treatment unit
 // `unit` beside a lower-numbered link, carries none of the compound the unit
 // gives off to its gas: the unit hands it all to its first link
-// (firstventlink). Nothing for the first link itself.
+// (firstventlink). Nothing for the first link itself. Where the unit gives
+// off no gas (basinwithoutgas), the notice says so: its first link too
+// carries only its design flow of outside air.
 void linkwithoutshare(Engine& e, int unit, int link);
 
 // At the end of every system pass: the compound carried along every chain

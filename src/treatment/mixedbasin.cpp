@@ -25,8 +25,9 @@ void diffusedairlines(Report& report, double Qa, double hl, double cair, double 
 void handonbasinair(Engine& e, int unit, const BasinCover& cover, double Qa, double T) {
     if (!cover.covered) return;
     const double gas = std::max(0.0, Qa) + cover.sweep / litresPerHourPerM3s; // m3/s
+    // Without air through it the basin gives off nothing: its first link
+    // carries its design flow of outside air (the link's sheet says why).
     if (gas > 0) linkventflow(e, unit, gas, T);
-    else basinlinkwithoutgas(e, unit);
 }
 
 } // namespace tarven

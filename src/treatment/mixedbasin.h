@@ -55,8 +55,8 @@ void diffusedairlines(Report& report, double Qa, double hl, double cair, double 
 // vent link, with what the unit gives off of the compound (its emission,
 // past its control device): the link takes it up to its design flow, the
 // rest leaving to the air at the unit. A covered basin through which no
-// air passes gives off nothing, and says so where a link starts at it. An
-// open basin's gas leaves to the air at the unit.
+// air passes gives off nothing. An open basin's gas leaves to the air at
+// the unit.
 void handonbasinair(Engine& e, int unit, const BasinCover& cover, double Qa, double T);
 
 } // namespace tarven

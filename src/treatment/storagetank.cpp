@@ -111,8 +111,10 @@ void ventreport(Engine& e, int unit, double gas, double loss) {
     // A design flow of 0 takes all of it.
     const double capacity = linkcapacity(link.cmr, gas);
     if (!(gas > capacity)) {
-        detailline(report, "  Vent link " + std::to_string(L) + " (design flow " + fmtnum(link.cmr) +
-                               " cm3/s) takes all of it");
+        detailline(report, "  Vent link " + std::to_string(L) +
+                               (link.cmr > 0 ? " (design flow " + fmtnum(link.cmr) + " cm3/s)"
+                                             : std::string(" (no design flow of its own)")) +
+                               " takes all of it");
         detailline(report, "  " + to + ": nothing leaves to the air at the tank.");
         return;
     }

@@ -48,8 +48,8 @@ struct LinkCase {
     bool carrieson = false;
     // A change of the plant besides the link's flow.
     std::function<void(Project&)> variant = {};
-    // A notice Update gives about the link, where it carries none of its
-    // unit's compound.
+    // What a notice of the Update says about the link, where it carries none
+    // of its unit's compound.
     const char* notice = nullptr;
 };
 
@@ -141,8 +141,9 @@ const LinkCase cases[] = {
     {"meat: link 32 from manhole MH-12, in a loop of two links", "meat-packing", "meat", 6, 32, Kind::draws},
     {"meat: link 30 from the covered tank, no air through it", "meat-packing", "meat", 6, 30, Kind::outsideair, 0,
      false, {},
-     "The vent link unit 30 (EQ vent to OC) carries none of the compound of unit 19 (EQ tank), which is covered and no "
-     "air passes its headspace"},
+     "unit 19 (EQ tank) is covered and no air passes its headspace (no sweep air, no air blown through its water, no "
+     "gas a vent link brings), so it gives off nothing: unit 30 (EQ vent to OC) too carries only its design flow of "
+     "outside air."},
     // 20 x 12 m swept with 0.0005 m3/s per m2.
     {"meat: link 30 from the covered tank with a sweep cover", "meat-packing", "meat", 6, 30, Kind::gives,
      20 * 12 * 0.0005 * 1e6, false, sweptcover},

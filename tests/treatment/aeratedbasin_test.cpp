@@ -91,21 +91,19 @@ TEST(AeratedBasin, OilyMixTankIsHandedOverAboveFivePerCentOil) {
 // A covered basin hands the air leaving its headspace (its sweep air, 200 m2
 // x the rate per m2, and the 0.05 m3/s blown through its water) to its vent
 // link, with what it gives off past its control device; a covered basin
-// through which no air passes gives off nothing and says why its link
-// carries none of it; an open basin hands its link nothing.
+// through which no air passes, and an open basin, hand their link nothing.
 TEST(AeratedBasin, ACoveredBasinHandsItsHeadspaceAirToItsVentLink) {
     const struct {
         const char* what;
         double cover, air;
         float handed; // cm3/s
-        bool notice;
     } cases[] = {
-        {"swept, no air blown", 0.0005, 0, 100000, false},
-        {"swept and air blown", 0.0005, 0.05, 150000, false},
-        {"a control device of 0.8, air blown", -0.8, 0.05, 50000, false},
-        {"closed, air blown", 1, 0.05, 50000, false},
-        {"closed, no air", 1, 0, 0, true},
-        {"open", 0, 0.05, 0, false},
+        {"swept, no air blown", 0.0005, 0, 100000},
+        {"swept and air blown", 0.0005, 0.05, 150000},
+        {"a control device of 0.8, air blown", -0.8, 0.05, 50000},
+        {"closed, air blown", 1, 0.05, 50000},
+        {"closed, no air", 1, 0, 0},
+        {"open", 0, 0.05, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,12 +125,6 @@ TEST(AeratedBasin, ACoveredBasinHandsItsHeadspaceAirToItsVentLink) {
                 EXPECT_NEAR(r.econtrol, 4 * r.e, 1e-6 * r.econtrol);
             }
         }
-        const auto& shown = w->headless.messages.shown;
-        const bool noticed = std::any_of(shown.begin(), shown.end(), [](const platform::MessageRequest& m) {
-            return m.text.find("carries none of the compound of unit 1, which is covered and no air passes its "
-                               "headspace") != std::string::npos;
-        });
-        EXPECT_EQ(noticed, c.notice);
     }
 }
 
