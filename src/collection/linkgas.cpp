@@ -56,7 +56,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
     double capacity = 0;
     if (const int l = firstventlink(e, u)) {
         L = static_cast<std::int16_t>(l);
-        capacity = unitof(e, l).cmr;
+        capacity = linkcapacity(unitof(e, l).cmr, G);
         r.linkno = L;
     }
     double excess = G - capacity;

@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/resultrec.h"
+#include "engine/unitparms.h"
 #include "engine/wastecodes.h"
 #include "estimation/watervapor.h"
 
@@ -191,7 +192,6 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
             l = i;
             break;
         }
-    if (l != 0) e.project.filllinkflow(l, static_cast<float>(Q));
     const double w = saturatedwater(T);
 
     if (u.type >= 16) {
@@ -225,10 +225,12 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     // is: what the links do not take leaves to the air at the unit. Links
     // set to draw more than the exhaust carry the exhaust alone: their
     // flows are what they can take, and no air comes to them from
-    // elsewhere.
+    // elsewhere. Links whose flows are all 0 take all of it, in equal
+    // shares; their flows stay as the user gave them.
     double flows = 0;
     for (const int i : links)
         if (i != stream) flows += std::max(0.0f, g.unit(i).cmr);
+    const double capacity = flows > 0 ? flows : std::max(0.0, Q);
     const double rho = (273 / molarVolume) / (T + 273);
     if (u.type == waterfallType && Q > 0) {
         // A covered waterfall's exhaust is its line's air, and its links
@@ -243,7 +245,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         runstep(e.road.steps.carryventgas, e, number);
         return;
     }
-    const double taken = std::max(0.0, std::min(Q, flows));
+    const double taken = std::max(0.0, std::min(Q, capacity));
     r.ventgas = static_cast<float>(taken);
     r.gastemp = static_cast<float>(T);
     r.gmduct = static_cast<float>(taken * rho);
@@ -376,16 +378,51 @@ bool passedoverlink(const Project& project, int link) {
 namespace {
 
 // The link that takes a collection unit's own gas, where it can carry other
-// gas on: see onwardlink, without the loop test.
-int ownlink(const Project& project, const Calc& calc, int unit) {
+// gas on: see onwardlink, without the loop test. Without a calculation
+// (`calc` null: a sheet's help) the link a gas stream feeds is known by the
+// unit's wastes alone.
+int ownlink(const Project& project, const Calc* calc, int unit) {
     const int n = unitlimit(project);
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[at(unit)];
     if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
-    const int l = firstlinkof(project, &calc, unit);
-    if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
+    const int l = firstlinkof(project, calc, unit);
+    if (l == 0 || project.units[at(l)].endunit == unit || (calc && calc->ventrec[at(l)].ventfix == 4)) return 0;
     // A unit taking a gas stream hands it to that link alone.
-    return gasstreamlink(project, unit, &calc) == 0 ? l : 0;
+    return gasstreamlink(project, unit, calc) == 0 ? l : 0;
+}
+
+bool leadsbackalong(const Project& project, const Calc* calc, int unit, int link) {
+    // Gas carried on must leave somewhere: a link that leads, along links,
+    // the links of the collection units it reaches and those of the
+    // treatment units that take its gas in and vent what they hold down a
+    // link of their own, back to the unit would carry the gas round for
+    // ever, and what goes round would grow with every pass.
+    const int n = unitlimit(project);
+    int x = link;
+    for (int step = 0; step <= n && x >= 1 && x <= n; ++step) {
+        const int end = project.units[at(x)].endunit;
+        if (end == unit) return true;
+        if (end < 1 || end > n || end == x) return false;
+        const int type = project.units[at(end)].type;
+        if (type == 16) {
+            x = end;
+        } else if (const int next = ownlink(project, calc, end)) {
+            x = next;
+        } else if (type > 16 && !letsnogasin(type)) {
+            const int own = firstlinkof(project, calc, end);
+            if (own == 0 || project.units[at(own)].endunit == end) return false;
+            x = own;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+int onwardlinkof(const Project& project, const Calc* calc, int unit) {
+    const int l = ownlink(project, calc, unit);
+    return l != 0 && !leadsbackalong(project, calc, unit, l) ? l : 0;
 }
 
 } // namespace
@@ -443,37 +480,10 @@ bool stationcarrieson(const Project& project, const Calc& calc, int unit) {
     return !ductfromline(project.units[at(unit)]) && onwardlink(project, calc, unit) != 0;
 }
 
-int onwardlink(const Project& project, const Calc& calc, int unit) {
-    const int l = ownlink(project, calc, unit);
-    return l != 0 && !leadsback(project, calc, unit, l) ? l : 0;
-}
+int onwardlink(const Project& project, const Calc& calc, int unit) { return onwardlinkof(project, &calc, unit); }
 
 bool leadsback(const Project& project, const Calc& calc, int unit, int link) {
-    // Gas carried on must leave somewhere: a link that leads, along links,
-    // the links of the collection units it reaches and those of the
-    // treatment units that take its gas in and vent what they hold down a
-    // link of their own, back to the unit would carry the gas round for
-    // ever, and what goes round would grow with every pass.
-    const int n = unitlimit(project);
-    int x = link;
-    for (int step = 0; step <= n && x >= 1 && x <= n; ++step) {
-        const int end = project.units[at(x)].endunit;
-        if (end == unit) return true;
-        if (end < 1 || end > n || end == x) return false;
-        const int type = project.units[at(end)].type;
-        if (type == 16) {
-            x = end;
-        } else if (const int next = ownlink(project, calc, end)) {
-            x = next;
-        } else if (type > 16 && !letsnogasin(type)) {
-            const int own = firstlinkof(project, &calc, end);
-            if (own == 0 || project.units[at(own)].endunit == end) return false;
-            x = own;
-        } else {
-            return false;
-        }
-    }
-    return false;
+    return leadsbackalong(project, &calc, unit, link);
 }
 
 namespace {
@@ -604,7 +614,14 @@ void linkwithoutshare(Engine& e, int unit, int link) {
                         e.project.unitcalled(unit) +
                         " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts "
                         "at it, " + e.project.unitcalled(first) +
-                        ". Lead one vent link from the unit, or lead this one from another unit.",
+                        ". Lead one vent link from the unit, or lead this one from another unit." + [&] {
+                            // A unit that gives off no gas hands its first link none either.
+                            const std::string why = basinwithoutgas(e.project, unit);
+                            return why.empty() ? std::string()
+                                               : " " + e.project.unitcalled(unit) + " " + why + ": " +
+                                                     e.project.unitcalled(first) +
+                                                     " too carries only its design flow of outside air.";
+                        }(),
                     "Vent links");
 }
 
@@ -696,7 +713,11 @@ void gaslinks(Engine& e) {
             conduitload(s) += static_cast<float>(MW * brought);
             carry(i, q + brought);
         };
-        if (treatment || (link.cmr > 0 && !(sr.gmduct > 0))) {
+        // A link takes of its unit's gas where it has a flow of its own, or
+        // as a lift station's link beside links that are all at 0 (they
+        // share all the air the station lets out).
+        const bool takes = link.cmr > 0 || (station && ductshare(e.project, i, &e.calc) > 0);
+        if (treatment || (takes && !(sr.gmduct > 0))) {
             // A unit whose model handed its link no gas (a treatment unit
             // without exhaust, an open waterfall that emits to the air, a
             // lift station that displaced no air) keeps its emission; the
@@ -715,7 +736,7 @@ void gaslinks(Engine& e) {
                                 : static_cast<float>(ductdraw(e.project, e.calc, s, MW).fraction);
         const double q = station ? sr.gmduct * ductshare(e.project, i, &e.calc) * static_cast<double>(y)
                                  : static_cast<double>(rho) * link.cmr * y;
-        if (link.cmr > 0) {
+        if (takes) {
             // The start unit's gas leaves through the link: its emission
             // goes with it, all but what its other paths (its opening, the
             // waste drop, the line the link leaves) still emit. A lift
@@ -796,6 +817,74 @@ std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
     return std::nullopt;
 }
 
+namespace {
+
+bool mixedbasin(int type) {
+    return type == 24 || type == 26 || type == 28 || type == 29 || type == 30 || type == 38;
+}
+
+constexpr const char* closedbasin =
+    "is covered and no air passes its headspace (no sweep air, no air blown through its water, no gas a vent link "
+    "brings), so it gives off nothing";
+
+// "link 26" or "links 8 and 26" (numbers ascending).
+std::string linksnamed(const std::vector<int>& links) {
+    std::string out = links.size() == 1 ? "link " : "links ";
+    for (std::size_t k = 0; k < links.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == links.size() ? " and " : ", ") + std::to_string(links[k]);
+    return out;
+}
+
+// The vent links that bring gas to unit `unit`, those that start at it left
+// out.
+std::vector<int> arrivinglinks(const Project& project, const Calc* calc, int unit) {
+    std::vector<int> out;
+    for (const int l : linksintoof(project, calc, unit))
+        if (project.units[at(l)].startunit != unit) out.push_back(l);
+    return out;
+}
+
+struct ArrivingRole {
+    std::string text;
+    bool carried = false; // the link carries it
+};
+// What becomes of the gas other links bring to the start unit `s` of vent
+// link `link`, as a sentence of the link's help (empty where none arrives or
+// it does not concern the link): the onward link of a collection unit
+// carries it on, but not where that link leads back round to the unit; a
+// treatment unit hands it to its first link with its own gas, or takes it
+// into its water.
+ArrivingRole arrivinggasrole(const Project& project, const Calc* calc, int link, int s) {
+    const std::vector<int> in = arrivinglinks(project, calc, s);
+    if (in.empty()) return {};
+    const std::string unit = project.unitcalled(s);
+    const std::string brings = "the gas " + linksnamed(in) + (in.size() == 1 ? " brings" : " bring") + " to " + unit;
+    const unitrec& start = project.units[at(s)];
+    if (start.type > 16) {
+        if (firstlinkof(project, calc, s) != link || letsnogasin(start.type)) return {};
+        return {modeltakesgas(start.type) ? " The unit takes in " + brings + ", which leaves with the gas it gives off."
+                                          : " It carries on besides " + brings + ".",
+                true};
+    }
+    if (onwardlinkof(project, calc, s) == link) return {" It carries on besides " + brings + ".", true};
+    if (ownlink(project, calc, s) == link)
+        return {" It does not carry on " + brings + ": the link leads back round to the unit.", false};
+    return {};
+}
+
+} // namespace
+
+std::string basinwithoutgas(const Project& project, int unit) {
+    const int n = unitlimit(project);
+    if (unit < 1 || unit > n || !mixedbasin(project.units[at(unit)].type)) return {};
+    unitrec u = project.units[at(unit)];
+    const double cover = *treatmentfield(u, 17), air = *treatmentfield(u, 15);
+    if (cover == 0) return "is open, what it gives off leaving to the air there";
+    const bool sweep = cover > 0 && cover != 1;
+    if (sweep || air > 0 || !arrivinglinks(project, nullptr, unit).empty()) return {};
+    return closedbasin;
+}
+
 LinkFlowRole linkflowrole(const Project& project, int link, double flow, const Calc* calc) {
     const int n = unitlimit(project);
     const int s = link >= 1 && link <= n ? project.units[at(link)].startunit : 0;
@@ -812,6 +901,11 @@ LinkFlowRole linkflowrole(const Project& project, int link, double flow, const C
     if (carriesgasstream(project, link, calc))
         return {"The link carries the gas stream that " + unit + " takes in; its own design flow is not drawn.", {}};
     const bool none = !(flow > 0);
+    // The link carries nothing at 0 unless other links bring gas it carries
+    // on.
+    const ArrivingRole role = arrivinggasrole(project, calc, link, s);
+    const std::string& arriving = role.text;
+    const bool carrieson = role.carried;
     if (start.type > 16) {
         const int first = firstlinkof(project, calc, s);
         if (first != link)
@@ -820,26 +914,34 @@ LinkFlowRole linkflowrole(const Project& project, int link, double flow, const C
                     none ? called + " will carry nothing: " + unit + " hands all its gas to " + project.unitcalled(first) +
                                ", and its design flow is 0."
                          : std::string()};
+        if (const std::string why = basinwithoutgas(project, s); !why.empty())
+            return {"U" + unit.substr(1) + " " + why +
+                        ": the link carries this flow of outside air, none of the unit's compound." + arriving,
+                    none ? called + " will carry nothing: " + unit + " " + why + ", and the link's design flow is 0."
+                         : std::string()};
         return {"The link takes the gas " + unit + " gives off up to this flow, the rest leaving to the air there; 0 "
-                "takes all the unit gives off.",
+                "takes all the unit gives off." + arriving,
                 {}};
     }
     if (!ductfromline(start)) {
         // The air the station lets out goes to its links in proportion to
-        // their flows (ductshare), to its only link whole.
+        // their flows (ductshare), up to their flows together; to links all
+        // at 0 whole, in equal shares.
         bool others = false;
         for (const int i : linksfromof(project, calc, s))
             if (i != link && project.units[at(i)].cmr > 0) others = true;
-        return {"The link takes of the air " + unit + " lets out the share this flow is of its links' flows (all of it "
-                "when it is its only link, equal shares when all are 0); 0 takes none while another of its links has a flow.",
-                none && others ? called + " will carry nothing: its design flow is 0, and another link of " + unit +
-                                     " has a flow, which takes all the air the station lets out."
-                               : std::string()};
+        return {"The links of " + unit + " take the air it lets out up to their flows together, the rest leaving to the "
+                "air there, each the share its flow is of theirs; 0 takes none while another of its links has a flow, "
+                "and links all at 0 take all of it in equal shares." + arriving,
+                none && others && !carrieson
+                    ? called + " will carry nothing: its design flow is 0, and another link of " + unit +
+                          " has a flow, which takes the air the station lets out."
+                    : std::string()};
     }
-    return {"The link draws this flow from the headspace of " + unit + "; 0 draws nothing.",
-            none ? called + " will carry nothing: it draws its design flow, 0 cm3/s, from " + unit +
-                       ". Give it the flow it draws."
-                 : std::string()};
+    return {"The link draws this flow from the headspace of " + unit + "; 0 draws nothing." + arriving,
+            none && !carrieson ? called + " will carry nothing: it draws its design flow, 0 cm3/s, from " + unit +
+                                     ". Give it the flow it draws."
+                               : std::string()};
 }
 
 bool takesventgas(int t) {

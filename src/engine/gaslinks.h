@@ -9,6 +9,7 @@
 
 #include "engine/road.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -123,6 +124,20 @@ inline double linkload(const resultrec& r, double MW) {
 int firstventlink(const Project& project, int u);
 int firstventlink(Engine& e, int u);
 
+// What the first vent link of a treatment unit, of design flow `cmr`
+// (cm3/s), can take of the `gas` (cm3/s) the unit gives off: its design
+// flow, or all of the gas where that flow is 0 (or less). The design flow is
+// the user's and stays as typed; what the link takes in a run is in its
+// results (the link's uvent and forcedvent).
+inline double linkcapacity(double cmr, double gas) { return cmr > 0 ? cmr : std::max(0.0, gas); }
+
+// Why the mixed or aerated basin `unit` (types 24, 26, 28, 29, 30, 38) hands
+// its vent links no gas, as its cover and air say it, a phrase that follows
+// the unit's name ("is open, what it gives off leaving to the air there");
+// empty for a covered basin whose headspace air (sweep air or the air blown
+// through its water) leaves down its first link, and for every other unit.
+std::string basinwithoutgas(const Project& project, int unit);
+
 // Whether vent link `link` starts at a treatment unit beside a
 // lower-numbered link of that unit: the unit hands all it gives off to its
 // first link (firstventlink), and this one draws only its design flow of
@@ -188,7 +203,9 @@ void linkwithoutgas(Engine& e, int unit, int link);
 // Tells the user once that vent link `link`, which starts at treatment unit
 // `unit` beside a lower-numbered link, carries none of the compound the unit
 // gives off to its gas: the unit hands it all to its first link
-// (firstventlink). Nothing for the first link itself.
+// (firstventlink). Nothing for the first link itself. Where the unit gives
+// off no gas (basinwithoutgas), the notice says so: its first link too
+// carries only its design flow of outside air.
 void linkwithoutshare(Engine& e, int unit, int link);
 
 // At the end of every system pass: the compound carried along every chain
@@ -256,16 +273,20 @@ std::optional<LinkLayFault> linklayfault(const Project& project, int link);
 // What vent link `link`'s design flow `flow` (cm3/s) does at the unit it
 // starts from, as the link's sheet says it (`meaning`, a sentence): a
 // collection unit's link draws that flow from the unit's headspace (0 draws
-// nothing); a lift station's links share the air it lets out by their
-// flows (all of it to its only link); the first link of a treatment unit
+// nothing); a lift station's links take the air it lets out up to their
+// flows together, each its share (0 none beside a link with a flow, links
+// all at 0 all of it in equal shares); the first link of a treatment unit
 // takes the gas the unit gives off up to that flow, the rest leaving to the
-// air there (0 takes all of it), and another link of it carries only its
-// flow of outside air; a link a gas stream feeds, or one that starts at
-// another link, carries what those bring whatever its flow. `nothing` says
-// that the link carries nothing at that flow ("Vent link 11 (name) will
-// carry nothing: ..."); empty when it carries some. For a link that starts
-// at no unit, what the flow does at either kind of unit. (`calc`: the
-// calculation whose neighbour lists may be read, linksfromof.)
+// air there (0 takes all of it), or carries that flow of outside air where
+// the unit gives off no gas (basinwithoutgas), and another link of it
+// carries only its flow of outside air; a link a gas stream feeds, or one
+// that starts at another link, carries what those bring whatever its flow.
+// The sentence says too what becomes of the gas other links bring to the
+// unit. `nothing` says that the link carries nothing at that flow ("Vent
+// link 11 (name) will carry nothing: ..."); empty when it carries some. For
+// a link that starts at no unit, what the flow does at either kind of unit.
+// (`calc`: the calculation whose neighbour lists may be read, linksfromof.)
+// The flow is the user's: a run never writes over it.
 struct LinkFlowRole {
     std::string meaning;
     std::string nothing;

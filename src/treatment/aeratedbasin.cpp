@@ -359,7 +359,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     storeunitresults(project, calc, unit, calc.unitfe, fbio, fsorb, area, height, calc.controleff, 0);
     rl[182] = tp > 0 ? 0.693 * rl[179] / tp / 5.0 : 0.0;
 
-    handonbasinair(e, unit, p[17], p[15], Q, T, cair);
+    handonbasinair(e, unit, cover, p[15], T);
 }
 
 } // namespace tarven

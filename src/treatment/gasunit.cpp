@@ -55,8 +55,6 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     r.vout = static_cast<float>((1 - eff) * Cg);
     r.yvent = static_cast<float>((1 - eff) * r.yup);
     r.yout = r.yvent;
-    // A leaving link without a flow of its own takes the unit's gas.
-    if (const int l = firstventlink(e, unit)) e.project.filllinkflow(l, static_cast<float>(Qg));
     std::int16_t link = -1;
     runstep(e.road.steps.ventoutflow, e, unit, Qg, link);
 

@@ -4,6 +4,7 @@
 #include "engine/gaslinks.h"
 #include "engine/road.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tarven {
@@ -21,14 +22,12 @@ void diffusedairlines(Report& report, double Qa, double hl, double cair, double 
     report.printline("    The rate constant for submerged bubbles is " + fmtnum(kd) + " per hr.");
 }
 
-void handonbasinair(Engine& e, int unit, double covercode, double Qa, double Q, double T, double cair) {
-    if (covercode != 1 || !(Qa > 0)) return;
-    Calc& calc = e.calc;
-    const double mw = calc.curcompound.mw;
-    if (mw > 0)
-        calc.unitresults[static_cast<std::size_t>(unit)].yout =
-            static_cast<float>(Q * calc.inletconc * calc.unitfe / (Qa * cair * mw));
-    linkventflow(e, unit, Qa, T);
+void handonbasinair(Engine& e, int unit, const BasinCover& cover, double Qa, double T) {
+    if (!cover.covered) return;
+    const double gas = std::max(0.0, Qa) + cover.sweep / litresPerHourPerM3s; // m3/s
+    // Without air through it the basin gives off nothing: its first link
+    // carries its design flow of outside air (the link's sheet says why).
+    if (gas > 0) linkventflow(e, unit, gas, T);
 }
 
 } // namespace tarven

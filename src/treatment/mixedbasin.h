@@ -50,11 +50,13 @@ int basinventmode(double flowmode, double volume);
 // molar density of air cair (mol/m3).
 void diffusedairlines(Report& report, double Qa, double hl, double cair, double V, double kd);
 
-// A basin of cover code 1 (its headspace leaving only with the air Qa, m3/s,
-// blown through the water) hands that air on down the line, with the gas
-// fraction the unit's emission of the compound (flow Q m3/s, inlet
-// concentration and fraction emitted in calc) gives it at temperature T and
-// air molar density cair. Any other cover, or no air, hands nothing on.
-void handonbasinair(Engine& e, int unit, double covercode, double Qa, double Q, double T, double cair);
+// A covered basin hands the gas leaving its headspace, the air Qa (m3/s)
+// blown through its water and its sweep air, at temperature T, to its first
+// vent link, with what the unit gives off of the compound (its emission,
+// past its control device): the link takes it up to its design flow, the
+// rest leaving to the air at the unit. A covered basin through which no
+// air passes gives off nothing. An open basin's gas leaves to the air at
+// the unit.
+void handonbasinair(Engine& e, int unit, const BasinCover& cover, double Qa, double T);
 
 } // namespace tarven

@@ -145,7 +145,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     listresultsconv(calc, {0, 0, 0, calc.unitfe, fbio, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fbio, 0, A, D, calc.controleff, 0);
 
-    handonbasinair(e, unit, covercode, p[15], Q, T, cair);
+    handonbasinair(e, unit, cover, p[15], T);
 }
 
 } // namespace tarven

@@ -109,16 +109,20 @@ void ventreport(Engine& e, int unit, double gas, double loss) {
                  : "on to unit " + std::to_string(end) + " (" +
                        std::string(project.units[static_cast<std::size_t>(end)].name.trimmed()) + ")";
     const double carried = e.calc.unitresults[static_cast<std::size_t>(L)].vup;
-    if (!(gas > link.cmr)) {
-        detailline(report, "  Vent link " + std::to_string(L) + " (design flow " + fmtnum(link.cmr) +
-                               " cm3/s) takes all of it");
+    // A design flow of 0 takes all of it.
+    const double capacity = linkcapacity(link.cmr, gas);
+    if (!(gas > capacity)) {
+        detailline(report, "  Vent link " + std::to_string(L) +
+                               (link.cmr > 0 ? " (design flow " + fmtnum(link.cmr) + " cm3/s)"
+                                             : std::string(" (no design flow of its own)")) +
+                               " takes all of it");
         detailline(report, "  " + to + ": nothing leaves to the air at the tank.");
         return;
     }
     detailline(report, "  Vent link " + std::to_string(L) + " takes its design flow, " + fmtnum(link.cmr) +
                            " cm3/s, and " + fmtnum(carried) + " g/s");
     detailline(report, "  " + to + ".");
-    detailline(report, "  The other " + fmtnum(gas - link.cmr) + " cm3/s leave to the air at the tank with " +
+    detailline(report, "  The other " + fmtnum(gas - capacity) + " cm3/s leave to the air at the tank with " +
                            fmtnum(r.e) + " g/s,");
     detailline(report, "  the tank's emission.");
 }

@@ -171,7 +171,8 @@ TEST_F(PharmaPlant, AVentLinkWithoutDesignFlowTakesTheTanksWholeLoss) {
     const std::string all = tarven::testing::joined(lines);
     const double loss = lastof(lines, "   fraction given off to the unit's gas") *
                         numbersin(linewith(lines, "compound rate into the unit")).at(0);
-    EXPECT_NE(linewith(lines, "Vent link 13 (design flow 7000. cm3/s) takes all of it"), "") << all;
+    // Its flow stays 0, which takes all of it.
+    EXPECT_NE(linewith(lines, "Vent link 13 (no design flow of its own) takes all of it"), "") << all;
     EXPECT_NE(linewith(lines, "on to unit 10 (vent condenser): nothing leaves to the air at the tank."), "") << all;
     EXPECT_EQ(lastof(lines, "   emission, g/s"), 0.0);
     EXPECT_NEAR(session->calc.unitresults[condenser].vup, loss, 1e-3 * loss);

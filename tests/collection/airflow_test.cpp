@@ -394,7 +394,7 @@ TEST_F(AirFlow, LiftStationHandsItsDisplacedAirToItsLink) {
     Engine e = engine();
     std::int16_t n = 1;
     w->road.models.run(e, 15, n);
-    EXPECT_EQ(unit(3).cmr, 1000.0f);
+    EXPECT_EQ(unit(3).cmr, 0.0f); // as the user left it: it takes all the air
     EXPECT_EQ(unit(3).uvent, 1000.0f);
     EXPECT_EQ(result(3).forcedvent, 1000.0f);
     EXPECT_EQ(result(1).ventgas, 1000.0f);

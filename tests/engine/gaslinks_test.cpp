@@ -225,11 +225,12 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     station.uvent = 400;
     result(1).gmline = 0.05f;
     result(1).yout = 2e-5f;
-    link(3, 1, 3); // no flow given: takes the first exhaust flow
+    link(3, 1, 3); // no flow given: the links take all of it, in equal shares
     link(4, 1, 4);
     result(3).gmvent = 0.01f; // from before: the exhaust replaces it
     run([](Engine& e) { linkventflow(e, 1, 0.0003, 30); });
-    EXPECT_EQ(unit(3).cmr, 300.0f);
+    // The flows stay as the user left them.
+    EXPECT_EQ(unit(3).cmr, 0.0f);
     EXPECT_EQ(unit(4).cmr, 0.0f);
     const resultrec& r = result(1);
     EXPECT_EQ(r.ventgas, 300.0f);
@@ -242,23 +243,32 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     EXPECT_CLOSE(r.gmout, 0.05);
     EXPECT_CLOSE(r.vout, 0.05 * 2e-5 * 78.11);
     const resultrec& l = result(3);
-    EXPECT_EQ(l.forcedvent, 300.0f);
+    EXPECT_EQ(l.forcedvent, 150.0f);
     EXPECT_EQ(l.yvent, 2e-5f);
     EXPECT_EQ(unit(3).temp, 30.0f);
-    EXPECT_EQ(l.gmvent, r.gmduct);
-    EXPECT_EQ(l.gmwater, r.gmwater);
-    EXPECT_EQ(unit(3).rsv3, r.gmwater);
-    EXPECT_EQ(unit(3).rsv4, r.gmdry);
-    EXPECT_EQ(unit(3).uvent, 300.0f);
-    // The gas the link carries on is the exhaust the unit handed it.
-    EXPECT_CLOSE(l.vup, 1.885080446e-05);
+    EXPECT_CLOSE(l.gmvent, r.gmduct / 2);
+    EXPECT_CLOSE(l.gmwater, r.gmwater / 2);
+    EXPECT_EQ(unit(3).rsv3, l.gmwater);
+    EXPECT_EQ(unit(3).uvent, 150.0f);
+    EXPECT_EQ(unit(4).uvent, 150.0f);
+    // The gas the link carries on is its half of the exhaust.
+    EXPECT_CLOSE(l.vup, 1.885080446e-05 / 2);
 
-    // A second exhaust keeps the flow the link took.
+    // A second exhaust is taken whole too: the flows were not filled in.
     run([](Engine& e) { linkventflow(e, 1, 0.0008, 30); });
-    EXPECT_EQ(unit(3).cmr, 300.0f);
-    EXPECT_EQ(unit(3).uvent, 300.0f);
-    EXPECT_EQ(unit(4).uvent, 0.0f);
+    EXPECT_EQ(unit(3).cmr, 0.0f);
+    EXPECT_EQ(unit(3).uvent, 400.0f);
+    EXPECT_EQ(unit(4).uvent, 400.0f);
 
+    // A link at 0 beside one with a flow takes none.
+    unit(4).cmr = 100;
+    run([](Engine& e) { linkventflow(e, 1, 0.0008, 30); });
+    EXPECT_EQ(r.ventgas, 100.0f);
+    EXPECT_EQ(unit(3).uvent, 0.0f);
+    EXPECT_EQ(unit(4).uvent, 100.0f);
+    EXPECT_EQ(unit(3).cmr, 0.0f);
+
+    unit(3).cmr = 300;
     // With a flow for the second link too, each takes its flow of the
     // exhaust (300 and 100 of 800 cm3/s) ...
     unit(4).cmr = 100;
@@ -311,7 +321,7 @@ TEST_F(GasLinks, TreatmentUnitKeepsItsVentGasAndHandsItOn) {
     };
     run([](Engine& e) { linkventflow(e, 1, 0.001, 25); });
     const resultrec& r = result(1);
-    EXPECT_EQ(unit(2).cmr, 1000.0f);
+    EXPECT_EQ(unit(2).cmr, 0.0f); // the link's flow stays as the user left it
     EXPECT_EQ(r.vout, 0.01f);
     EXPECT_EQ(r.ventgas, 1000.0f);
     EXPECT_CLOSE(r.gmvent, 0.04089765101);

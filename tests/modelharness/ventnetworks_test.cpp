@@ -157,7 +157,8 @@ TEST(VentNetworks, ALiftStationsGasReachesTheUnitItsLinkEndsAtInOnePass) {
     const resultrec& station = n.result(1);
     const resultrec& link = n.result(3);
     const resultrec& basin = n.result(2);
-    EXPECT_EQ(n.unitof(3).cmr, 10000.0f);
+    EXPECT_EQ(n.unitof(3).cmr, 0.0f); // as the user left it: 0 takes all
+    EXPECT_NEAR(n.unitof(3).uvent, 10000.0f, 1e-2);
     EXPECT_NEAR(station.gmduct, gm, gm * 1e-6);
     EXPECT_NEAR(link.gmvent, gm, gm * 1e-6);
     EXPECT_GT(link.vup, 0.0f);

@@ -88,6 +88,46 @@ TEST(AeratedBasin, OilyMixTankIsHandedOverAboveFivePerCentOil) {
     }
 }
 
+// A covered basin hands the air leaving its headspace (its sweep air, 200 m2
+// x the rate per m2, and the 0.05 m3/s blown through its water) to its vent
+// link, with what it gives off past its control device; a covered basin
+// through which no air passes, and an open basin, hand their link nothing.
+TEST(AeratedBasin, ACoveredBasinHandsItsHeadspaceAirToItsVentLink) {
+    const struct {
+        const char* what;
+        double cover, air;
+        float handed; // cm3/s
+    } cases[] = {
+        {"swept, no air blown", 0.0005, 0, 100000},
+        {"swept and air blown", 0.0005, 0.05, 150000},
+        {"a control device of 0.8, air blown", -0.8, 0.05, 50000},
+        {"closed, air blown", 1, 0.05, 50000},
+        {"closed, no air", 1, 0, 0},
+        {"open", 0, 0.05, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = makeTreatmentWorld();
+        basin(*w);
+        w->parms({{17, c.cover}, {15, c.air}});
+        w->ventlink(2, 1, 2);
+        runmodelfinite(*w, 1, runbasin);
+        const resultrec& r = w->results(1);
+        EXPECT_FLOAT_EQ(r.ventgas, c.handed);
+        EXPECT_EQ(w->project.units[2].cmr, 0.0f);
+        if (c.handed > 0) {
+            // What reaches the air past the device goes with the gas.
+            const double cair = (1 / 0.0224) * 273 / 298;
+            EXPECT_NEAR(r.gmvent, c.handed / 1e6 * cair, 1e-6 * r.gmvent);
+            EXPECT_GT(r.e, 0.0f);
+            EXPECT_NEAR(r.yout, r.e / 78.11 / r.gmvent, 1e-6 * r.yout);
+            if (c.cover < 0) {
+                EXPECT_NEAR(r.econtrol, 4 * r.e, 1e-6 * r.econtrol);
+            }
+        }
+    }
+}
+
 TEST(AeratedBasin, CoveredWithoutSweepLeavesOnlyTheAirToTheVentLink) {
     auto w = makeTreatmentWorld();
     basin(*w);
@@ -109,7 +149,7 @@ TEST(AeratedBasin, CoveredWithoutSweepLeavesOnlyTheAirToTheVentLink) {
     runmodelfinite(*v, 1, runbasin);
     const resultrec& r = v->results(1);
     EXPECT_EQ(r.ventgas, 50000.0f); // 0.05 m3/s
-    EXPECT_EQ(v->project.units[2].cmr, 50000.0f);
+    EXPECT_EQ(v->project.units[2].cmr, 0.0f); // its flow stays unset: it takes all
     const double cair = (1 / 0.0224) * 273 / 298;
     EXPECT_GT(r.yout, 0.0f);
     EXPECT_NEAR(r.yvent, 0.5 * v->calc.unitfe / (0.05 * cair * 78.11), 1e-9);

@@ -60,7 +60,7 @@ TEST(ClarifierRoad, AWasteThroughAnOpenCircularClarifier) {
 }
 
 // Covered, 1e-3 m3/s per m2 over 263.02 m2: the vent link that starts at the
-// clarifier takes the air as its flow (cm3/s) and receives its molar flow,
+// clarifier, its design flow 0, takes all the air (cm3/s) and its molar flow,
 // 0.26302 x (1 / 0.0224) x 273 / 298 = 10.757 mol/s.
 TEST(ClarifierRoad, ACoveredClarifierSendsItsAirDownItsVentLink) {
     auto w = clarifiernetwork(25);
@@ -71,7 +71,8 @@ TEST(ClarifierRoad, ACoveredClarifierSendsItsAirDownItsVentLink) {
     Engine e = w->engine();
     totalcalculate(e);
     ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
-    EXPECT_NEAR(w->project.units[3].cmr, 263021.77, 1);
+    EXPECT_EQ(w->project.units[3].cmr, 0.0f); // the flow as the user left it: 0 takes all
+    EXPECT_NEAR(w->project.units[3].uvent, 263021.77, 1);
     EXPECT_NEAR(w->results(3).gmvent, 0.2630217688 / 0.0224 * 273 / 298, 1e-4);
     EXPECT_EQ(w->results(1).gastemp, 25.0f);
     EXPECT_GT(w->results(1).feunit, 0.0f);

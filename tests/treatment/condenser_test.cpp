@@ -111,8 +111,9 @@ TEST(Condenser, ExitGasGoesToTheVentLink) {
     EXPECT_EQ(w->project.units[2].temp, 25);
     // The gas leaves saturated with water vapour at 25 C, in mol/s.
     expectrel(lr.gmwater, 0.5160909045 * 0.03117843066, 5e-5, "link water vapour");
-    // A link without a flow of its own takes the condenser's gas as its flow.
-    expectrel(w->project.units[2].cmr, 12619.08427, 2e-5, "link capacity");
+    // A link without a flow of its own takes all the condenser's gas (its
+    // flow above); its flow stays as the user left it.
+    EXPECT_EQ(w->project.units[2].cmr, 0.0f);
 }
 
 TEST(Condenser, TinySolubilityCapsTheExitGasAndSaysSo) {

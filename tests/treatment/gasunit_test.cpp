@@ -115,7 +115,8 @@ TEST(GasPhaseUnit, ALinkWithoutAFlowOfItsOwnTakesTheGas) {
     const resultrec& lr = w->results(3);
     const unitrec& link = w->project.units[3];
     EXPECT_EQ(r.e, 0);
-    expectrel(link.cmr, 53005.12821, 1e-6, "link capacity");
+    EXPECT_EQ(link.cmr, 0.0f); // as the user left it: it takes all the gas
+    expectrel(r.ventgas, 53005.12821, 1e-6, "gas handed");
     expectrel(lr.gmvent, 2, 1e-7, "link gas");
     expectrel(lr.vup, 0.0015622, 1e-6, "link compound g/s");
     EXPECT_EQ(link.temp, 50);

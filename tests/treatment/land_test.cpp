@@ -700,7 +700,8 @@ TEST(Landfill, TheVentLinkTakesTheBarometricAndBiogasFlow) {
     link.endunit = 2;
     w->project.unitcount = 2;
     runmodelfinite(*w, 1, runlandfill);
-    EXPECT_NEAR(link.cmr, 345.5440386, 1e-3);
+    EXPECT_NEAR(w->results(1).ventgas, 345.5440386, 1e-3);
+    EXPECT_EQ(link.cmr, 0.0f); // as the user left it: it takes all the gas
     nearLand(w->results(2).vup, 0.003845636452, "link's compound", 1e-5);
 }
 

@@ -197,7 +197,7 @@ TEST(OpenSurface, TheVentLinkGetsOneUnitsSweepAirWhateverTheCount) {
     link.endunit = 2;
     w->project.unitcount = 2;
     runmodelfinite(*w, 1, runopensurface);
-    EXPECT_EQ(link.cmr, 100000.0f);
+    EXPECT_EQ(link.cmr, 0.0f); // as the user left it: it takes all the gas
     EXPECT_EQ(w->results(1).ventgas, 100000.0f);
     EXPECT_EQ(w->results(1).gastemp, 25.0f);
     EXPECT_EQ(w->results(1).area, 300.0f);
@@ -217,7 +217,7 @@ TEST(OpenSurface, TheVentLinkGetsTheVentAirOfAllTheUnitsInTheOpenMode) {
     w->project.unitcount = 2;
     runmodelfinite(*w, 1, runopensurface);
     const resultrec& r = w->results(1);
-    EXPECT_EQ(link.cmr, 30000.0f);
+    EXPECT_EQ(link.cmr, 0.0f);
     EXPECT_EQ(r.ventgas, 30000.0f);
     EXPECT_NEAR(r.gmvent, 0.03 / 0.0224 * 273 / 298, 1e-7);
     EXPECT_NEAR(r.vout, r.e, 1e-12);

@@ -431,7 +431,8 @@ TEST(PackedBed, TheEngineTakesTheAirFromTheVentLinks) {
         Engine e = w->engine();
         w->road.models.run(e, type, unit);
         expectrel(w->calc.unitfe, 0.9495896421457669, 1e-5, "unitfe");
-        expectrel(w->project.units[4].cmr, 1e6 * static_cast<float>(gm) / (273 / 0.0224 / 298), 1e-6, "air");
+        expectrel(w->results(1).ventgas, 1e6 * static_cast<float>(gm) / (273 / 0.0224 / 298), 1e-6, "air");
+        EXPECT_EQ(w->project.units[4].cmr, 0.0f);
     }
 }
 

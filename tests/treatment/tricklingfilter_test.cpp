@@ -360,7 +360,8 @@ TEST(TricklingFilter, VentLinkAndReport) {
         c = q * 1000;
     };
     runmodelfinite(*w, 1, filter(s));
-    EXPECT_FLOAT_EQ(out.cmr, 100000.0f); // 0.1 m3/s
+    EXPECT_FLOAT_EQ(w->results(1).ventgas, 100000.0f); // 0.1 m3/s
+    EXPECT_EQ(out.cmr, 0.0f); // as the user left it: it takes all the gas
     const resultrec& r = w->results(1);
     EXPECT_EQ(r.vout, r.e);
     const auto lines = reportedlines(w->report);
