@@ -1,8 +1,9 @@
 // A treatment unit whose size is 0 computes nothing: it says so, naming the
 // unit and the captions of its fields that hold 0, once in the run, and
 // passes its load on. Before, an open surface of length 0, a packed air
-// system or trickling filter on its defaults and a storage tank of no
-// diameter emitted nothing without a word.
+// system or trickling filter on its defaults, a storage tank of no
+// diameter, an open drain of no width and an open sump of no area emitted
+// nothing without a word.
 #include "modelharness.h"
 
 #include "core/paramdb.h"
@@ -79,6 +80,10 @@ TEST(ZeroSize, AUnitOfNoSizeSaysSoNamingItsFields) {
         {27, {{14, 10}, {7, 0}}, "no bed (its \"media depth, m\" is 0)"},
         // A storage tank of no diameter.
         {34, {{8, 0}}, "no tank (its \"tank diameter, m\" is 0)"},
+        // An open drain of no width or no length, an open sump of no area.
+        {1, {{10, 0}}, "no surface (its \"channel width, m\" is 0)"},
+        {1, {{11, 0}}, "no surface (its \"length, cm\" is 0)"},
+        {7, {{13, 0}}, "no surface (its \"liquid surface area, cm2\" is 0)"},
     };
     HarnessWorld w;
     ASSERT_TRUE(w.ready);
