@@ -94,7 +94,10 @@ TEST(ZeroSize, AUnitOfNoSizeSaysSoNamingItsFields) {
         EXPECT_EQ(laid.r.e, 0.0f);
         EXPECT_EQ(laid.r.crem, 0.0f);
         EXPECT_FLOAT_EQ(laid.r.cout, laid.r.cin) << "its load passes on";
-        ASSERT_EQ(laid.said.size(), 1u) << (laid.said.empty() ? std::string("no message") : laid.said[1]);
+        if (laid.said.size() != 1) {
+            ADD_FAILURE() << laid.said.size() << " messages" << (laid.said.empty() ? "" : ": " + laid.said[0]);
+            continue;
+        }
         EXPECT_EQ(laid.said[0], "Unit 1 (pond) has " + std::string(c.says) +
                                     "; no emission is computed and its load passes on unchanged.");
     }
