@@ -3,6 +3,7 @@
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "engine/resultstore.h"
 #include "transfer/correlations.h"
 #include "transfer/hydraulics.h"
@@ -72,6 +73,12 @@ void udrainmodel(Engine& e, std::int16_t& unit) {
     }
     const double fe = 1 - std::exp(-rate * t);
     calc.unitfe = fe;
+    // A drain without width or length has no surface to emit from.
+    if (Q > 0 && !(B > 0 && L > 0)) {
+        const ParamDatabase& db = e.databases.params;
+        const SizeField fields[] = {{unitfieldcaption(db, u.type, "rad"), B}, {unitfieldcaption(db, u.type, "leng"), L}};
+        roadsizeless(e, unit, "no surface", fields, "drain size", "U drain");
+    }
 
     // The open drain carries no gas down its line: none leaves there either.
     r.gmline = 0;

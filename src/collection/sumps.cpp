@@ -5,6 +5,7 @@
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/water.h"
@@ -58,6 +59,11 @@ void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
         N = Qw > 0 ? 100 * KL * A / Qw : 0;
     }
     const double fe = N > 0 ? N / (1 + N) : 0.0;
+    // Without surface the water has nothing to emit from.
+    if (Qw > 0 && !(A > 0)) {
+        const SizeField fields[] = {{unitfieldcaption(e.databases.params, u.type, "rsv1"), A}};
+        roadsizeless(e, unit, "no surface", fields, "sump size", "Open sump");
+    }
     e.calc.fractionemitted = fe;
     r.feunit = static_cast<float>(fe);
     r.eunit = r.feunit * r.cin;

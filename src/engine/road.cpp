@@ -163,6 +163,30 @@ void roadmessageonce(Engine& e, const std::string& key, const std::string& text,
     roadmessage(e, text, title, icon);
 }
 
+std::string sizelessfields(std::span<const SizeField> fields) {
+    std::vector<std::string> named;
+    bool below = false;
+    for (const SizeField& f : fields) {
+        if (f.value > 0) continue;
+        below = below || f.value < 0;
+        named.push_back("\"" + f.caption + "\"");
+    }
+    if (named.empty()) return {};
+    std::string list = named[0];
+    for (std::size_t i = 1; i < named.size(); ++i) list += (i + 1 == named.size() ? " and " : ", ") + named[i];
+    return " (its " + list + (named.size() == 1 ? " is 0" : " are 0") + (below ? " or less)" : ")");
+}
+
+void roadsizeless(Engine& e, int unit, const std::string& what, std::span<const SizeField> fields,
+                  const std::string& key, const std::string& title) {
+    std::string called = e.project.unitcalled(unit);
+    called[0] = 'U';
+    roadmessageonce(e, key + " " + std::to_string(unit),
+                    called + " has " + what + sizelessfields(fields) +
+                        "; no emission is computed and its load passes on unchanged.",
+                    title);
+}
+
 void roadlayoutnotice(Engine& e, const std::string& key, const std::string& text, const std::string& title) {
     roadmessageonce(e, std::string(layoutNoticeKey) + key, text, title);
 }

@@ -151,6 +151,22 @@ void roadmessage(Engine& e, const std::string& text, const std::string& title,
 void roadmessageonce(Engine& e, const std::string& key, const std::string& text, const std::string& title,
                      platform::Icon icon = platform::Icon::Exclamation);
 
+// A size field of a unit: its caption (as the unit's sheet shows it) and
+// its value.
+struct SizeField {
+    std::string caption;
+    double value = 0;
+};
+// " (its "length, m" is 0)": those of `fields` that hold no size (0 or
+// less), by caption; empty when none does.
+std::string sizelessfields(std::span<const SizeField> fields);
+// The message of a unit whose model computes nothing for want of size
+// (`what`, e.g. "no volume"), once in the run (`key` with the unit's
+// number): "Unit 3 (pond) has no volume (its "depth, m" is 0); no emission
+// is computed and its load passes on unchanged."
+void roadsizeless(Engine& e, int unit, const std::string& what, std::span<const SizeField> fields,
+                  const std::string& key, const std::string& title);
+
 // A notice about the layout of the units alone (a vent link that carries
 // none of its unit's gas): its key begins with layoutNoticeKey. Given once in
 // a run as roadmessageonce gives it, and by every Update; a run of another

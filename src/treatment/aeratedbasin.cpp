@@ -36,9 +36,12 @@ double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_
 // emits and degrades nothing and passes all that enters it on. The message
 // names what is missing: the volume first.
 void novolume(Engine& e, int unit, bool hasvolume, double area) {
-    const std::string what = hasvolume ? "no turbulent surface (fractions 6 and 7 are 0)"
-                                       : "no volume (its length, width or depth is 0)";
-    unitwithoutsize(e, unit, "aerated unit", what, "aerated basin volume", "Aerated basin", area);
+    if (hasvolume)
+        unitwithoutsize(e, unit, "aerated unit", "no turbulent surface", {6, 7}, "aerated basin volume",
+                        "Aerated basin", area);
+    else
+        unitwithoutsize(e, unit, "aerated unit", "no volume", {3, 4, 5}, "aerated basin volume", "Aerated basin",
+                        area);
 }
 
 } // namespace

@@ -186,7 +186,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
         return;
     }
     if (!(D > 0) || !(d > 0)) {
-        unitwithoutsize(e, unit, "clarifier", "no size (its diameter or depth is 0)", "clarifier size",
+        unitwithoutsize(e, unit, "clarifier", "no size", {3, 4}, "clarifier size",
                         "Circular clarifier", 0);
         return;
     }
@@ -282,7 +282,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
         return;
     }
     if (!(length > 0) || !(W > 0) || !(d > 0)) {
-        unitwithoutsize(e, unit, "clarifier", "no size (its length, width or depth is 0)", "clarifier size",
+        unitwithoutsize(e, unit, "clarifier", "no size", {8, 9, 4}, "clarifier size",
                         "Rectangular clarifier", 0);
         return;
     }

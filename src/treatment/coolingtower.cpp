@@ -337,7 +337,7 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
         saywithoutsize(e, unit, "cooling tower",
                        "no plan size or packing (its plan length, plan width, packing height or packing area is 0 "
                        "or less, or its packing void fraction is 1 or more)",
-                       "cooling tower size", "Cooling tower");
+                       {}, "cooling tower size", "Cooling tower");
 
     DetailsPause pause(e.report);
     const compoundrec& c = calc.curcompound;

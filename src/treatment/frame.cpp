@@ -1,12 +1,14 @@
 #include "treatment/frame.h"
 
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -23,18 +25,22 @@ void unworkedunit(Calc& calc) {
     calc.fractionemitted = 1;
 }
 
-void saywithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
-                    const std::string& title) {
-    detailline(e.report, "The " + name + " has " + what + ": no emission is computed.");
-    roadmessageonce(e, key + " " + std::to_string(unit),
-                    "Unit " + std::to_string(unit) + " has " + what +
-                        "; no emission is computed and its load passes on unchanged.",
-                    title);
+void saywithoutsize(Engine& e, int unit, const std::string& name, const std::string& what,
+                    std::initializer_list<int> rows, const std::string& key, const std::string& title) {
+    const int type = unit >= 1 && unit <= maxUnits ? e.project.units[static_cast<std::size_t>(unit)].type : 0;
+    std::vector<SizeField> fields;
+    for (int row : rows) {
+        const std::string caption = unitrowcaption(e.databases.params, type, row);
+        fields.push_back({caption.empty() ? "row " + std::to_string(row) : caption,
+                          e.calc.parmlist.at(static_cast<std::size_t>(row))});
+    }
+    detailline(e.report, "The " + name + " has " + what + sizelessfields(fields) + ": no emission is computed.");
+    roadsizeless(e, unit, what, fields, key, title);
 }
 
-void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
-                     const std::string& title, double area) {
-    saywithoutsize(e, unit, name, what, key, title);
+void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what,
+                     std::initializer_list<int> rows, const std::string& key, const std::string& title, double area) {
+    saywithoutsize(e, unit, name, what, rows, key, title);
     e.calc.unitfe = 0;
     storeunitresults(e.project, e.calc, unit, e.calc.unitfe, 0, 0, area, 0, 0, 0);
 }

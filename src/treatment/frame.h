@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -56,18 +57,20 @@ bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bo
 // calc.fractionemitted 1, the unit's results untouched.
 void unworkedunit(Calc& calc);
 
-// The end of a model whose unit has no size (`what`, e.g. "no volume (its
-// length, width or depth is 0)"): without residence time or rates it emits
-// and degrades nothing and passes all that enters on (unitfe 0 stored with
-// the unit's `area`, m2), so the facility still balances; the unit's step
-// lines say so, and the run's messages say once which unit it is (`key`
-// with the unit number marks it, `title` heads the message).
-void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
-                     const std::string& title, double area);
+// The end of a model whose unit has no size (`what`, e.g. "no volume"):
+// without residence time or rates it emits and degrades nothing and passes
+// all that enters on (unitfe 0 stored with the unit's `area`, m2), so the
+// facility still balances. The unit's step lines say so, and the run's
+// messages say once which unit it is, by number and name, and which of its
+// size fields (`rows` of its sheet, read in calc.parmlist) hold 0, by their
+// captions: "Unit 3 (pond) has no volume (its "depth, m" is 0); ...". `key`
+// with the unit number marks the message, `title` heads it.
+void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what,
+                     std::initializer_list<int> rows, const std::string& key, const std::string& title, double area);
 // Only what unitwithoutsize says: the step line and the run's message, for a
 // model that goes on to store its own results for a unit without size.
-void saywithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
-                    const std::string& title);
+void saywithoutsize(Engine& e, int unit, const std::string& name, const std::string& what,
+                    std::initializer_list<int> rows, const std::string& key, const std::string& title);
 
 // The current compound's molecular weight, a 0 first becoming 100 in
 // calc.curcompound (it stays so for the later units).

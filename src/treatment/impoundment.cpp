@@ -60,8 +60,7 @@ void surfaceimpoundmentmodel(Engine& e, std::int16_t& unit) {
     const double D = p[4];
     // A pond without depth, length or width holds nothing for any time.
     auto nopond = [&] {
-        saywithoutsize(e, unit, "surface impoundment", "no surface or depth (its length, width or depth is 0)",
-                       "surface impoundment size", "Surface impoundment");
+        saywithoutsize(e, unit, "surface impoundment", "no surface or depth", {3, 5, 4}, "surface impoundment size", "Surface impoundment");
     };
     if (D == 0) {
         nopond();

@@ -77,7 +77,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     if (count == 0 || Q == 0) return;
     // A tank without volume has no residence time and no rates.
     if (!(A * D > 0)) {
-        unitwithoutsize(e, unit, "mix tank", "no volume (its length, width or depth is 0)", "oily mix tank volume",
+        unitwithoutsize(e, unit, "mix tank", "no volume", {3, 4, 5}, "oily mix tank volume",
                         "Oily mix tank", A);
         return;
     }

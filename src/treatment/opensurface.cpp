@@ -90,7 +90,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     // A surface of no area, through whose water no vent air is blown, has
     // nothing to emit from nor time to degrade in.
     if (!(A > 0) && !(ventairflow > 0)) {
-        unitwithoutsize(e, unit, "open surface", "no surface (its length or width is 0)", "open surface size",
+        unitwithoutsize(e, unit, "open surface", "no surface", {4, 5}, "open surface size",
                         "Open surface", 0);
         return;
     }

@@ -228,6 +228,12 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     b.Qt = b.Q / (1 - b.r);
     res.feunit = 0;
     res.fbio = 0;
+    b.E = sprayfraction(p, Dv, Dl, HL);
+    // Without cross-section nothing crosses the bed; without depth only the
+    // spray strips.
+    const double D = p[14];
+    if (!(D > 0) || (!(depth > 0) && b.E == 0))
+        saywithoutsize(e, unit, "packed air system", "no bed", {14, 7}, "packed bed size", "Packed air system");
     if (b.Qg == 0) {
         detailline(report, "****There is no air into the system******");
         res.e = 0;
@@ -240,7 +246,6 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
         return;
     }
 
-    const double D = p[14];
     const double A = kPi * D * D / 4;
     b.u = b.Qg / A;
     res.area = static_cast<float>(A);
@@ -256,7 +261,6 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     const double V = A * depth;
     b.a = 6 * (1 - eps) / dp;
     calc.resultlist[107] = 0;
-    b.E = sprayfraction(p, Dv, Dl, HL);
     if (!(A > 0)) {
         // Nothing crosses a bed without cross-section.
         gaspasses(e, unit, b.Qg, b.yin, b.T);

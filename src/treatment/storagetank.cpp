@@ -207,8 +207,13 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     }
     if (t == 0) t = n * V / Q / 3600 / 24;
     if (tmonths > 0) checkholdingtime(e, tmonths, V, Q, unit);
-    // A tank without cross-section holds nothing: nothing to work out.
-    if ((t == 0 && depth > 0) || !(A > 0)) return;
+    // A tank without cross-section holds nothing: nothing to work out, and
+    // nothing stored.
+    if (!(A > 0)) {
+        saywithoutsize(e, unit, "storage tank", "no tank", {8}, "storage tank size", "Storage tank");
+        return;
+    }
+    if (t == 0 && depth > 0) return;
 
     // Yearly loading, g/yr.
     double W = t > 0 ? 365 * n * C * V * M / t : 0.0;

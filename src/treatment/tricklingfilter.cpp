@@ -234,6 +234,11 @@ void tricklingfiltermodel(Engine& e, std::int16_t& unit, const FilterServices& s
         f.biodegraded = fbio_bed * (1 - fsp) * S + gasbio * Gin;
         f.water = (1 - R) * bedout;
     }
+    // Without cross-section or depth the bed holds no water for any time;
+    // with no spray loss, and no air for the saturated bed to meet, nothing
+    // is stripped or degraded.
+    if (!(A > 0 && depth > 0) && fsp == 0 && (!zeroorder || !(G > 0)))
+        saywithoutsize(e, unit, "trickling filter", "no bed", {14, 7}, "trickling filter size", "Trickling filter");
     const double input = W0 + Gin;
     calc.unitfe = input > 0 ? std::clamp(f.emitted / input, 0.0, 1.0) : 0.0;
     // Rounding never passes on less than nothing.

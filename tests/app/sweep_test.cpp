@@ -401,8 +401,8 @@ TEST_F(SweepTest, AMissingListFileIsReported) {
 // The program
 
 // What the program's open surface model says of the test's surface, which
-// has no length in the fields that model reads.
-constexpr const char* kNoSurface = "Unit 1 has no surface (its length or width is 0)";
+// has no width in the fields that model reads.
+constexpr const char* kNoSurface = "Unit 1 (surface) has no surface (its \"width of one unit, m\" is 0)";
 
 TEST_F(SweepTest, TheProgramRunsASweepWithoutADisplay) {
     // A copy of the program whose folder file names the build's data and a

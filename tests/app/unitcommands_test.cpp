@@ -624,7 +624,15 @@ protected:
         place(3, 18, 1000, 3000, 3000, 3000, 2);
         unit(1).stat1 = unit(3).stat1 = 0;
         window->sheet().Label6Click(0);
-        update();
+        // Update says only that the new bed, without diameter or depth,
+        // computes nothing.
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        std::vector<std::string> said;
+        for (const auto& m : headless.messages.shown) said.push_back(m.text);
+        EXPECT_EQ(said, std::vector<std::string>{"Unit 1 (def.packed air sys) has no bed (its \"bed diameter, m\" and "
+                                                 "\"packing depth, m\" are 0); no emission is computed and its load "
+                                                 "passes on unchanged."});
+        headless.messages.shown.clear();
     }
     // "Edit Properties" of the pop-up of the unit that starts at (x, y).
     QWidget* editproperties(double x, double y, const char* name) {

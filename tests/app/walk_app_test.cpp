@@ -159,9 +159,11 @@ TEST_F(MainWindowWalk, SurfaceBiotreatmentFollowedAsTheWindowSaysTakesEachWasteO
         QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
     };
     auto novolume = [&](int unit) {
-        const std::string said = "Unit " + std::to_string(unit) + " has no volume";
+        // "Unit 4 (name) has no volume (...": the unit by number and name.
+        const std::string said = "Unit " + std::to_string(unit) + " ";
         int n = 0;
-        for (const auto& m : headless.messages.shown) n += m.text.find(said) != std::string::npos;
+        for (const auto& m : headless.messages.shown)
+            n += m.text.rfind(said, 0) == 0 && m.text.find(" has no volume") != std::string::npos;
         return n;
     };
     update();

@@ -185,11 +185,12 @@ TEST(SurfaceImpoundment, NothingToHoldStoresNothing) {
         std::vector<std::pair<int, double>> parms;
         float flow;
         bool told;
+        const char* field; // the field the message names (by its row: the world holds no parameter database)
     } stops[] = {
-        {"no depth", {{4, 0}}, 10, true},
-        {"no width, six months", {{5, 0}, {8, 6}}, 10, true},
-        {"no length", {{3, 0}}, 10, true},
-        {"no flow, no holding time", {}, 0, false},
+        {"no depth", {{4, 0}}, 10, true, "row 4"},
+        {"no width, six months", {{5, 0}, {8, 6}}, 10, true, "row 5"},
+        {"no length", {{3, 0}}, 10, true, "row 3"},
+        {"no flow, no holding time", {}, 0, false, ""},
     };
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.name);
@@ -208,8 +209,8 @@ TEST(SurfaceImpoundment, NothingToHoldStoresNothing) {
         if (s.told) {
             ASSERT_EQ(w->headless.messages.shown.size(), 1u);
             EXPECT_EQ(w->headless.messages.shown[0].text,
-                      "Unit 1 has no surface or depth (its length, width or depth is 0); no emission is computed and "
-                      "its load passes on unchanged.");
+                      "Unit 1 has no surface or depth (its \"" + std::string(s.field) +
+                          "\" is 0); no emission is computed and its load passes on unchanged.");
             runmodelfinite(*w, 1, runpond); // once a run
             EXPECT_EQ(w->headless.messages.shown.size(), 1u);
         } else {

@@ -189,16 +189,19 @@ TEST(StorageTank, TheFractionEmittedIsAtMostOne) {
 }
 
 // A tank without cross-section or without holding time and flow ends
-// without storing anything.
+// without storing anything, saying why. (The world holds no parameter
+// database: the field is named by its row.)
 TEST(StorageTank, NothingToHoldStoresNothing) {
+    constexpr const char* kNoTank =
+        "Unit 1 has no tank (its \"row 8\" is 0); no emission is computed and its load passes on unchanged.";
     struct Stop {
         const char* name;
         std::vector<std::pair<int, double>> parms;
         float flow;
         const char* says; // "" for none
     } stops[] = {
-        {"closed, no diameter", {{8, 0}, {6, 10}}, 0.5f, ""},
-        {"open, no diameter", {{8, 0}, {6, 10}, {3, 5}}, 0.5f, ""},
+        {"closed, no diameter", {{8, 0}, {6, 10}}, 0.5f, kNoTank},
+        {"open, no diameter", {{8, 0}, {6, 10}, {3, 5}}, 0.5f, kNoTank},
         {"no holding time, no flow", {{6, 0}}, 0, "no volume or flow specified for tank, unit  1"},
     };
     for (const Stop& s : stops) {
