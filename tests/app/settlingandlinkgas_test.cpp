@@ -53,8 +53,10 @@ const Layout kLayouts[] = {
     // losses), 2.3e-6 of it off. Before, both stopped.
     {"town-manhole-chain-40-drawn.unt", "town-plant", "town", 4},
     {"petro-link-basin-A-to-lift-station-1e6.unt", "petrochemical-works", "petro", 6},
-    {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5,
-     "covered sumps in series under a draw: the gas going up the line against the water does not settle"},
+    // Covered sumps in series under a draw: the gas going up the line
+    // against the water settles. Before, tetrachloroethylene stopped at
+    // sump 3, "6.77 % more leaves than enters".
+    {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5},
     {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3,
      "a loop of three links beside a recycle: the clarifier takes in other gas than the loop's links carry"},
     // Vent design mode 1 with a closed unit at -300 ft/min: the air its
