@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,9 @@ Plain plainrun() {
 }
 
 // "auto[plant]" closes every compound by the batch line's own sums, with no
-// note beyond the works' own.
-void expectcloses(const std::string& unt, const Plain& plain) {
+// note beyond the works' own; `more` then checks the same sheets further.
+void expectcloses(const std::string& unt, const Plain& plain,
+                  const std::function<void(const std::string& sheets, const FacilityRun& run)>& more = {}) {
     TempDir d;
     const std::string sheets = d.folder("sheets");
     sheetsin(sheets, unt);
@@ -64,6 +66,7 @@ void expectcloses(const std::string& unt, const Plain& plain) {
     const BatchFile batch = batchfile(run.file("auto[plant].out"));
     EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
     expectlinesclose(batch);
+    if (more) more(sheets, run);
 }
 
 // The settling passes of each compound of the works `unt`, calculated as
@@ -86,20 +89,13 @@ int mostsettlingpasses(const std::string& unt) {
 TEST(SumpsInSeries, SevenSumpsUnderADrawFromMH3Close) {
     const Plain plain = plainrun();
     const std::string unt = fixture("settling-and-link-gas/works-7-covered-sumps-in-series-draw-MH-3-100000.unt");
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    sheetsin(sheets, unt);
-    FacilityRun run("plant", sheets);
-    EXPECT_EQ(run.status, plain.status);
-    EXPECT_EQ(run.file("auto.err"), plain.notes);
-    const BatchFile batch = batchfile(run.file("auto[plant].out"));
-    EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
-    expectlinesclose(batch);
-    const FacilitySummary summary = facilitysummaryof("plant", sheets);
-    EXPECT_EQ(summary.status, plain.status) << summary.output;
-    EXPECT_EQ(summary.errors, plain.notes);
-    summary.expectrowsaddtoone();
-    updateeverycompound(run.work + "plant.wwd", kCompounds);
+    expectcloses(unt, plain, [&](const std::string& sheets, const FacilityRun& run) {
+        const FacilitySummary summary = facilitysummaryof("plant", sheets);
+        EXPECT_EQ(summary.status, plain.status) << summary.output;
+        EXPECT_EQ(summary.errors, plain.notes);
+        summary.expectrowsaddtoone();
+        updateeverycompound(run.work + "plant.wwd", kCompounds);
+    });
 }
 
 // The works with 1 to 30 sumps in series (and drop structures between them,
