@@ -13,6 +13,7 @@
 #include "ventpattern.h"
 
 #include "support/batchfile.h"
+#include "support/sumpsheets.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,32 @@ inline std::vector<std::string> othernotes(const std::string& errors) {
 inline void expectonlynotes(int status, const std::string& errors) {
     EXPECT_EQ(othernotes(errors), std::vector<std::string>{});
     EXPECT_EQ(status, errors.empty() ? 0 : 1) << errors;
+}
+
+// How the municipal works' own sheets end under "auto[plant]": their exit
+// status and their notes in auto.err (the second link from the primary
+// clarifier). A layout made of the works ends as they do.
+struct Plain {
+    int status;
+    std::string notes;
+};
+inline Plain plainrun() {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    worksheetsin(sheets, sumpsheets::works());
+    FacilityRun run("plant", sheets);
+    return {run.status, run.file("auto.err")};
+}
+
+// "auto[plant]" ends as the works' own sheets do, and each of its
+// `compounds` compounds has a batch line that closes by its own sums (none
+// stopped).
+inline void expectendsasplain(const FacilityRun& run, const Plain& plain, std::size_t compounds) {
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.file("auto.err"), plain.notes);
+    const BatchFile batch = batchfile(run.file("auto[plant].out"));
+    EXPECT_EQ(batch.lines.size(), compounds);
+    expectlinesclose(batch);
 }
 
 // The sheets `name` of the folder `sheets` (written by layoutsheets) closing
