@@ -57,8 +57,13 @@ const Layout kLayouts[] = {
     // against the water settles. Before, tetrachloroethylene stopped at
     // sump 3, "6.77 % more leaves than enters".
     {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5},
-    {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3,
-     "a loop of three links beside a recycle: the clarifier takes in other gas than the loop's links carry"},
+    // A loop of three links beside a recycle: the tank's link takes its
+    // design flow of the tank's gas, the land farm and the clarifier pass on
+    // all the air they are brought with their links' own, so that each pass
+    // adds 2,000 cm3/s to the air going round until the tank's link takes
+    // no more (some 170 passes). Before, hexane stopped at link 14 on a
+    // loop "that has no steady state".
+    {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3},
     // Vent design mode 1 with a closed unit at -300 ft/min: the air its
     // imposed flow lets out carries its headspace gas and no more. Before,
     // hexane stopped at hub A and 1,3-butadiene at the lift station.
