@@ -59,9 +59,10 @@ const Layout kLayouts[] = {
     {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5},
     // A loop of three links beside a recycle: the tank's link takes its
     // design flow of the tank's gas, the land farm and the clarifier pass on
-    // all the air they are brought with their links' own, so that each pass
-    // adds 2,000 cm3/s to the air going round until the tank's link takes
-    // no more (some 170 passes). Before, hexane stopped at link 14 on a
+    // all the air they are brought with their links' own, so that each round
+    // of the loop adds 5,000 cm3/s to the air going round (the lift station's
+    // 3,000 into the tank, and 1,990 and 10) until the tank's link takes no
+    // more (some 170 passes). Before, hexane stopped at link 14 on a
     // loop "that has no steady state".
     {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3},
     // Vent design mode 1 with a closed unit at -300 ft/min: the air its
