@@ -13,6 +13,8 @@
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
+#include "engine/gaslinks.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -167,6 +169,63 @@ TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
         EXPECT_EQ(batch.lines.size(), 6u);
         expectlinesclose(batch);
     }
+}
+
+// The refinery's loop of links equalization tank -> land farm -> clarifier
+// -> tank beside a water recycle from the clarifier to the lift station of
+// 0, 0.5 and 0.9, its links' design flows an order of magnitude apart: each
+// closes on every path. The tank hands its first link (unit 14) at most its
+// design flow of its gas and lets the rest out; the land farm and the
+// clarifier give off no gas of their own, and their links (15, 16) carry
+// their design flows of outside air with all the gas that reaches the
+// unit. So at the steady state link 14 carries its design flow, link 15 its
+// own and link 14's, link 16 all three (volumes of gas add as they mix),
+// and what link 14 carries of the compound goes round whole: links 15 and
+// 16 carry as much. Before, the air grew by the links' own flows and the
+// lift station's air into the tank with every round of the loop, short of
+// its steady state after all the passes: hexane stopped in 9 of the cases
+// (a loop "that has no steady state", or the land farm's balance), and most
+// of the rest closed on an air the loop does not settle at. Under the
+// sanitizers (TARVEN_THIN_TABLES set) every third case runs.
+TEST(RefineryLinkLoop, ClosesAtEveryRecycleAndLinkFlows) {
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+    const std::string fixture = kFolder + "refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt";
+    const std::string loop = readFile(std::string(TARVEN_FACILITY_FIXTURES) + fixture);
+    constexpr int kTankLink = 14, kFarmLink = 15, kClarifierLink = 16, kRecycle = 17;
+    constexpr int kShare = 14; // the recycle's share, on the field of a link's design flow
+    struct Flows {
+        const char *tank, *farm, *clarifier; // cm3/s
+    };
+    const Flows flows[] = {{"422100", "1990", "10"},  {"42210", "1990", "10"},   {"4221000", "1990", "10"},
+                           {"422100", "19900", "100"}, {"422100", "199", "1"},    {"4221", "19900", "1000"},
+                           {"42210", "199", "10"},     {"4221", "1990", "10"}};
+    std::size_t k = 0;
+    for (const char* recycle : {"0", "0.5", "0.9"})
+        for (const Flows& f : flows) {
+            if (thin && k++ % 3 != 0) continue;
+            SCOPED_TRACE("recycle " + std::string(recycle) + ", links " + f.tank + ", " + f.farm + ", " + f.clarifier +
+                         " cm3/s");
+            const std::string unt = editedsheet(loop, {{lineofunit(loop, kTankLink), kDesignFlow, f.tank},
+                                                       {lineofunit(loop, kFarmLink), kDesignFlow, f.farm},
+                                                       {lineofunit(loop, kClarifierLink), kDesignFlow, f.clarifier},
+                                                       {lineofunit(loop, kRecycle), kShare, recycle}});
+            TempDir d;
+            const std::string sheets = layoutsheets(d, "sheets", "refinery-plant", "hand", fixture);
+            std::ofstream(sheets + "hand.unt", std::ios::binary | std::ios::trunc) << unt;
+            expectlayoutcloses(d, sheets, "hand", 3, [&](Session& s) {
+                auto carried = [&](int l) { return static_cast<double>(s.project.units[static_cast<std::size_t>(l)].uvent); };
+                auto load = [&](int l) {
+                    return linkload(s.calc.unitresults[static_cast<std::size_t>(l)], s.calc.curcompound.mw);
+                };
+                const double tank = std::stod(f.tank), farm = std::stod(f.farm), clarifier = std::stod(f.clarifier);
+                const double air[] = {tank, tank + farm, tank + farm + clarifier};
+                const int links[] = {kTankLink, kFarmLink, kClarifierLink};
+                for (std::size_t j = 0; j < 3; ++j) {
+                    EXPECT_NEAR(carried(links[j]), air[j], 1e-5 * air[j]) << "link " << links[j];
+                    EXPECT_NEAR(load(links[j]), load(kTankLink), 1e-5 * load(kTankLink)) << "link " << links[j];
+                }
+            });
+        }
 }
 
 } // namespace
