@@ -183,9 +183,10 @@ TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
 // and what link 14 carries of the compound goes round whole: links 15 and
 // 16 carry as much. Before, the air grew by the links' own flows and the
 // lift station's air into the tank with every round of the loop, short of
-// its steady state after all the passes: hexane stopped in 9 of the cases
-// (a loop "that has no steady state", or the land farm's balance), and most
-// of the rest closed on an air the loop does not settle at. Under the
+// its steady state after all the passes where the tank's link takes 4.2e6
+// cm3/s, or the others 199 and 1: in 8 of the cases hexane stopped (a loop
+// "that has no steady state", or the land farm's balance), and the other
+// compounds there closed on an air short of the steady state. Under the
 // sanitizers (TARVEN_THIN_TABLES set) every third case runs.
 TEST(RefineryLinkLoop, ClosesAtEveryRecycleAndLinkFlows) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
