@@ -23,6 +23,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -173,60 +174,82 @@ TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
 
 // The refinery's loop of links equalization tank -> land farm -> clarifier
 // -> tank beside a water recycle from the clarifier to the lift station of
-// 0, 0.5 and 0.9, its links' design flows an order of magnitude apart: each
-// closes on every path. The tank hands its first link (unit 14) at most its
-// design flow of its gas and lets the rest out; the land farm and the
-// clarifier give off no gas of their own, and their links (15, 16) carry
-// their design flows of outside air with all the gas that reaches the
-// unit. So at the steady state link 14 carries its design flow, link 15 its
-// own and link 14's, link 16 all three (volumes of gas add as they mix),
-// and what link 14 carries of the compound goes round whole: links 15 and
-// 16 carry as much. Before, the air grew by the links' own flows and the
+// 0, 0.5 and 0.9, its links' design flows an order of magnitude apart, and
+// the loops of two links tank -> clarifier -> tank and tank -> land farm ->
+// tank (the third link led to the air): each closes on every path. The
+// tank hands its first link (unit 14) at most its design flow of its gas
+// and lets the rest out; the land farm and the clarifier give off no gas of
+// their own, and their links carry their design flows of outside air with
+// all the gas that reaches the unit. So at the steady state the tank's link
+// carries its design flow, each link after it round the loop its own and
+// all those before it (volumes of gas add as they mix), and what the tank's
+// link carries of the compound goes round whole: every link of the loop
+// carries as much. Before, the air grew by the links' own flows and the
 // lift station's air into the tank with every round of the loop, short of
 // its steady state after all the passes where the tank's link takes 4.2e6
-// cm3/s, or the others 199 and 1: in 8 of the cases hexane stopped (a loop
-// "that has no steady state", or the land farm's balance), and the other
-// compounds there closed on an air short of the steady state. Under the
-// sanitizers (TARVEN_THIN_TABLES set) every third case runs.
+// cm3/s, or the others 199 and 1: in 8 of the cases of three links hexane
+// stopped (a loop "that has no steady state", or the land farm's balance),
+// and the other compounds there closed on an air short of the steady
+// state; 7 of the 8 cases of two links failed alike (hexane, and at 4.2e6
+// cm3/s every compound, stopped on no steady state, a unit's balance or a
+// stripper's emission below 0). Under the sanitizers (TARVEN_THIN_TABLES
+// set) every third case runs.
 TEST(RefineryLinkLoop, ClosesAtEveryRecycleAndLinkFlows) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     const std::string fixture = kFolder + "refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt";
     const std::string loop = readFile(std::string(TARVEN_FACILITY_FIXTURES) + fixture);
-    constexpr int kTankLink = 14, kFarmLink = 15, kClarifierLink = 16, kRecycle = 17;
-    constexpr int kShare = 14; // the recycle's share, on the field of a link's design flow
-    struct Flows {
-        const char *tank, *farm, *clarifier; // cm3/s
+    constexpr int kTank = 7, kClarifier = 8, kRecycle = 17;
+    constexpr int kEnd = 4, kShare = 14; // fields: a unit's end unit, a recycle's share (a link's design flow)
+    struct Case {
+        std::string what;
+        std::vector<SheetEdit> edits;
+        // The links of the loop from the tank's, with their design flows.
+        std::vector<std::pair<int, std::string>> links;
     };
-    const Flows flows[] = {{"422100", "1990", "10"},  {"42210", "1990", "10"},   {"4221000", "1990", "10"},
-                           {"422100", "19900", "100"}, {"422100", "199", "1"},    {"4221", "19900", "1000"},
-                           {"42210", "199", "10"},     {"4221", "1990", "10"}};
-    std::size_t k = 0;
-    for (const char* recycle : {"0", "0.5", "0.9"})
-        for (const Flows& f : flows) {
-            if (thin && k++ % 3 != 0) continue;
-            SCOPED_TRACE("recycle " + std::string(recycle) + ", links " + f.tank + ", " + f.farm + ", " + f.clarifier +
-                         " cm3/s");
-            const std::string unt = editedsheet(loop, {{lineofunit(loop, kTankLink), kDesignFlow, f.tank},
-                                                       {lineofunit(loop, kFarmLink), kDesignFlow, f.farm},
-                                                       {lineofunit(loop, kClarifierLink), kDesignFlow, f.clarifier},
-                                                       {lineofunit(loop, kRecycle), kShare, recycle}});
-            TempDir d;
-            const std::string sheets = layoutsheets(d, "sheets", "refinery-plant", "hand", fixture);
-            std::ofstream(sheets + "hand.unt", std::ios::binary | std::ios::trunc) << unt;
-            expectlayoutcloses(d, sheets, "hand", 3, [&](Session& s) {
-                auto carried = [&](int l) { return static_cast<double>(s.project.units[static_cast<std::size_t>(l)].uvent); };
-                auto load = [&](int l) {
-                    return linkload(s.calc.unitresults[static_cast<std::size_t>(l)], s.calc.curcompound.mw);
-                };
-                const double tank = std::stod(f.tank), farm = std::stod(f.farm), clarifier = std::stod(f.clarifier);
-                const double air[] = {tank, tank + farm, tank + farm + clarifier};
-                const int links[] = {kTankLink, kFarmLink, kClarifierLink};
-                for (std::size_t j = 0; j < 3; ++j) {
-                    EXPECT_NEAR(carried(links[j]), air[j], 1e-5 * air[j]) << "link " << links[j];
-                    EXPECT_NEAR(load(links[j]), load(kTankLink), 1e-5 * load(kTankLink)) << "link " << links[j];
-                }
-            });
+    std::vector<Case> cases;
+    auto add = [&](const std::string& shape, const std::vector<SheetEdit>& shaped,
+                   const std::vector<std::pair<int, std::string>>& links, const char* recycle) {
+        Case c{shape + ", recycle " + recycle + ", links", shaped, links};
+        for (const auto& [link, flow] : links) {
+            c.what += " " + flow;
+            c.edits.push_back({lineofunit(loop, link), kDesignFlow, flow});
         }
+        c.edits.push_back({lineofunit(loop, kRecycle), kShare, recycle});
+        cases.push_back(std::move(c));
+    };
+    const std::vector<std::vector<std::string>> three = {
+        {"422100", "1990", "10"},   {"42210", "1990", "10"}, {"4221000", "1990", "10"}, {"422100", "19900", "100"},
+        {"422100", "199", "1"},     {"4221", "19900", "1000"}, {"42210", "199", "10"},   {"4221", "1990", "10"}};
+    for (const char* recycle : {"0", "0.5", "0.9"})
+        for (const std::vector<std::string>& f : three)
+            add("tank, land farm, clarifier", {}, {{14, f[0]}, {15, f[1]}, {16, f[2]}}, recycle);
+    for (const char* recycle : {"0.5", "0.9"})
+        for (const std::vector<std::string>& f : std::vector<std::vector<std::string>>{{"422100", "1990"}, {"4221000", "100"}}) {
+            add("tank, clarifier", {{lineofunit(loop, 14), kEnd, std::to_string(kClarifier)}, {lineofunit(loop, 15), kEnd, "15"}},
+                {{14, f[0]}, {16, f[1]}}, recycle);
+            add("tank, land farm", {{lineofunit(loop, 15), kEnd, std::to_string(kTank)}, {lineofunit(loop, 16), kEnd, "16"}},
+                {{14, f[0]}, {15, f[1]}}, recycle);
+        }
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        if (thin && k % 3 != 0) continue;
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        const std::string sheets = layoutsheets(d, "sheets", "refinery-plant", "hand", fixture);
+        std::ofstream(sheets + "hand.unt", std::ios::binary | std::ios::trunc) << editedsheet(loop, c.edits);
+        expectlayoutcloses(d, sheets, "hand", 3, [&](Session& s) {
+            const auto at = [](int u) { return static_cast<std::size_t>(u); };
+            const int tank = c.links.front().first;
+            const double load = linkload(s.calc.unitresults[at(tank)], s.calc.curcompound.mw);
+            double air = 0;
+            for (const auto& [link, flow] : c.links) {
+                air += std::stod(flow);
+                EXPECT_NEAR(s.project.units[at(link)].uvent, air, 1e-5 * air) << "link " << link;
+                EXPECT_NEAR(linkload(s.calc.unitresults[at(link)], s.calc.curcompound.mw), load, 1e-5 * load)
+                    << "link " << link;
+            }
+        });
+    }
 }
 
 } // namespace
