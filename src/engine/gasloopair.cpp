@@ -66,9 +66,9 @@ bool GasLoops::settleair(const std::function<bool()>& pass) {
     Calc& c = e_.calc;
     const std::vector<double> now = flows();
     if (flowstaken_.size() != links_.size() || now.size() != links_.size()) return true;
-    // The loops whose air grew in the last pass, and whose air can leave
-    // somewhere (a loop every unit of which passes on all the air it is
-    // brought grows without end: noairway).
+    // The loops whose air grew in the last pass (a loop whose units are all
+    // of the kinds that pass on all the air they are brought, airloop_,
+    // grows without end: airgrows names it).
     std::vector<int> raised;
     for (std::size_t k = 0; k < links_.size(); ++k) {
         if (airloop_[k] || !(now[k] - flowstaken_[k] > kSameAir * std::fabs(now[k]))) continue;
@@ -104,19 +104,39 @@ bool GasLoops::settleair(const std::function<bool()>& pass) {
     // Passes until the air repeats: a round of the loop brings each link
     // down to what the units let its first link take, and the round after
     // it adds what the units add; at most one pass a link for each round.
-    std::vector<double> last = flows();
-    const std::size_t most_passes = 2 * raised.size() + 2;
-    for (std::size_t k = 0; k < most_passes; ++k) {
+    std::vector<double> last = flows(), round;
+    const std::size_t rounds = raised.size() + 1;
+    for (std::size_t k = 0; k < 2 * rounds; ++k) {
         beforepass();
         if (!pass()) return false;
         ++passes_;
         const std::vector<double> after = flows();
         if (sameair(last, after)) return true;
         last = after;
+        if (k + 1 == rounds) round = after;
     }
-    // The air did not settle from there (a loop whose units pass on only a
-    // share of the air they are brought, which comes down from above as
-    // slowly as it went up): the passes go on from the records before the
+    // Air that still grows a round after every link carried more than any
+    // link takes has no unit that lets it out: every unit of the loop
+    // passes on all the air it is brought (a basin whose link takes all its
+    // gas among them), and it grows without end.
+    int grows = -1;
+    double most_growth = 0;
+    for (std::size_t k = 0; k < links_.size() && k < round.size(); ++k) {
+        const double growth = last[k] - round[k];
+        if (!(growth > kSameAir * std::fabs(last[k])) ||
+            std::find(raised.begin(), raised.end(), links_[k]) == raised.end())
+            continue;
+        // The lowest-numbered link names the loop: each grows by as much.
+        if (grows < 0) grows = static_cast<int>(k);
+        most_growth = std::max(most_growth, growth);
+    }
+    if (grows >= 0) {
+        noairway(links_[static_cast<std::size_t>(grows)], most_growth / static_cast<double>(rounds));
+        return false;
+    }
+    // The air did not settle from there, nor grows (a loop whose units pass
+    // on only a share of the air they are brought, which comes down from
+    // above as slowly as it went up): the passes go on from the records before the
     // raise, one pass on, so that what the last pass left is of a pass.
     c.unitresults = kept->results;
     project.units = kept->units;

@@ -90,8 +90,13 @@ private:
     // flow) and lets the rest out: each pass adds the air the units add, so
     // that passes alone reach what the link takes only after some hundreds
     // of them. The loops' links are given more air than any link takes and
-    // passes made until their air repeats. False when a pass ended the
-    // calculation.
+    // passes made until their air repeats. Where it still grows from there,
+    // no unit of the loop lets air out (a basin whose link at 0 takes all
+    // its gas among them): the compound stops, naming the lowest-numbered
+    // link of the loop (noairway), and false is returned; false too when a
+    // pass ended the calculation. Air that comes down from there neither to
+    // a repeat nor growing (units that pass on a share of what they are
+    // brought) is left to the passes, from the records before.
     bool settleair(const std::function<bool()>& pass);
 
     // The compound's figures in every unit's results, slot by slot (what a

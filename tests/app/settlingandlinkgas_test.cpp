@@ -252,5 +252,29 @@ TEST(RefineryLinkLoop, ClosesAtEveryRecycleAndLinkFlows) {
     }
 }
 
+// The loop with the tank's link at 0, which takes all the gas the tank
+// gives off: no unit of the loop lets its air out, and the air grows by
+// the lift station's 3,000 cm3/s into the tank and the other links' 2,000
+// with every round of the loop, two passes. Every compound stops there,
+// naming the tank's link and the growth (before, hexane stopped on a loop
+// whose compound "has no steady state", the others on a balance).
+TEST(RefineryLinkLoop, ALoopWhoseTankTakesAllItsGasStopsNamingItsAir) {
+    const std::string fixture = kFolder + "refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt";
+    const std::string loop = readFile(std::string(TARVEN_FACILITY_FIXTURES) + fixture);
+    TempDir d;
+    const std::string sheets = layoutsheets(d, "sheets", "refinery-plant", "hand", fixture);
+    std::ofstream(sheets + "hand.unt", std::ios::binary | std::ios::trunc)
+        << editedsheet(loop, {{lineofunit(loop, 14), kDesignFlow, "0"}});
+    FacilityRun run("hand", sheets);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> stops;
+    for (const std::string& line : othernotes(run.file("auto.err"))) stops.push_back(line.substr(0, line.find(" No number")));
+    const std::string why = " stopped at unit 14 (loop 7 to 10): the air it carries goes round a loop of vent links "
+                            "that lets none of it out: every unit of the loop passes on all the gas its links bring "
+                            "it, so that the air going round grows by 2500 cm3/s with every system pass.";
+    EXPECT_EQ(stops, (std::vector<std::string>{"The calculation of hexane" + why, "The calculation of phenol" + why,
+                                               "The calculation of 2-butanone" + why}));
+}
+
 } // namespace
 } // namespace tarven::testing

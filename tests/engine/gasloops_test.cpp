@@ -115,16 +115,21 @@ TEST(GasLoops, WhatALinkCarriesRoundSettlesAtItsSteadyStateHoweverMuchComesBack)
 // A loop whose round brings back all it carries, or more, has no steady
 // state: what goes round grows with every pass. The compound stops, naming
 // the link and what comes back of what it carries.
-TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
-    auto w = loop(0, 1);
-    Engine e = w->engine();
+// The calculation of `w` stops at its link 4, saying once what `start`
+// says.
+void expectstopatlink(EngineWorld& w, const std::string& start) {
+    Engine e = w.engine();
     totalcalculate(e);
-    expectonemessage(*w, "The calculation of benzene stopped at unit 4 (stripper vent): it carries gas round "
-                     "a loop that has no steady state: of every gram of the compound it carries, 1 g "
-                     "come back to it, so that what goes round grows with every system pass. No number "
-                     "of system passes mends this");
-    EXPECT_EQ(w->calc.faultunit, 4);
-    EXPECT_TRUE(w->calc.resultsstopped());
+    expectonemessage(w, start);
+    EXPECT_EQ(w.calc.faultunit, 4);
+    EXPECT_TRUE(w.calc.resultsstopped());
+}
+
+TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
+    expectstopatlink(*loop(0, 1), "The calculation of benzene stopped at unit 4 (stripper vent): it carries gas round "
+                                  "a loop that has no steady state: of every gram of the compound it carries, 1 g "
+                                  "come back to it, so that what goes round grows with every system pass. No number "
+                                  "of system passes mends this");
 }
 
 // Only the links on a loop of units that feed each other are settled so.
@@ -171,7 +176,7 @@ std::unique_ptr<EngineWorld> airloop(double cap) {
         const double rho = gasZeroC / (T + gasZeroC) / gasMolarVolume; // mol/cm3
         const double given = 0.5 * (static_cast<double>(r.cin) + r.vup); // g/s into its gas
         const double G = own * rho + r.gmup;              // mol/s of its gas
-        const double taken = std::min(1.0, cap * rho / G);
+        const double taken = cap > 0 ? std::min(1.0, cap * rho / G) : 1.0; // at 0 all of it
         r.unittrans = r.vup;
         r.feunit = static_cast<float>(given / (static_cast<double>(r.cin) + r.vup));
         r.e = r.eunit = static_cast<float>((1 - taken) * given);
@@ -234,6 +239,17 @@ TEST(GasLoops, TheAirOfALoopSettlesWhereAUnitsLinkTakesNoMore) {
             passes = w->calc.settlingpasses;
         }
     }
+}
+
+// With the tank's link at 0 (it takes all the tank's gas) no unit of the
+// loop lets its air out: each pass adds the tank's 500 cm3/s and the
+// clarifier link's 1,000 to the air going round, without end. The compound
+// stops once, naming the tank's link and the growth.
+TEST(GasLoops, TheAirOfALoopThatLetsNoneOutStopsNamingTheLink) {
+    expectstopatlink(*airloop(0), "The calculation of benzene stopped at unit 4 (tank vent): the air it carries goes "
+                                  "round a loop of vent links that lets none of it out: every unit of the loop passes "
+                                  "on all the gas its links bring it, so that the air going round grows by 1500 "
+                                  "cm3/s with every system pass. No number of system passes mends this");
 }
 
 } // namespace
