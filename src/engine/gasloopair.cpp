@@ -24,6 +24,13 @@ constexpr int ventLinkType = 16;
 // few stores on its way round.
 constexpr double kSameAir = 1e-6;
 
+// What a pass adds to the air of a loop that grows towards what a link
+// takes, as a share of that air: the same again each round from the first,
+// so that even after a thousand passes it adds more than a thousandth. The
+// air a unit's vapour adds changes as the compound's load settles by far
+// less.
+constexpr double kGrowingAir = 1e-3;
+
 // The vent links of the loop that link `link` lies on, from it round to the
 // link before it: each link's end unit hands the air on to the next (a link
 // that ends at a link, a treatment unit's first link, a collection unit's
@@ -71,7 +78,7 @@ bool GasLoops::settleair(const std::function<bool()>& pass) {
     // grows without end: airgrows names it).
     std::vector<int> raised;
     for (std::size_t k = 0; k < links_.size(); ++k) {
-        if (airloop_[k] || !(now[k] - flowstaken_[k] > kSameAir * std::fabs(now[k]))) continue;
+        if (airloop_[k] || !(now[k] - flowstaken_[k] > kGrowingAir * std::fabs(now[k]))) continue;
         for (int l : airloopof(e_, links_[k]))
             if (std::find(raised.begin(), raised.end(), l) == raised.end()) raised.push_back(l);
     }
@@ -116,21 +123,22 @@ bool GasLoops::settleair(const std::function<bool()>& pass) {
         if (k + 1 == rounds) round = after;
     }
     // Air that still grows a round after every link carried more than any
-    // link takes has no unit that lets it out: every unit of the loop
-    // passes on all the air it is brought (a basin whose link takes all its
-    // gas among them), and it grows without end.
+    // link takes, by as much as it grew in the pass before, has no unit
+    // that lets it out: every unit of the loop passes on all the air it is
+    // brought (a basin whose link takes all its gas among them), and it
+    // grows without end.
+    double before = 0, after = 0, most_growth = 0;
     int grows = -1;
-    double most_growth = 0;
     for (std::size_t k = 0; k < links_.size() && k < round.size(); ++k) {
-        const double growth = last[k] - round[k];
-        if (!(growth > kSameAir * std::fabs(last[k])) ||
-            std::find(raised.begin(), raised.end(), links_[k]) == raised.end())
-            continue;
+        if (std::find(raised.begin(), raised.end(), links_[k]) == raised.end()) continue;
+        before += now[k] - flowstaken_[k];
+        after += last[k] - round[k];
+        if (!(last[k] - round[k] > kSameAir * std::fabs(last[k]))) continue;
         // The lowest-numbered link names the loop: each grows by as much.
         if (grows < 0) grows = static_cast<int>(k);
-        most_growth = std::max(most_growth, growth);
+        most_growth = std::max(most_growth, last[k] - round[k]);
     }
-    if (grows >= 0) {
+    if (grows >= 0 && after >= before / 2) {
         noairway(links_[static_cast<std::size_t>(grows)], most_growth / static_cast<double>(rounds));
         return false;
     }
