@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,9 +92,10 @@ inline void expectendsasplain(const FacilityRun& run, const Plain& plain, std::s
 
 // The sheets `name` of the folder `sheets` (written by layoutsheets) closing
 // on every path a user calculates them by, with `compounds` compounds; `d`
-// holds the folder the "A$" run writes into.
+// holds the folder the "A$" run writes into. `also` checks each compound's
+// figures as Update gives them on the saved set, where given.
 inline void expectlayoutcloses(TempDir& d, const std::string& sheets, const std::string& name,
-                               std::size_t compounds) {
+                               std::size_t compounds, const std::function<void(Session&)>& also = {}) {
     FacilityRun run(name, sheets);
     expectonlynotes(run.status, run.file("auto.err"));
     const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
@@ -108,8 +110,10 @@ inline void expectlayoutcloses(TempDir& d, const std::string& sheets, const std:
     // The saved set, loaded and calculated as Update does: every compound
     // gives figures that close, and the listing's air balances.
     const std::string wwd = run.work + name + ".wwd";
-    updateeverycompound(wwd, static_cast<int>(compounds),
-                        [](Session& s) { EXPECT_EQ(airfaults(s), std::vector<std::string>{}); });
+    updateeverycompound(wwd, static_cast<int>(compounds), [&](Session& s) {
+        EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        if (also) also(s);
+    });
 
     const std::string out = d.folder("out");
     std::filesystem::remove(run.work + "auto.err");
