@@ -57,6 +57,10 @@ const Layout kLayouts[] = {
     // against the water settles. Before, tetrachloroethylene stopped at
     // sump 3, "6.77 % more leaves than enters".
     {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5},
+    // The town's junction box copied seven times in series below its lift
+    // station and a draw MH-2 -> aeration basin of 100,000 cm3/s: the air
+    // goes up the line of junction boxes against the water.
+    {"town-7-junction-boxes-in-series-draw-MH-2-100000.unt", "town-plant", "town", 4},
     {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3,
      "a loop of three links beside a recycle: the clarifier takes in other gas than the loop's links carry"},
     // Vent design mode 1 with a closed unit at -300 ft/min: the air its
