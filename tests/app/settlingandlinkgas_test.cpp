@@ -60,6 +60,10 @@ const Layout kLayouts[] = {
     // against the water settles. Before, tetrachloroethylene stopped at
     // sump 3, "6.77 % more leaves than enters".
     {"works-7-covered-sumps-in-series-draw-MH-3-100000.unt", "municipal-odour", "plant", 5},
+    // The town's junction box copied seven times in series below its lift
+    // station and a draw MH-2 -> aeration basin of 100,000 cm3/s: the air
+    // goes up the line of junction boxes against the water.
+    {"town-7-junction-boxes-in-series-draw-MH-2-100000.unt", "town-plant", "town", 4},
     // A loop of three links beside a recycle: the tank's link takes its
     // design flow of the tank's gas, the land farm and the clarifier pass on
     // all the air they are brought with their links' own, so that each round

@@ -12,8 +12,8 @@
 // under a draw of 100,000 cm3/s from MH-3, "6.77 % more leaves than
 // enters", hydrogen sulfide at link 15, and eight or more sumps stopped at
 // every draw. The passes after the set ones now step to the steady state
-// from the differences of the last ones, in as many passes for 30 sumps as
-// for 3.
+// from the differences of the last ones; they still take more passes the
+// more sumps there are (see the disabled case below).
 #include "facilityrun.h"
 #include "layoutruns.h"
 
@@ -106,9 +106,20 @@ TEST(SumpsInSeries, AnyNumberOfSumpsUnderAnyDrawCloses) {
 
 // The passes that settle the sumps' air do not grow with the number of
 // sumps: no more for 30 than for 3, under a draw from MH-3 or MH-1.
-// Disabled: 30 sumps still take some 80 passes a calculation (3 take 3):
-// the passes from the swinging state the set passes leave, with the vent
-// links' loads held, take the most (50) before the steps on the links.
+// Disabled: the settling passes grow with the line (0, 2, 39, 62, 86 for
+// 1, 3, 8, 15 and 30 sumps, bench_sumpsinseries). A pass works the sumps
+// out in the water's order on the gas the pass before sent up the line, so
+// what a sump's water does to the air reaches the sump above one pass
+// later, and the steps over the last passes (a secant method over the
+// whole state) need about as many passes as the line has sumps. Sweeping
+// the sumps' models with the line sweeps in the air's order does not mend
+// it: a sump's model hands on a share of the load that reaches it, and each
+// sump answers the gas of every sump below at once, so that the sweeps
+// swing wider the longer the line (8 sumps swing between giving off a fifth
+// of their load and taking up for 200 sweeps). The steady state of the
+// line is a chain of stages, each tied to the water from above and the gas
+// from below: it wants a direct solve of that chain (each sump's answer to
+// the water and the gas that reach it, then one walk down and one back up).
 TEST(SumpsInSeries, DISABLED_TheSettlingPassesDoNotGrowWithTheNumberOfSumps) {
     for (const int from : {kMH3, kMH1}) {
         SCOPED_TRACE("draw of 100,000 cm3/s from unit " + std::to_string(from));

@@ -132,6 +132,39 @@ TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
                                   "of system passes mends this");
 }
 
+// A line whose figures never settle: an open sump whose water gives off
+// 30 % of what reaches it where its last emission was below a fifth of its
+// load, and 10 % where it was not, so that no load is its own steady state
+// and every pass swings to the other side, whatever mix of the passes
+// before it works on. After the passes that step to the steady state the
+// compound stops once, naming the sump and by how much its figures still
+// change: 0.2 of the 0.02 g/s that reach it, 0.004 g/s.
+TEST(GasLoops, ALineThatNeverSettlesStopsNamingItsUnit) {
+    auto w = makeWorld();
+    w->unit(1, 7, 2).waste = 1;
+    w->project.units[1].name = fixedText("swinging sump", 18);
+    w->unit(2, 46, 2);
+    w->project.wastes[1].flow = 2;
+    w->project.wastes[1].conc[1] = 10;
+    w->project.wastecount = 1;
+    w->road.models.fill(ModelStep::opensurfaceelementmodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        const double share = r.eunit < 0.2 * r.cin ? 0.3 : 0.1;
+        r.feunit = static_cast<float>(share);
+        e.calc.fractionemitted = share;
+        r.eunit = static_cast<float>(share * r.cin);
+        r.e = r.eunit;
+    });
+    Engine e = w->engine();
+    totalcalculate(e);
+    expectonemessage(*w, "The calculation of benzene stopped at unit 1 (swinging sump): what goes round through it "
+                         "(the air of its lines, or the vent links of a loop) did not settle in 50 system passes: "
+                         "its figures still change by 0.004 g/s of its ");
+    EXPECT_EQ(w->calc.faultunit, 1);
+    EXPECT_EQ(w->calc.settlingpasses, 50);
+    EXPECT_TRUE(w->calc.resultsstopped());
+}
+
 // Only the links on a loop of units that feed each other are settled so.
 TEST(GasLoops, TheLinksOnALoopAreThoseOfARecycle) {
     auto w = loop(0.5, 0.5);
