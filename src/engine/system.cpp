@@ -7,6 +7,7 @@
 #include "engine/dispatch.h"
 #include "engine/facilitybalance.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/gasloops.h"
 #include "engine/loads.h"
 #include "engine/routing.h"
@@ -339,7 +340,11 @@ bool linkgasuntaken(const Project& p, const Calc& c) {
     const UnitNeighbours near(p);
     for (const LinkDelivery& d : deliveries) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (!(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near)) &&
+        // A unit whose stage works its water against that gas hands on the
+        // mixture it made of it, to the units its line air reaches: it takes
+        // in what the links carry to the rounding of the loads.
+        const bool stage = stagemeetslinkgas(p.units[static_cast<std::size_t>(d.unit)]);
+        if ((stage || !(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near))) &&
             !settled(std::array<float, 1>{static_cast<float>(d.taken)},
                      std::array<float, 1>{static_cast<float>(d.carried)}))
             return true;
