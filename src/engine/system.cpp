@@ -179,8 +179,12 @@ bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, 
 // The most sweeps of the collection lines in a pass. Each sweep brings the
 // loads of a line some 3 times closer to their settled values, whatever its
 // length and however its manholes differ: sewers of 40 to 200 manholes
-// settle in 12 to 35 sweeps, far below this.
-constexpr int kMostSweeps = 200;
+// settle in 12 to 35 sweeps, far below this. A vent link of 50,000 cm3/s
+// between two manholes of one line leads most of the line air round again
+// (its gas joins the headspace it enters and goes on with that air): each
+// sweep then closes only a small share of what is left, and such a line
+// settles to the last places of its loads in some hundreds of sweeps.
+constexpr int kMostSweeps = 2000;
 
 // The lines of the collection units: every collection unit's conduit run and
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
