@@ -97,6 +97,9 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     // line above) carries far more than the water takes: the gas of an
     // earlier pass would make the water take more than the gas now brings.
     booklinesabove(e, unit);
+    // The gas its vent links bring joins that gas where it passes the
+    // headspace (linkgasjoins).
+    collectionlinkgas(e, unit);
     double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
     // The gas passes the headspace up or down the line alike.

@@ -7,6 +7,7 @@
 #include "engine/dispatch.h"
 #include "engine/facilitybalance.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/gasloops.h"
 #include "engine/loads.h"
 #include "engine/routing.h"
@@ -182,8 +183,12 @@ bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, 
 // The most sweeps of the collection lines in a pass. Each sweep brings the
 // loads of a line some 3 times closer to their settled values, whatever its
 // length and however its manholes differ: sewers of 40 to 200 manholes
-// settle in 12 to 35 sweeps, far below this.
-constexpr int kMostSweeps = 200;
+// settle in 12 to 35 sweeps, far below this. A vent link of 50,000 cm3/s
+// between two manholes of one line leads most of the line air round again
+// (its gas joins the headspace it enters and goes on with that air): each
+// sweep then closes only a small share of what is left, and such a line
+// settles to the last places of its loads in some hundreds of sweeps.
+constexpr int kMostSweeps = 2000;
 
 // The lines of the collection units: every collection unit's conduit run and
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
@@ -343,7 +348,11 @@ bool linkgasuntaken(const Project& p, const Calc& c) {
     const UnitNeighbours near(p);
     for (const LinkDelivery& d : deliveries) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (!(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near)) &&
+        // A unit whose stage works its water against that gas hands on the
+        // mixture it made of it, to the units its line air reaches: it takes
+        // in what the links carry to the rounding of the loads.
+        const bool stage = stagemeetslinkgas(p.units[static_cast<std::size_t>(d.unit)]);
+        if ((stage || !(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near))) &&
             !settled(std::array<float, 1>{static_cast<float>(d.taken)},
                      std::array<float, 1>{static_cast<float>(d.carried)}))
             return true;
