@@ -181,6 +181,11 @@ JoiningLinkGas joininglinkgas(const Project& p, const Calc& c, int unit) {
     return j;
 }
 
+double stagegivenoff(const resultrec& r) {
+    const double held = static_cast<double>(r.cin) + r.unittrans;
+    return held * r.feunit - r.unittrans;
+}
+
 double stationducted(const resultrec& r, const ventrec& v, double MW) {
     return r.gmduct > 0 ? static_cast<double>(r.gmduct) * v.gasfraction * MW : 0.0;
 }
@@ -226,7 +231,7 @@ void collectgasbalance(Engine& e, int unit) {
 
     double eheadin = 0, eheadout = 0;
     if (u.open == 1) {
-        r.eunit = r.feunit * r.cin;
+        r.eunit = single(stagegivenoff(r) + r.unittrans);
         if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
@@ -434,8 +439,10 @@ void collectunitbalance(Engine& e, int unit) {
             C += r.vin;
         }
         // What the water gives off joins the gas; what it takes up (a water
-        // colder than the gas that reaches it) leaves the gas.
-        C += static_cast<double>(r.cin) * r.feunit - r.unittrans;
+        // colder than the gas that reaches it, or gas richer than it) leaves
+        // the gas. The water gives off its share of all it holds once it
+        // took that up (stagegivenoff).
+        C += stagegivenoff(r);
         // A headspace holds no less than none of the compound. The model
         // worked out what the water takes up on the gas of the pass, which
         // the lines' air may bring no more once the loads settle (on a water

@@ -99,6 +99,12 @@ JoiningLinkGas joininglinkgas(const Project& p, const Calc& c, int unit);
 // down that link. 0 for an open unit, a pressure conduit or a lift station.
 double trappedgas(const unitrec& u, const resultrec& r, double MW, double linkgas);
 
+// What the water of collection unit `r` gives off into its headspace gas,
+// less what it takes up of that gas (g/s): its stage takes up `unittrans`
+// and gives off the share `feunit` of all its water then holds (the load
+// that reaches it, `cin`, with that take-up).
+double stagegivenoff(const resultrec& r);
+
 // What the vent links of lift station `r` take of the air it lets out (g/s):
 // its duct's molar flow (`gmduct`) at its headspace's mole fraction, which
 // its model keeps in the `gasfraction` of its node `v`.

@@ -495,6 +495,40 @@ TEST_F(Sumps, LiftStationLetsOutTheGasItsVentLinksBring) {
     EXPECT_NEAR(r().vup, 500 * 273.0 / 22400 / 298 * 1e-5 * MW, 1e-6 * r().vup);
 }
 
+// Gas richer than the water (0.02 mol/s at 2e-3 from the line above, beside
+// the 1000 cm3/s of makeup air): the water takes up more than it gives off.
+// The station books the share its water gives off as into clean gas, f
+// times Gc / (Gc + Lc) of the equilibrium stage, and takes up `unittrans`
+// before it, so that the water's load leaves at the share the stage keeps
+// of it: twice the load in leaves 1 - feunit of the added load more in its
+// water (booked as a gain alone, the whole added load would go on).
+TEST_F(Sumps, LiftStationWhoseWaterTakesUpKeepsItsShareOfALoad) {
+    for (const float f : {0.5f, 1.0f}) {
+        SCOPED_TRACE(f);
+        unitrec& u = unit(15);
+        u.rsv1 = f;
+        u.uvent = 0;
+        std::vector<double> kept;
+        for (const float cin : {0.001f, 0.002f}) {
+            feeder(0.02f, 2e-3f);
+            r().cin = cin;
+            lift();
+            ASSERT_GT(r().unittrans, 0.0f);
+            const double N = 1000 * 273.0 / 22400 / 298 + 0.02;
+            const double x = cin / 1000.0;
+            const double ystar = 300 * x / (x + (1 - x) * MW / 18);
+            const double Gc = N * ystar * MW, Lc = 1000 * x;
+            EXPECT_NEAR(r().feunit, f * Gc / (Gc + Lc), 1e-5);
+            const double held = static_cast<double>(cin) + r().unittrans;
+            EXPECT_NEAR(held * (1 - static_cast<double>(r().feunit)), r().cline, 1e-6 * r().cline);
+            // No more than the gas brings (all of it at equilibrium).
+            EXPECT_LE(r().unittrans, 0.02 * static_cast<double>(2e-3f) * MW * (1 + 1e-6));
+            kept.push_back(r().cline);
+        }
+        EXPECT_NEAR(kept[1] - kept[0], 0.001 * (1 - static_cast<double>(r().feunit)), 1e-5 * 0.001);
+    }
+}
+
 // An approach to equilibrium above 1 counts as 1.
 TEST_F(Sumps, LiftStationApproachAboveOne) {
     unitrec& u = unit(15);
