@@ -231,7 +231,10 @@ bool linesweeps(Engine& e) {
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     // The loads as the sweep before the last left them.
-    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1), twoback;
+    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
+    // The loads as the sweeps before the last left them, the latest first
+    // (two, three and four sweeps back).
+    std::vector<std::vector<LineLoads>> back;
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
         for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u), MW);
         const bool forward = sweep % 2 == 1;
@@ -262,14 +265,22 @@ bool linesweeps(Engine& e) {
         // the loads it took, the one differing from the other in the last
         // places of a load that the air carries both ways (a line's take-up
         // from air drawn up it): every sweep after repeats the two, and the
-        // water is balanced on the lines of the last.
-        bool repeats = !same && !twoback.empty();
-        for (std::size_t k = 0; k < order.size() && repeats; ++k) {
-            const int u = order[k];
-            repeats = settledloads(twoback[static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor);
-        }
+        // water is balanced on the lines of the last. The rounding may also
+        // come round in two such pairs (a covered sump whose water meets the
+        // air a loop of links leads through its headspace, beside the
+        // manhole the loop returns that air to): the sweep repeats the one
+        // four back.
+        const auto repeatsback = [&](std::size_t k) {
+            if (same || k >= back.size()) return false;
+            for (const int u : order)
+                if (!settledloads(back[k][static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor))
+                    return false;
+            return true;
+        };
+        const bool repeats = repeatsback(0) || repeatsback(2);
         if ((sweep >= 6 && (same || repeats)) || c.stopflag == 1) return moved;
-        twoback = before;
+        back.insert(back.begin(), before);
+        if (back.size() > 3) back.pop_back();
     }
     // The unit whose loads changed most in the last sweep, as a share of
     // the largest of them.
