@@ -138,8 +138,12 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     collectionlinkgas(e, unit);
     double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
-    // The gas passes the headspace up or down the line alike.
-    const double G = std::fabs(u.uvent);
+    // The gas passes the headspace up or down the line alike. The gas its
+    // vent links bring crosses it too, whichever way it leaves (down its
+    // own link, out of its opening): where more enters than the line
+    // carries, the water meets all that enters.
+    double G = std::fabs(u.uvent);
+    if (joininglinkgas(e.project, e.calc, unit).gas > 0) G = std::max(G, Gv);
     // The stage's gas brings the mixture's compound and no more: at the
     // mixture's own fraction, spread over a million cm3/s that a loop of
     // vent links leads through the sump, the water would take up far more
