@@ -21,6 +21,7 @@
 #include "core/textutil.h"
 #include "engine/sums.h"
 #include "reports/summaries/reporthost.h"
+#include "reports/summaries/unitdetails.h"
 #include "reports/summaries/wastelistings.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,41 @@ TEST(LinkGasHeadspace, TheSumpsLoopEmitsWhatItsGasLetsOut) {
     // What the link carries is the junction's gas, 8.37629 mol/s of it.
     const resultrec& link = s.calc.unitresults[7];
     EXPECT_NEAR(link.gmvent * link.yvent * s.calc.curcompound.mw, 8.37629 * 8.697e-4 * 78.1118, 0.0001);
+}
+
+// The chem plant with a loop of links of 5,000 cm3/s between MH-P7 and the
+// vent condenser and 95 % of the basin's water led back to the lift station,
+// whose water meets the gas link 17 brings MH-P7's air in (link 27's gas
+// with it) and takes up more of it than it gives off. The station books the
+// share it gives off as into clean gas and what it takes up before it, so
+// that the recycle carries on the share its stage keeps of the load: before,
+// it booked what it took up alone, the recycle swung between the station
+// giving off and taking up from pass to pass, and trichloroethylene stopped
+// at the station, "its emission e came out as -244937".
+TEST(LinkGasHeadspace, ALiftStationOnARecycleTakesUpItsLinksGasAndSettles) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    const std::string from = fixtures() + "chem-plant/chem";
+    for (const char* ext : {".cmp", ".was"}) std::filesystem::copy_file(from + ext, sheets + "chem" + ext);
+    std::string unt = readFile(from + ".unt");
+    if (!unt.empty() && unt.back() != '\n') unt += "\n";
+    unt += ventlinkline({}, 26, 6, 14, "5000") + "\n" + ventlinkline({}, 27, 14, 6, "5000") + "\n";
+    unt += tabline({"28", "47", "1", "13", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1", "0.95"}) + "\n";
+    std::ofstream(sheets + "chem.unt", std::ios::binary) << unt;
+    FacilityRun run("chem", sheets);
+    EXPECT_EQ(run.file("auto.err").find("stopped"), std::string::npos) << run.file("auto.err");
+    Session& s = *run.s;
+    constexpr int station = 13, trichloroethylene = 4;
+    updatewith(s, trichloroethylene);
+    ASSERT_EQ(s.calc.stopnote, "");
+    const resultrec& r = s.calc.unitresults[station];
+    ASSERT_GT(r.unittrans, 0.0f);
+    // What the water keeps of all it holds leaves in it.
+    const double held = static_cast<double>(r.cin) + r.unittrans;
+    EXPECT_NEAR(held * (1 - static_cast<double>(r.feunit)), r.cout, 1e-4 * r.cout);
+    // The note under its result lines names what its given-off share divides.
+    const std::string note = reports::unitnote(s, station).text;
+    EXPECT_NE(note.find("its water holds once it took up"), std::string::npos) << note;
 }
 
 } // namespace linkgasheadspace
