@@ -277,6 +277,10 @@ void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv) {
         S += static_cast<double>(r.gmup) * r.yup;
         N += r.gmup;
     }
+    // The gas the vent links bring, where it joins the headspace.
+    const JoiningLinkGas joining = joininglinkgas(e.project, e.calc, u);
+    S += joining.compound;
+    N += joining.gas;
     if (N > 0) {
         y = S / N;
         Gv = N * (unit.temp + kKelvin) * kMolarVolume / kKelvin;

@@ -52,16 +52,17 @@ void ventinflow(Engine& e, std::int16_t u);
 void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, double V, double& A, double& R);
 
 // The gas entering unit u's headspace from its opening (`vent` above 0),
-// up the line (`uvent` below 0) and from upstream (`gmup` above 0): its mole
-// fraction y, molar flow N (mol/s) and volume flow Gv (cm3/s at the unit's
-// temperature); all 0 when no gas enters.
+// up the line (`uvent` below 0), from upstream (`gmup` above 0) and from the
+// vent links whose gas joins it (joininglinkgas, as the unit last booked
+// it): its mole fraction y, molar flow N (mol/s) and volume flow Gv (cm3/s
+// at the unit's temperature); all 0 when no gas enters.
 void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv);
 
 // The mole fraction at which G cm3/s of gas passing a headspace brings the
 // compound of the mixture inletgasmix gave (mole fraction y, Gv cm3/s at the
 // same temperature): y where no more passes than that mixture; where more
-// passes (the air a vent link leads into the headspace, whose compound the
-// unit's balance books apart), y spread over all of it, so that a stage on
+// passes (air the mixture does not count, such as what a unit's onward link
+// carries past its headspace), y spread over all of it, so that a stage on
 // that gas takes up no more than the mixture brings.
 double passinggasfraction(double y, double Gv, double G);
 

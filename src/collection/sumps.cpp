@@ -21,18 +21,54 @@ namespace tarven {
 
 namespace {
 
-// The fraction a stage took from the water of Q cm3/s (X0 in, Xo out), 0 to
-// 1, into fractionemitted and feunit; water that gains compound from the gas
-// absorbs it: unittrans := the gain (g/s) and the fraction is 0.
-void stageshare(Engine& e, resultrec& r, double Q, double X0, double Xo) {
+// Books a stage's exchange (Q cm3/s of water, X0 in, Xo out). Water that
+// gives off more than it takes up: the share it lost, into fractionemitted
+// and feunit. Water that takes up more than it gives off: what it gains
+// into unittrans (g/s), or, where `Xclean` is given (what the water would
+// keep giving off into clean gas), the share it gives off into clean gas
+// into feunit and what it takes up of the gas into unittrans, counted
+// before that share is given off (the water takes up unittrans, then gives
+// off feunit of all it holds), so that the share of Q X0 + unittrans left
+// is the stage's Xo. The stream balance then carries on what the stage
+// keeps of a load other than the one it worked on at the share the stage
+// keeps of it: booked as a gain alone, the stage passes on all of it, and a
+// water recycle back to a lift station whose water meets a vent link's gas
+// swings from pass to pass, the station switching between giving off and
+// taking up (the chem plant's beside a recycle of 0.95).
+void stageshare(Engine& e, resultrec& r, double Q, double X0, double Xo, std::optional<double> Xclean) {
     if (X0 - Xo > 0) {
         e.calc.fractionemitted = X0 > 0 ? std::clamp((X0 - Xo) / X0, 0.0, 1.0) : 0.0;
         r.unittrans = 0;
-    } else {
+    } else if (!Xclean) {
         r.unittrans = static_cast<float>(Q * (Xo - X0));
         e.calc.fractionemitted = 0;
+    } else {
+        const double share = X0 > 0 ? std::clamp((X0 - *Xclean) / X0, 0.0, 1.0) : 0.0;
+        const double kept = 1 - share;
+        const double takenup = kept > 0 ? Q * Xo / kept - Q * X0 : 0.0;
+        e.calc.fractionemitted = share;
+        r.unittrans = takenup > 0 ? static_cast<float>(takenup) : 0.0f;
     }
     r.feunit = static_cast<float>(e.calc.fractionemitted);
+}
+
+// The stage of a covered sump or a lift station: water Q (cm3/s) with the
+// weight fraction X0 meets G cm3/s of gas with the mole fraction Y0 at the
+// unit's temperature T and partition K, to the approach f; books it
+// (stageshare, with what it keeps giving off into clean gas where `clean`)
+// and returns the water's Xo and the gas's Yo.
+void stagebooked(Engine& e, resultrec& r, double Q, double G, double K, double T, double X0, double Y0, double f,
+                 bool clean, double& Xo, double& Yo) {
+    double N = 0;
+    headspaceloss(e.calc, Q, G, K, T, X0, Xo, Y0, Yo, N, f);
+    Xo = std::max(Xo, 0.0);
+    std::optional<double> kept;
+    if (clean && !(X0 - Xo > 0)) {
+        double Xclean = 0, Yclean = 0;
+        headspaceloss(e.calc, Q, G, K, T, X0, Xclean, 0, Yclean, N, f);
+        kept = std::max(Xclean, 0.0);
+    }
+    stageshare(e, r, Q, X0, Xo, kept);
 }
 
 } // namespace
@@ -97,10 +133,17 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     // line above) carries far more than the water takes: the gas of an
     // earlier pass would make the water take more than the gas now brings.
     booklinesabove(e, unit);
+    // The gas its vent links bring joins that gas where it passes the
+    // headspace (linkgasjoins).
+    collectionlinkgas(e, unit);
     double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
-    // The gas passes the headspace up or down the line alike.
-    const double G = std::fabs(u.uvent);
+    // The gas passes the headspace up or down the line alike. The gas its
+    // vent links bring crosses it too, whichever way it leaves (down its
+    // own link, out of its opening): where more enters than the line
+    // carries, the water meets all that enters.
+    double G = std::fabs(u.uvent);
+    if (joininglinkgas(e.project, e.calc, unit).gas > 0) G = std::max(G, Gv);
     // The stage's gas brings the mixture's compound and no more: at the
     // mixture's own fraction, spread over a million cm3/s that a loop of
     // vent links leads through the sump, the water would take up far more
@@ -110,10 +153,8 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     // all the load that arrives (its diversions take their share after).
     const double Q = throughwater(e.project, e.calc, unit) * 1000.0;
     const double X0 = Q > 0 ? r.cin / Q : 0;
-    double Xo = 0, Yo = 0, N = 0;
-    headspaceloss(e.calc, Q, G, r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
-    Xo = std::max(Xo, 0.0);
-    stageshare(e, r, Q, X0, Xo);
+    double Xo = 0, Yo = 0;
+    stagebooked(e, r, Q, G, r.koc, u.temp, X0, Y0, 1, false, Xo, Yo);
 }
 
 void jtrapmodel(Engine& e, std::int16_t& unit) {
@@ -206,10 +247,7 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         r.feunit = 0;
     } else {
         const double X0 = r.cin / Qw;
-        double N = 0;
-        headspaceloss(e.calc, Qw, Gin, r.koc, u.temp, X0, Xo, Y0, Yo, N, f);
-        Xo = std::max(Xo, 0.0);
-        stageshare(e, r, Qw, X0, Xo);
+        stagebooked(e, r, Qw, Gin, r.koc, u.temp, X0, Y0, f, true, Xo, Yo);
     }
     r.cline = static_cast<float>(Qw * Xo);
 

@@ -174,9 +174,10 @@ bool stationcarrieson(const Project& project, const Calc& calc, int unit);
 
 // The gas the vent links bring to collection unit `unit` (those that start
 // at it left out): its compound (g/s) becomes the unit's `vup` and its flow
-// (cm3/s) its `ventin`. Returns the compound. The unit's models take in no
-// such gas: it passes the headspace and leaves with the unit's onward link
-// or, without one, to the air at the unit (its headspace-in emission).
+// (cm3/s) its `ventin`. Returns the compound. It leaves with the unit's
+// onward link; without one it joins a closed headspace and leaves with its
+// air (linkgasjoins), or leaves to the air at an open unit (its
+// headspace-in emission).
 double collectionlinkgas(Engine& e, int unit);
 
 // Puts the gas the vent links bring to collection unit `unit` into its

@@ -1,5 +1,6 @@
 #include "engine/gaslinksbalance.h"
 
+#include "core/idealgas.h"
 #include "engine/gaslinks.h"
 #include "engine/system.h"
 #include "engine/water.h"
@@ -96,7 +97,7 @@ void drawnupgas(Engine& e, int unit) {
 
 } // namespace
 
-double trappedgas(const unitrec& u, const resultrec& r, double MW) {
+double trappedgas(const unitrec& u, const resultrec& r, double MW, double linkgas) {
     // An open unit's headspace is the open air; a pressure conduit has none;
     // a lift station's model mixes what arrives into the air it displaces.
     if (u.open == 1 || u.type == 14 || u.type == 15 || !(MW > 0)) return 0;
@@ -105,6 +106,7 @@ double trappedgas(const unitrec& u, const resultrec& r, double MW) {
     if (r.gmup > 0) G += r.gmup;
     if (r.gmline < 0) G -= r.gmline;
     if (r.gmvent > 0) G += r.gmvent;
+    G += std::max(0.0, linkgas);
     if (!(G > 0)) return 0;
     // The headspace holds the mixture of all that entered (yunit); the
     // opening's own gas (vin) goes back out of the opening or into the link.
@@ -154,11 +156,34 @@ DuctDraw ductdraw(const Project& p, const Calc& c, int unit, double MW) {
     const double below = G - line - opening;
     if (opening > 0) d.fromopening = opening / r.gmvent;
     // Gas trapped in a closed headspace has no way out but the link.
-    const double trapped = MW > 0 ? trappedgas(u, r, MW) / MW : 0.0;
+    const double trapped = MW > 0 ? trappedgas(u, r, MW, joininglinkgas(p, c, unit).gas) / MW : 0.0;
     d.fraction = (line * r.yout + below * drawnupfraction(p, c, unit) +
                   (opening > 0 ? d.fromopening * r.vin / MW : 0.0) + trapped) /
                  G;
     return d;
+}
+
+bool stagemeetslinkgas(const unitrec& u) { return u.type == 8 || u.type == 13 || u.type == 15; }
+
+bool linkgasjoins(const Project& p, const Calc& c, int unit) {
+    if (!collectionunit(unit) || unit > p.unitcount) return false;
+    const unitrec& u = p.units[at(unit)];
+    return u.type >= 1 && u.type < 16 && u.type != 14 && u.open != 1 && onwardlink(p, c, unit) == 0;
+}
+
+JoiningLinkGas joininglinkgas(const Project& p, const Calc& c, int unit) {
+    JoiningLinkGas j;
+    if (!linkgasjoins(p, c, unit)) return j;
+    const resultrec& r = c.unitresults[at(unit)];
+    if (r.ventin > 0) j.gas = r.ventin * gasmolarity(p.units[at(unit)].temp);
+    const double MW = c.curcompound.mw;
+    if (MW > 0) j.compound = r.vup / MW;
+    return j;
+}
+
+double stagegivenoff(const resultrec& r) {
+    const double held = static_cast<double>(r.cin) + r.unittrans;
+    return held * r.feunit - r.unittrans;
 }
 
 double stationducted(const resultrec& r, const ventrec& v, double MW) {
@@ -206,7 +231,7 @@ void collectgasbalance(Engine& e, int unit) {
 
     double eheadin = 0, eheadout = 0;
     if (u.open == 1) {
-        r.eunit = r.feunit * r.cin;
+        r.eunit = single(stagegivenoff(r) + r.unittrans);
         if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
@@ -235,13 +260,15 @@ void collectgasbalance(Engine& e, int unit) {
     } else {
         r.eunit = 0;
     }
-    // The gas vent links bring passes the headspace: without an onward link
-    // it leaves to the air here.
-    if (onwardlink(e.project, e.calc, unit) == 0) eheadin += r.vup;
+    // The gas vent links bring to an open unit leaves to the air here; a
+    // closed headspace mixes it in and lets it out with its air (the vent
+    // above, the line and the unit's own links), an onward link carries it
+    // on.
+    if (onwardlink(e.project, e.calc, unit) == 0 && !linkgasjoins(e.project, e.calc, unit)) eheadin += r.vup;
     // Gas that entered a closed headspace from which no gas leaves: its
     // compound leaves to the air at the unit, unless a vent link draws the
     // unit's gas and carries it on (ductdraw).
-    if (!(r.gmduct > 0)) eheadin += trappedgas(u, r, MW);
+    if (!(r.gmduct > 0)) eheadin += trappedgas(u, r, MW, joininglinkgas(e.project, e.calc, unit).gas);
     r.eheadin = single(eheadin);
     r.eheadout = single(eheadout);
 
@@ -310,7 +337,10 @@ void collectunitbalance(Engine& e, int unit) {
         r.eheadin = single(v);
         return;
     }
-    collectionlinkgas(e, unit);
+    // A unit whose water meets the gas its links bring in a stage keeps the
+    // gas its model met: what the sweeps hand the links reaches it in the
+    // next pass, where its stage meets it again (see stagemeetslinkgas).
+    if (!stagemeetslinkgas(u)) collectionlinkgas(e, unit);
     const GasNeighbours& near = gasneighbours(e);
     const double L = (1 - static_cast<double>(r.fedrop)) * r.cwaste;
     double Glink = 0, Clink = 0;
@@ -396,6 +426,10 @@ void collectunitbalance(Engine& e, int unit) {
             G += Glink;
             C += Clink;
         }
+        // The gas the vent links bring, where it joins the headspace.
+        const JoiningLinkGas joining = joininglinkgas(e.project, e.calc, unit);
+        G += joining.gas;
+        C += joining.compound * MW;
         if (r.gmline < 0) {
             G -= r.gmline;
             C -= r.vline;
@@ -405,8 +439,10 @@ void collectunitbalance(Engine& e, int unit) {
             C += r.vin;
         }
         // What the water gives off joins the gas; what it takes up (a water
-        // colder than the gas that reaches it) leaves the gas.
-        C += static_cast<double>(r.cin) * r.feunit - r.unittrans;
+        // colder than the gas that reaches it, or gas richer than it) leaves
+        // the gas. The water gives off its share of all it holds once it
+        // took that up (stagegivenoff).
+        C += stagegivenoff(r);
         // A headspace holds no less than none of the compound. The model
         // worked out what the water takes up on the gas of the pass, which
         // the lines' air may bring no more once the loads settle (on a water

@@ -41,8 +41,39 @@ LinesAbove booklinesabove(Engine& e, int unit);
 // vent link draws (`gmduct`) is no part of it: the end of the line emits
 // only the line gas flowing down that the link leaves, max(0, gmline -
 // gmduct) x yout x MW. The gas that vent links bring (`vup`) counts in the
-// headspace-in emission where the unit has no onward link (onwardlink).
+// headspace-in emission only at an open unit (its headspace is the open
+// air); a closed unit mixes it into its headspace (linkgasjoins), an onward
+// link carries it on (onwardlink).
 void collectgasbalance(Engine& e, int unit);
+
+// Whether the gas the vent links bring to collection unit `unit` joins its
+// headspace and leaves it with the air, by the ways the air-flow network
+// sends that air (down or up the line, out of the opening or vent, down a
+// vent link of its own): a unit closed to the air, with a headspace (not a
+// pressure conduit), whose own link does not carry that gas on
+// (onwardlink). Its compound then leaves by those ways at the headspace's
+// mixture, and the unit's water meets that mixture.
+bool linkgasjoins(const Project& p, const Calc& c, int unit);
+
+// Whether the model of collection unit `u` works its water against the gas
+// the vent links bring it, in a stage (a covered sump, a weir, a lift
+// station): the model books that gas (collectionlinkgas) and the unit's
+// balance keeps it through the sweeps of the pass, so that the gas its
+// headspace mixes is the gas its water met. What the sweeps hand the links
+// reaches it in the next pass (a loop of links through it settles over
+// passes, as the gas loops do): a stage held through the sweeps would
+// otherwise give up its water's compound again at every round of the air.
+bool stagemeetslinkgas(const unitrec& u);
+
+// The gas the vent links bring to collection unit `unit` that joins its
+// headspace (linkgasjoins): mol/s of gas (`ventin` at the unit's
+// temperature, as the air-flow network counts it there) and mol/s of the
+// compound in it (`vup` / MW); both 0 where it does not join. A molecular
+// weight of 0 or below gives no compound.
+struct JoiningLinkGas {
+    double gas = 0, compound = 0;
+};
+JoiningLinkGas joininglinkgas(const Project& p, const Calc& c, int unit);
 
 // The gas the vent link that starts at collection unit `unit` draws
 // (`gmduct`, mol/s) from the end of the unit's line: first the line gas
@@ -59,13 +90,20 @@ void collectgasbalance(Engine& e, int unit);
 // The compound (g/s) that gas brings into the closed headspace of
 // collection unit `u` when no gas leaves it (not down the line, out of the
 // vent or back up the feeders' lines): the line air of the units above, gas
-// coming up the line and the air taken in at the opening, less the
+// coming up the line, the air taken in at the opening and the `linkgas`
+// mol/s the vent links bring that joins it (joininglinkgas), less the
 // opening's own compound `vin` (which returns out of the opening). The
 // air-flow network can leave a sealed headspace taking in gas that it lets
 // out nowhere; the compound that gas brings then leaves at the unit: to the
 // air (headspace-in emission) or, where a vent link draws the unit's gas,
 // down that link. 0 for an open unit, a pressure conduit or a lift station.
-double trappedgas(const unitrec& u, const resultrec& r, double MW);
+double trappedgas(const unitrec& u, const resultrec& r, double MW, double linkgas);
+
+// What the water of collection unit `r` gives off into its headspace gas,
+// less what it takes up of that gas (g/s): its stage takes up `unittrans`
+// and gives off the share `feunit` of all its water then holds (the load
+// that reaches it, `cin`, with that take-up).
+double stagegivenoff(const resultrec& r);
 
 // What the vent links of lift station `r` take of the air it lets out (g/s):
 // its duct's molar flow (`gmduct`) at its headspace's mole fraction, which

@@ -285,9 +285,16 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
     for (int k = 0; k < kMostSteadyPasses; ++k) {
         if (x) carry(*x);
         before = state();
+        const std::vector<double> air = flows();
         if (!pass()) return false;
         ++passes_;
         after = state();
+        // The air of a loop of links that lets none of it out grows with
+        // every pass, and the compound it carries with it: there is no
+        // steady state to mix the passes towards (a step from them would
+        // hand the units loads far beyond any that reach them). The pass
+        // stands; the growth is judged where the loads are (airgrows).
+        if (airgrowing(air, flows())) return true;
         // The links the loads `x` are held in carry out what the pass hands
         // them: theirs repeat when they are what the pass before handed them.
         if (x) {
@@ -397,6 +404,12 @@ void GasLoops::beforepass() {
     if (links_.empty()) return;
     taken_ = loads();
     flowstaken_ = flows();
+}
+
+bool GasLoops::airgrowing(const std::vector<double>& before, const std::vector<double>& after) const {
+    for (std::size_t k = 0; k < links_.size() && k < before.size() && k < after.size(); ++k)
+        if (airloop_[k] && after[k] - before[k] > kSameLoad * std::fabs(after[k])) return true;
+    return false;
 }
 
 int GasLoops::airgrows(const std::vector<double>& before, const std::vector<double>& after,

@@ -82,6 +82,9 @@ private:
     // (from `before` to `after`, and from `after` to now) by as much each
     // time, the most (`growth`, cm3/s a pass); -1 when the air settles.
     int airgrows(const std::vector<double>& before, const std::vector<double>& after, double& growth) const;
+    // Whether the air of a link on a loop that lets none of it out
+    // (onairloop) grew from the flows `before` to `after`.
+    bool airgrowing(const std::vector<double>& before, const std::vector<double>& after) const;
     // Stops the compound at `link`, on a loop whose air grows by `growth`
     // with every pass.
     void noairway(int link, double growth);

@@ -7,6 +7,7 @@
 #include "engine/dispatch.h"
 #include "engine/facilitybalance.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/gasloops.h"
 #include "engine/loads.h"
 #include "engine/routing.h"
@@ -182,8 +183,12 @@ bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, 
 // The most sweeps of the collection lines in a pass. Each sweep brings the
 // loads of a line some 3 times closer to their settled values, whatever its
 // length and however its manholes differ: sewers of 40 to 200 manholes
-// settle in 12 to 35 sweeps, far below this.
-constexpr int kMostSweeps = 200;
+// settle in 12 to 35 sweeps, far below this. A vent link of 50,000 cm3/s
+// between two manholes of one line leads most of the line air round again
+// (its gas joins the headspace it enters and goes on with that air): each
+// sweep then closes only a small share of what is left, and such a line
+// settles to the last places of its loads in some hundreds of sweeps.
+constexpr int kMostSweeps = 2000;
 
 // The lines of the collection units: every collection unit's conduit run and
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
@@ -226,7 +231,10 @@ bool linesweeps(Engine& e) {
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     // The loads as the sweep before the last left them.
-    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1), twoback;
+    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
+    // The loads as the sweeps before the last left them, the latest first
+    // (two, three and four sweeps back).
+    std::vector<std::vector<LineLoads>> back;
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
         for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u), MW);
         const bool forward = sweep % 2 == 1;
@@ -257,14 +265,22 @@ bool linesweeps(Engine& e) {
         // the loads it took, the one differing from the other in the last
         // places of a load that the air carries both ways (a line's take-up
         // from air drawn up it): every sweep after repeats the two, and the
-        // water is balanced on the lines of the last.
-        bool repeats = !same && !twoback.empty();
-        for (std::size_t k = 0; k < order.size() && repeats; ++k) {
-            const int u = order[k];
-            repeats = settledloads(twoback[static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor);
-        }
+        // water is balanced on the lines of the last. The rounding may also
+        // come round in two such pairs (a covered sump whose water meets the
+        // air a loop of links leads through its headspace, beside the
+        // manhole the loop returns that air to): the sweep repeats the one
+        // four back.
+        const auto repeatsback = [&](std::size_t k) {
+            if (same || k >= back.size()) return false;
+            for (const int u : order)
+                if (!settledloads(back[k][static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor))
+                    return false;
+            return true;
+        };
+        const bool repeats = repeatsback(0) || repeatsback(2);
         if ((sweep >= 6 && (same || repeats)) || c.stopflag == 1) return moved;
-        twoback = before;
+        back.insert(back.begin(), before);
+        if (back.size() > 3) back.pop_back();
     }
     // The unit whose loads changed most in the last sweep, as a share of
     // the largest of them.
@@ -343,7 +359,11 @@ bool linkgasuntaken(const Project& p, const Calc& c) {
     const UnitNeighbours near(p);
     for (const LinkDelivery& d : deliveries) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (!(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near)) &&
+        // A unit whose stage works its water against that gas hands on the
+        // mixture it made of it, to the units its line air reaches: it takes
+        // in what the links carry to the rounding of the loads.
+        const bool stage = stagemeetslinkgas(p.units[static_cast<std::size_t>(d.unit)]);
+        if ((stage || !(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near))) &&
             !settled(std::array<float, 1>{static_cast<float>(d.taken)},
                      std::array<float, 1>{static_cast<float>(d.carried)}))
             return true;

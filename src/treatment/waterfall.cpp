@@ -32,6 +32,9 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     Calc& calc = e.calc;
     Report& report = e.report;
     const double MW = standinmw(calc);
+    // The gas its vent links bring: a covered weir's water meets it where it
+    // joins the headspace (linkgasjoins); the unit's balance keeps it.
+    collectionlinkgas(e, unit);
 
     ModelInlet in;
     modelinlet(project, calc, unit, in, false);

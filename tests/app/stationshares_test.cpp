@@ -170,7 +170,9 @@ TEST_F(StationShares, TheMaterialBalanceSaysTheCoveredStationsLossesLeaveThrough
     // The station's own row follows, with its emission: the two losses above.
     ASSERT_LT(at + 1, lines.end());
     EXPECT_TRUE(at[1].starts_with(" 6: 15 ")) << at[1];
-    EXPECT_TRUE(at[-1].starts_with("Loss from inlet headspace backflow to atmosphere ")) << at[-1];
+    // The gas link 11 brings joins its headspace and leaves with the air its
+    // vent lets out: the surface's path is the last.
+    EXPECT_TRUE(at[-1].starts_with("Loss from open unit surface ")) << at[-1];
 }
 
 // The vent pattern report's second table: the station's row and the line

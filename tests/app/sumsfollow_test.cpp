@@ -114,12 +114,13 @@ std::vector<EditPath> editpaths() {
              m.withlink();
              m.p().units[9].cmr = 1000;
          }},
-        {"a vent link moved to another manhole",
+        // (Its gas joins the manhole's headspace and goes on down the line
+        // with the air: led to manhole 2 instead of 3, it reaches the
+        // clarifier alike; led to the air, it is emitted.)
+        {"a vent link moved to end in the air",
          [](Municipal& m) {
              m.withlink();
-             m.p().units[9].endunit = 2;
-             m.p().units[9].xend = m.p().units[2].xstart;
-             m.p().units[9].yend = m.p().units[2].ystart;
+             m.p().units[9].endunit = 9;
          }},
         {"a line broken: the lateral made an exit",
          [](Municipal& m) { m.p().units[8].endunit = 8; }},

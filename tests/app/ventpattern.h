@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -34,6 +35,17 @@ inline std::vector<std::string> unbalancednodes(Session& s, reports::ReportConte
         if (!(std::fabs(1000 * litres) <= tolerance)) lines.push_back(l);
     }
     return lines;
+}
+
+// Each line of the report buffer `r`: as written (`line`), its table texts
+// (cells) and as the report window shows it, blanks at its ends cut.
+inline void eachlistingline(const Report& r, const std::function<void(const std::string& line,
+                                                                      const std::vector<std::string>& cells,
+                                                                      const std::string& shown)>& each) {
+    for (long i = 1; i <= r.reportcount; ++i) {
+        const std::string& line = r.reportlines[static_cast<std::size_t>(i)];
+        each(line, cells(line), std::string(trimends(cleantabs(r, i))));
+    }
 }
 
 // What is off in the air of the vent pattern listing of the last
@@ -69,11 +81,8 @@ inline std::vector<std::string> airfaults(Session& s, bool noderesiduals = true)
     bool second = false, leaves = false, closed = false;
     int last = 0;
     static const std::regex at(R"((?:gas raised or warmed at|gas condensed or cooled at|air the node of) unit (\d+) )");
-    const Report& r = s.report;
-    for (long i = 1; i <= r.reportcount; ++i) {
-        const std::string& line = r.reportlines[static_cast<std::size_t>(i)];
-        const std::vector<std::string> t = cells(line);
-        const std::string shown(trimends(cleantabs(r, i)));
+    eachlistingline(s.report, [&](const std::string& line, const std::vector<std::string>& t,
+                                  const std::string& shown) {
         if (shown.starts_with("No.") && line.find("open or") != std::string::npos) second = true;
         if (shown.starts_with("total in L/s")) totalin = leadingnumber(trimends(shown.substr(12)));
         if (shown.starts_with("total out L/s")) totalout = leadingnumber(trimends(shown.substr(13)));
@@ -95,9 +104,9 @@ inline std::vector<std::string> airfaults(Session& s, bool noderesiduals = true)
             if (t[0].find("send one another and do not take in") != std::string::npos ||
                 (noderesiduals && t[0].find("leaves unbalanced") != std::string::npos))
                 off(t[0], flow);
-            continue;
+            return;
         }
-        if (!second || leaves || t.size() != 6) continue;
+        if (!second || leaves || t.size() != 6) return;
         if (t[2] == "with other units" && last > 0) {
             air[last].fromunits = leadingnumber(t[4]);
             air[last].tounits = leadingnumber(t[5]);
@@ -106,7 +115,7 @@ inline std::vector<std::string> airfaults(Session& s, bool noderesiduals = true)
             air[last].in = leadingnumber(t[4]);
             air[last].out = leadingnumber(t[5]);
         }
-    }
+    });
     for (const auto& [u, a] : air)
         off("the air of unit " + std::to_string(u), a.in + a.fromunits + a.left - a.out - a.tounits,
             a.in + a.fromunits + a.leftscale + a.out + a.tounits);

@@ -43,6 +43,19 @@ struct Sumps : ::testing::Test {
         world.results(3).gmout = gmout;
         world.results(3).yout = y;
     }
+    // A vent link (unit 6) from manhole 7 bringing 500 cm3/s of gas at 25 C
+    // with mole fraction y to unit 4; returns its mol/s.
+    double linkin(float y) {
+        world.unit(7, 5, 7).temp = 25;
+        unitrec& link = world.unit(6, 16, 4);
+        link.startunit = 7;
+        link.temp = 25;
+        link.uvent = 500;
+        const double N = 500 * 273.0 / 22400 / 298;
+        world.results(6).gmvent = static_cast<float>(N);
+        world.results(6).yvent = y;
+        return N;
+    }
     void run(int type) {
         Engine e = world.engine();
         std::int16_t n = 4;
@@ -361,6 +374,28 @@ TEST_F(Sumps, CoveredSumpWhoseWaterGains) {
     EXPECT_NEAR(r().unittrans, N * (1e-3f - Yo) * MW, 1e-9);
 }
 
+// A vent link brings 500 cm3/s of gas at 25 C, richer than the water, to a
+// covered sump whose line carries no air (it leaves by another way, such as
+// the sump's own link): the gas crosses the headspace all the same, and the
+// water meets all of it. At equilibrium the gas leaves with Gc / (Gc + Lc)
+// of what the two bring (Gc = N y*, y* the mole fraction in equilibrium
+// with the inlet water), and the water keeps the rest. Before, the stage
+// ran on the line's air alone (none): the water met no gas, and a loop of
+// links through the sump carried its gas round with no way out.
+TEST_F(Sumps, CoveredSumpMeetsTheGasItsVentLinksBring) {
+    unitrec& u = unit(8);
+    u.uvent = 0;
+    const double N = linkin(1e-4f);
+    run(8);
+    const double x = 1e-6, ystar = 300 * x / (x + (1 - x) * MW / 18);
+    const double Gc = N * ystar * MW, Lc = 1000 * x;
+    const double M = N * static_cast<double>(1e-4f) + 0.001 / MW; // mol/s
+    const double kept = (1 - Gc / (Gc + Lc)) * M * MW;               // g/s
+    EXPECT_GT(kept, 0.001);
+    EXPECT_EQ(r().feunit, 0.0f);
+    EXPECT_NEAR(r().unittrans, kept - 0.001, 1e-5 * kept);
+}
+
 // Gas arriving from upstream into a covered sump takes part with its
 // compound: the mixed inlet composition, of the gas the line above brings
 // as its unit leaves it now, not as an earlier balance booked it at the
@@ -481,18 +516,46 @@ TEST_F(Sumps, LiftStationWhoseGasIsDrawnBackUpTheLinesAbove) {
 TEST_F(Sumps, LiftStationLetsOutTheGasItsVentLinksBring) {
     unitrec& u = unit(15);
     u.rsv1 = 1;
-    world.unit(7, 5, 7).temp = 25;
-    unitrec& link = world.unit(6, 16, 4);
-    link.startunit = 7;
-    link.temp = 25;
-    link.uvent = 500;
-    world.results(6).gmvent = static_cast<float>(500 * 273.0 / 22400 / 298);
-    world.results(6).yvent = 1e-5f;
+    linkin(1e-5f);
     lift();
     const double out = 1500 * 273.0 / 22400 / 298;
     EXPECT_NEAR(r().gmunit, out, 1e-6 * out);
     EXPECT_NEAR(r().ventin, 500, 1e-3);
     EXPECT_NEAR(r().vup, 500 * 273.0 / 22400 / 298 * 1e-5 * MW, 1e-6 * r().vup);
+}
+
+// Gas richer than the water (0.02 mol/s at 2e-3 from the line above, beside
+// the 1000 cm3/s of makeup air): the water takes up more than it gives off.
+// The station books the share its water gives off as into clean gas, f
+// times Gc / (Gc + Lc) of the equilibrium stage, and takes up `unittrans`
+// before it, so that the water's load leaves at the share the stage keeps
+// of it: twice the load in leaves 1 - feunit of the added load more in its
+// water (booked as a gain alone, the whole added load would go on).
+TEST_F(Sumps, LiftStationWhoseWaterTakesUpKeepsItsShareOfALoad) {
+    for (const float f : {0.5f, 1.0f}) {
+        SCOPED_TRACE(f);
+        unitrec& u = unit(15);
+        u.rsv1 = f;
+        u.uvent = 0;
+        std::vector<double> kept;
+        for (const float cin : {0.001f, 0.002f}) {
+            feeder(0.02f, 2e-3f);
+            r().cin = cin;
+            lift();
+            ASSERT_GT(r().unittrans, 0.0f);
+            const double N = 1000 * 273.0 / 22400 / 298 + 0.02;
+            const double x = cin / 1000.0;
+            const double ystar = 300 * x / (x + (1 - x) * MW / 18);
+            const double Gc = N * ystar * MW, Lc = 1000 * x;
+            EXPECT_NEAR(r().feunit, f * Gc / (Gc + Lc), 1e-5);
+            const double held = static_cast<double>(cin) + r().unittrans;
+            EXPECT_NEAR(held * (1 - static_cast<double>(r().feunit)), r().cline, 1e-6 * r().cline);
+            // No more than the gas brings (all of it at equilibrium).
+            EXPECT_LE(r().unittrans, 0.02 * static_cast<double>(2e-3f) * MW * (1 + 1e-6));
+            kept.push_back(r().cline);
+        }
+        EXPECT_NEAR(kept[1] - kept[0], 0.001 * (1 - static_cast<double>(r().feunit)), 1e-5 * 0.001);
+    }
 }
 
 // An approach to equilibrium above 1 counts as 1.

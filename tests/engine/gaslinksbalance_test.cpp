@@ -452,6 +452,42 @@ TEST_F(GasBalance, LiftStationAndCoveredSump) {
     EXPECT_NEAR(result(2).e, 0.001, 1e-9);
 }
 
+// Link 4 brings 0.01 mol/s of gas at 3e-4 from manhole 1 to manhole 2,
+// which has no link of its own; manhole 1's line brings another 0.01 mol/s at
+// 1e-4. A closed manhole mixes the link's gas into its headspace and sends
+// it down its line with the rest (0.02 mol/s at (1e-6 + 3e-6) / 0.02 =
+// 2e-4): it emits none of it. An open one lets it out to the air at the unit
+// with the line's gas ((0.01 x 3e-4 + 0.01 x 1e-4) x 78.11 g/s) and its
+// headspace holds none.
+TEST_F(GasBalance, TheGasALinkBringsLeavesAClosedHeadspaceWithItsAir) {
+    struct Case {
+        std::int16_t open;
+        double yline, e;
+    };
+    for (const Case k : {Case{0, 2e-4, 0.0}, Case{1, 0.0, 0.01 * 4e-4 * kBenzeneMw}}) {
+        SCOPED_TRACE(k.open);
+        fresh();
+        for (int u : {1, 2}) w->unit(u, 5, u + 1).temp = 20;
+        w->unit(3, 46, 3);
+        unitrec& link = w->unit(4, 16, 2);
+        link.startunit = 1;
+        link.temp = 20;
+        link.uvent = static_cast<float>(0.01 * 22400 * 293 / 273);
+        result(4).gmvent = 0.01f;
+        result(4).yvent = 3e-4f;
+        result(1).gmout = 0.01f;
+        result(1).yout = 1e-4f;
+        unit(2).open = k.open;
+        result(2).gmline = 0.02f;
+        balance(2);
+        const resultrec& r = result(2);
+        EXPECT_NEAR(r.vup, 0.01 * 3e-4 * kBenzeneMw, 1e-9);
+        EXPECT_NEAR(r.yline, k.yline, 1e-9);
+        EXPECT_NEAR(r.vline, 0.02 * k.yline * kBenzeneMw, 1e-9);
+        EXPECT_NEAR(r.e, k.e, 1e-9);
+    }
+}
+
 TEST_F(GasBalance, WithoutDirectInflowTheVentGasIsTheUnitsGas) {
     w->unit(1, 3, 1);
     resultrec& r = result(1);

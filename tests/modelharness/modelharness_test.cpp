@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarven::testing {
@@ -82,8 +83,15 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
                      {"feunit", r.feunit}, {"fbio", r.fbio},     {"foil", r.foil},
                      {"fsludge", r.fsludge}, {"fsolids", r.fsolids}, {"fsludgekept", r.fsludgekept}};
     constexpr double eps = 1e-6;
-    for (const auto& f : fractions)
+    // A drain hub whose opening draws its headspace gas past its water
+    // (vin below 0) books in fevent the relative change of that gas, below
+    // 0 where the gas gives up compound to the water (the gas a vent link or
+    // a gas stream brings joining its headspace): no share of the water.
+    const bool hubstage = r.vin < 0;
+    for (const auto& f : fractions) {
+        if (hubstage && std::string_view(f.name) == "fevent" && f.v < 0) continue;
         if (f.v < -eps || f.v > 1 + eps) fail(std::string(f.name) + " = " + std::to_string(f.v) + " outside 0 to 1");
+    }
     const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
     if (F > 1 + 1e-5) fail("feunit + fbio + fsludgekept = " + std::to_string(F) + " above 1");
 

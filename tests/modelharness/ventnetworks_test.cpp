@@ -279,7 +279,11 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
                     EXPECT_GE(own.vup, brought * (1 - 1e-5));
                     EXPECT_NEAR(own.e, own.vup, 1e-5 * own.vup);
                 } else {
-                    EXPECT_GE(r.e, brought * (1 - 1e-5));
+                    // A covered sump's, a weir's or a lift station's water
+                    // meets that gas in its stage: what it takes up of it
+                    // (the gas richer than the water) stays in the water.
+                    const double takenup = type == 8 || type == 13 || type == 15 ? r.unittrans : 0.0f;
+                    EXPECT_GE(static_cast<double>(r.e) + takenup, brought * (1 - 1e-5));
                 }
                 // A lift station hands its link the air its pumping
                 // displaces, counted on the gas side, where its stage takes

@@ -144,11 +144,12 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
     EXPECT_EQ(c[2], ".0002");
     EXPECT_EQ(c[3], ".4");
     EXPECT_TRUE(rowof("air addition from unit").empty());
-    // What the water gives off: cin x feunit - unittrans in the unit,
-    // cline x feline in its line.
+    // What the water gives off: feunit of all it holds once it took up
+    // unittrans, less unittrans, in the unit (the stream balance passes on
+    // 1 - feunit of cin + unittrans), cline x feline in its line.
     c = rowof("from liquid in unit + line");
     ASSERT_EQ(c.size(), 6u);
-    EXPECT_NEAR(num(c[2]), 0.02 * 0.05 - 0.0001 + 0.06 * 0.01, 1e-9);
+    EXPECT_NEAR(num(c[2]), (0.02 + 0.0001) * 0.05 - 0.0001 + 0.06 * 0.01, 1e-9);
     EXPECT_EQ(c[3], "");
     // The drop's loss goes to the air with the emission; the gas a link
     // brings (50 cm3/s) meets the unit's gas.
@@ -159,10 +160,10 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
     ASSERT_EQ(c.size(), 6u);
     EXPECT_EQ(c[3], ".05");
 
-    // Lbal = 0.0008 + 0.003 + 0.0015 + 0.002 - 0.0001 - 0.001 - 0.0005 - 0.0002 g/s.
+    // Lbal = 0.0008 + 0.003 + 0.001505 + 0.002 - 0.0001 - 0.001 - 0.0005 - 0.0002 g/s.
     // Fbal = 2000 + 0.1 V - 0.02 V - 2500 - 400 + 50 cm3/s, shown in L/s.
     c = rowof("balance gas flow at unit");
-    EXPECT_NEAR(num(c[2]), 0.0055, 1e-7);
+    EXPECT_NEAR(num(c[2]), 0.005505, 1e-7);
     EXPECT_NEAR(num(c[3]), (2000 + 0.08 * V - 2500 - 400 + 50) / 1000, 1e-5);
 }
 

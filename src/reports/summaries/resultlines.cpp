@@ -267,11 +267,19 @@ std::string gasonwardnote(const ParamDatabase& params, const Project& project, c
     const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
     const double water = realload(r.cin);
-    if (unit.type == liftStation)
+    if (unit.type == liftStation) {
         // A lift station's fractions (what its water gives off, what its
-        // vent lets out) are shares of what its water brings.
-        return "The fractions above are shares of the " + fmtnum(water) +
-               " g/s that enter the unit in its water (the load entering the unit). " + whole;
+        // vent lets out) are shares of what its water brings; what its
+        // water gives off where it takes up part of its headspace gas is a
+        // share of all its water holds once it took that up.
+        std::string note = "The fractions above are shares of the " + fmtnum(water) +
+                           " g/s that enter the unit in its water (the load entering the unit)";
+        if (const double takenup = realload(r.unittrans); takenup > 0)
+            note += ", but for what its water gives off to the unit's gas: a share of the " +
+                    fmtnum(water + takenup) + " g/s its water holds once it took up " + fmtnum(takenup) +
+                    " g/s of the gas that crosses its headspace";
+        return note + ". " + whole;
+    }
     // (What a livestock unit's fractions divide is its model's to say.)
     if (unit.type < 16 || unit.type > 50) return whole;
     // A treatment unit's model works on what its water brings and, where it

@@ -209,7 +209,7 @@ struct GasLoads {
 // stage (a lift station's headspace, a waterfall, a sump's surface) and the
 // line's run.
 double givenoff(const resultrec& q) {
-    return static_cast<double>(q.cin) * q.feunit - q.unittrans + static_cast<double>(q.cline) * q.feline - q.cmtr;
+    return stagegivenoff(q) + static_cast<double>(q.cline) * q.feline - q.cmtr;
 }
 
 // What the hub's water gives to the vent gas (g/s): the share fevent of what
