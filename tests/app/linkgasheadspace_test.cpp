@@ -143,10 +143,10 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"three covered sumps, a link of 200,000 cm3/s from the lower one into the junction", "sumps-link-gas/sumps-loop/",
+    {"three covered sumps, a link of 200,000 cm3/s from the lower one into the junction", "settling-and-link-gas/sumps-loop/",
      "loop", "", 1, 2, {{7, kLinkFlow, "0"}}, Compare::Loop},
     {"the same line, the link's air drawn from another sump on the same waste",
-     "sumps-link-gas/sumps-link-from-another-sump/", "loop", "", 1, 2, {{5, kWaste, "2"}}, Compare::Clean},
+     "settling-and-link-gas/sumps-link-from-another-sump/", "loop", "", 1, 2, {{5, kWaste, "2"}}, Compare::Clean},
     {"the chem plant, the separator's gas led by link 25 to the junction box", "chem-plant/", "chem", "", 5, 4,
      {{25, kEndUnit, "25"}}, Compare::Emission},
     {"the town, links 15 and 16 between MH-2 and the junction box", "town-plant/", "town",
