@@ -2,9 +2,8 @@
 // structure under a draw of 100,000 cm3/s from MH-3 (tetrachloroethylene,
 // whose passes swing from pass to pass without the steps to the steady
 // state): "auto[plant]" timed, with the system passes the calculation made
-// after the set ones to settle the sumps' air ("passes"). The passes stay
-// the same as the sumps multiply, so that the time grows with the units
-// alone. A run whose compound stops fails its benchmark.
+// after the set ones to settle the sumps' air ("passes"). A run whose
+// compound stops fails its benchmark.
 #include "support/sumpsheets.h"
 
 #include "app/batch/automodes.h"
