@@ -58,14 +58,6 @@ void Project::filltemplate(int t, const unitrec& filled) {
     fill(filledtemplates[static_cast<std::size_t>(t)], unittemplates[static_cast<std::size_t>(t)], filled);
 }
 
-void Project::filllinkflow(int link, float flow) {
-    requireIndex(link, 1, maxUnits, "vent link");
-    unitrec l = units[static_cast<std::size_t>(link)];
-    if (l.cmr != 0) return;
-    l.cmr = flow;
-    fillunit(link, l);
-}
-
 void Project::clearTemplate(int t) {
     requireIndex(t, 1, lastTemplate, "unit template");
     unittemplates[static_cast<std::size_t>(t)] = unittemplates[0];

@@ -164,9 +164,6 @@ struct Project {
     // What it fills is the calculation's, no entry of the user.
     void fillunit(int n, const unitrec& filled);
     void filltemplate(int t, const unitrec& filled);
-    // A vent link (unit 1..400) without a design flow takes `flow` (cm3/s)
-    // as its own (fillunit); one with a flow keeps it.
-    void filllinkflow(int link, float flow);
     void clearTemplate(int t);  // 1..50
     void clearWaste(int n);     // 1..100
     // "unit 8 (industrial lateral)" in messages and notes; "unit 8" for a

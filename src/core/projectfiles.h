@@ -281,8 +281,7 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
 // type whatever the row holds (a covered channel's "open", a pressure
 // conduit's sealed entrance and exit). A unit or template that holds what
 // the calculation filled in where the user left it blank (its type's
-// defaults, a vent link's design flow: Project::fillunit, filltemplate)
-// reads as it was before.
+// defaults: Project::fillunit, filltemplate) reads as it was before.
 enum class ImageOf { Records, Entries };
 
 // The rows of each unit type's property sheet that the parameter database

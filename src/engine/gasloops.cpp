@@ -719,6 +719,7 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         if (statetaken_.empty() || (!stale() && repeats(statetaken_, state()))) return true;
         return steadypasses(pass, stale, nullptr);
     }
+    if (!settleair(pass)) return false;
     const bool linessettled = !statetaken_.empty() && repeats(statetaken_, state());
     const std::size_t m = links_.size();
     const double floor = balancefloor(e_.project);

@@ -18,6 +18,14 @@
 // over the links (as the gains share it, each step scaled by what the one
 // before closed), so that it closes far within its check.
 //
+// The air of a loop settles first (settleair): where a unit of the loop
+// hands its first link at most the link's design flow and the other units
+// pass on all the air they are brought with their own, each pass adds their
+// air to what goes round until the link takes no more, some hundreds of
+// passes for a link that takes a hundred times what the units add; what
+// the links carry would follow an air that grows. A pass from more air than
+// any link takes gives that steady state in one round of the loop.
+//
 // Air drawn up a collection line against the water goes round too: a
 // sump's water gives off compound into the air that takes it up to the
 // sump above, whose water brings it back down. A pass works each unit out
@@ -85,6 +93,19 @@ private:
     // Stops the compound at `link`, on a loop whose air grows by `growth`
     // with every pass.
     void noairway(int link, double growth);
+    // The air of the loops whose air grew in the last pass, where a unit of
+    // the loop lets its first link take only so much of its gas (its design
+    // flow) and lets the rest out: each pass adds the air the units add, so
+    // that passes alone reach what the link takes only after some hundreds
+    // of them. The loops' links are given more air than any link takes and
+    // passes made until their air repeats. Where it still grows from there,
+    // no unit of the loop lets air out (a basin whose link at 0 takes all
+    // its gas among them): the compound stops, naming the lowest-numbered
+    // link of the loop (noairway), and false is returned; false too when a
+    // pass ended the calculation. Air that comes down from there neither to
+    // a repeat nor growing (units that pass on a share of what they are
+    // brought) is left to the passes, from the records before.
+    bool settleair(const std::function<bool()>& pass);
 
     // The compound's figures in every unit's results, slot by slot (what a
     // pass leaves for the next to work on), and the same written back.

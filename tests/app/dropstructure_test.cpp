@@ -12,6 +12,7 @@
 // with a draw of 39,610 cm3/s (0.026 %), 50,000 (0.34 %) or 1,000,000
 // cm3/s (4.9 %) from MH-3, while the facility closed.
 #include "facilityrun.h"
+#include "layoutruns.h"
 
 #include "support/batchfile.h"
 #include "support/sheetedits.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,6 @@ constexpr int kTemperature = 12; // field of a unit's water temperature, C
 
 // A whole number of degrees as a sheet field.
 std::string numbertext(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
-
-std::string works() { return readFile(std::string(TARVEN_FACILITY_FIXTURES) + "municipal-odour/plant.unt"); }
 
 // The line of unit `n` of a units sheet (the first line holds the general
 // settings), its fields.
@@ -56,7 +53,7 @@ std::vector<std::string> unitline(const std::string& unt, int n) {
 // the drop structure's at `drop` C, and a vent link of `flow` cm3/s from
 // `from` to `to` when `from` is not 0.
 std::string worksat(double sewer, double drop, int from = 0, int to = 0, const std::string& flow = {}) {
-    const std::string unt = works();
+    const std::string unt = sumpsheets::works();
     std::vector<SheetEdit> edits;
     bool general = true;
     int line = 0;
@@ -72,38 +69,6 @@ std::string worksat(double sewer, double drop, int from = 0, int to = 0, const s
     std::string out = editedsheet(unt, edits);
     if (from != 0) out += ventlinkline(unitline(unt, 3), 27, from, to, flow) + "\r\n";
     return out;
-}
-
-// The sheets of the works in `folder`, the units sheet `unt`.
-void sheetsin(const std::string& folder, const std::string& unt) {
-    for (const char* ext : {".cmp", ".was"})
-        std::filesystem::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "municipal-odour/plant" + ext,
-                                   folder + "plant" + ext);
-    std::ofstream(folder + "plant.unt", std::ios::binary) << unt;
-}
-
-// How the works' own sheets end: their exit status and what they write to
-// auto.err (the note on the second link from the primary clarifier).
-struct Plain {
-    int status;
-    std::string notes;
-};
-Plain plainrun() {
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    sheetsin(sheets, works());
-    FacilityRun run("plant", sheets);
-    return {run.status, run.file("auto.err")};
-}
-
-// "auto[plant]" ends as the works' own sheets do, and every compound has a
-// batch line that closes by its own sums (none stopped).
-void expectendsasplain(const FacilityRun& run, const Plain& plain) {
-    EXPECT_EQ(run.status, plain.status);
-    EXPECT_EQ(run.file("auto.err"), plain.notes);
-    const BatchFile batch = batchfile(run.file("auto[plant].out"));
-    EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
-    expectlinesclose(batch);
 }
 
 // The compound the line of unit `u` carries across its end into the unit
@@ -142,11 +107,11 @@ TEST(DropStructure, ItsWaterTakesUpWhatTheLineAirThatReachesItLoses) {
         const std::string sheets = d.folder("sheets");
         // The sewer at 15 C as the works has it, the industrial manholes
         // and the units below the junction box at their own temperatures.
-        std::string unt = editedsheet(works(), {{kDrop + 1, kTemperature, numbertext(c.drop)}});
-        if (c.to != 0) unt += ventlinkline(unitline(works(), 3), 27, kMH3, c.to, c.flow) + "\r\n";
-        sheetsin(sheets, unt);
+        std::string unt = editedsheet(sumpsheets::works(), {{kDrop + 1, kTemperature, numbertext(c.drop)}});
+        if (c.to != 0) unt += ventlinkline(unitline(sumpsheets::works(), 3), 27, kMH3, c.to, c.flow) + "\r\n";
+        worksheetsin(sheets, unt);
         FacilityRun run("plant", sheets);
-        expectendsasplain(run, plain);
+        expectendsasplain(run, plain, kCompounds);
         const FacilitySummary summary = facilitysummaryof("plant", sheets);
         EXPECT_EQ(summary.status, plain.status) << summary.output;
         EXPECT_EQ(summary.errors, plain.notes);
@@ -189,8 +154,8 @@ TEST(DropStructure, TheWorksClosesAtEveryTemperatureWithADrawFromAnyManholeAbove
                              " to unit " + std::to_string(to));
                 TempDir d;
                 const std::string sheets = d.folder("sheets");
-                sheetsin(sheets, worksat(sewers[t], drop, manholes[m], to, flow));
-                expectendsasplain(FacilityRun("plant", sheets), plain);
+                worksheetsin(sheets, worksat(sewers[t], drop, manholes[m], to, flow));
+                expectendsasplain(FacilityRun("plant", sheets), plain, kCompounds);
             }
 }
 

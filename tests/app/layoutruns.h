@@ -13,11 +13,13 @@
 #include "ventpattern.h"
 
 #include "support/batchfile.h"
+#include "support/sumpsheets.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,11 +64,38 @@ inline void expectonlynotes(int status, const std::string& errors) {
     EXPECT_EQ(status, errors.empty() ? 0 : 1) << errors;
 }
 
+// How the municipal works' own sheets end under "auto[plant]": their exit
+// status and their notes in auto.err (the second link from the primary
+// clarifier). A layout made of the works ends as they do.
+struct Plain {
+    int status;
+    std::string notes;
+};
+inline Plain plainrun() {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    worksheetsin(sheets, sumpsheets::works());
+    FacilityRun run("plant", sheets);
+    return {run.status, run.file("auto.err")};
+}
+
+// "auto[plant]" ends as the works' own sheets do, and each of its
+// `compounds` compounds has a batch line that closes by its own sums (none
+// stopped).
+inline void expectendsasplain(const FacilityRun& run, const Plain& plain, std::size_t compounds) {
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.file("auto.err"), plain.notes);
+    const BatchFile batch = batchfile(run.file("auto[plant].out"));
+    EXPECT_EQ(batch.lines.size(), compounds);
+    expectlinesclose(batch);
+}
+
 // The sheets `name` of the folder `sheets` (written by layoutsheets) closing
 // on every path a user calculates them by, with `compounds` compounds; `d`
-// holds the folder the "A$" run writes into.
+// holds the folder the "A$" run writes into. `also` checks each compound's
+// figures as Update gives them on the saved set, where given.
 inline void expectlayoutcloses(TempDir& d, const std::string& sheets, const std::string& name,
-                               std::size_t compounds) {
+                               std::size_t compounds, const std::function<void(Session&)>& also = {}) {
     FacilityRun run(name, sheets);
     expectonlynotes(run.status, run.file("auto.err"));
     const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
@@ -81,8 +110,10 @@ inline void expectlayoutcloses(TempDir& d, const std::string& sheets, const std:
     // The saved set, loaded and calculated as Update does: every compound
     // gives figures that close, and the listing's air balances.
     const std::string wwd = run.work + name + ".wwd";
-    updateeverycompound(wwd, static_cast<int>(compounds),
-                        [](Session& s) { EXPECT_EQ(airfaults(s), std::vector<std::string>{}); });
+    updateeverycompound(wwd, static_cast<int>(compounds), [&](Session& s) {
+        EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        if (also) also(s);
+    });
 
     const std::string out = d.folder("out");
     std::filesystem::remove(run.work + "auto.err");

@@ -32,7 +32,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +261,42 @@ protected:
             out.insert(out.end(), {r.cin, r.e, r.cout});
         }
         return out;
+    }
+    // Every compound of the compound list, chosen there and calculated by
+    // Update (none stopping): by its name, the load in, emission and load
+    // out of the units `units`, in that order.
+    std::map<std::string, std::vector<float>> compoundfigures(const std::vector<int>& units) {
+        std::map<std::string, std::vector<float>> out;
+        const int count = session->mainview().list3().count();
+        EXPECT_GT(count, 0);
+        for (int i = 1; i <= count; ++i) {
+            const std::string name(trimright(session->project.compounds[static_cast<std::size_t>(i)].name));
+            choose(name);
+            headless.messages.shown.clear();
+            update();
+            EXPECT_EQ(session->calc.faultunit, 0) << name << ": " << session->calc.stopnote;
+            std::vector<float>& f = out[name];
+            for (const int u : units) {
+                const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
+                f.insert(f.end(), {r.cin, r.e, r.cout});
+            }
+        }
+        return out;
+    }
+    // Each compound's figures `after` (compoundfigures) are those `before`
+    // within 1e-5 of each; `units` says what numbers the units of the list are
+    // (", unit 3" + units).
+    static void expectsamefigures(const std::map<std::string, std::vector<float>>& before,
+                                  const std::map<std::string, std::vector<float>>& after,
+                                  const std::string& units = {}) {
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [name, f] : before) {
+            const std::vector<float>& g = after.at(name);
+            ASSERT_EQ(g.size(), f.size());
+            for (std::size_t k = 0; k < f.size(); ++k)
+                EXPECT_NEAR(g[k], f[k], 1e-5 * std::max(std::fabs(f[k]), std::fabs(g[k])) + 1e-12)
+                    << name << ", unit " << k / 3 + 1 << units << ", figure " << k % 3;
+        }
     }
     // The compound list's entry of the compound named `name`, clicked.
     void choose(const std::string& name) {

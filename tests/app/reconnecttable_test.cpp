@@ -10,15 +10,13 @@
 // listed, and Cancel puts it back.
 #include "plantwindowsfixture.h"
 
-#include "core/textutil.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QTest>
 
-#include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -41,47 +39,17 @@ protected:
         }
         return out;
     }
-    // Every compound chosen in the list and calculated by Update: units 1
-    // to `units`' load in, emission and load out.
+    // Every compound calculated by Update: units 1 to `units`' figures.
     std::map<std::string, std::vector<float>> everycompound(int units) {
-        std::map<std::string, std::vector<float>> out;
-        const int count = session->mainview().list3().count();
-        EXPECT_GT(count, 0);
-        for (int i = 1; i <= count; ++i) {
-            const std::string name(trimright(session->project.compounds[static_cast<std::size_t>(i)].name));
-            choose(name);
-            headless.messages.shown.clear();
-            update();
-            EXPECT_EQ(session->calc.faultunit, 0) << name << ": " << session->calc.stopnote;
-            std::vector<float>& f = out[name];
-            for (int u = 1; u <= units; ++u) {
-                const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
-                f.insert(f.end(), {r.cin, r.e, r.cout});
-            }
-        }
-        return out;
-    }
-    void expectsamefigures(const std::map<std::string, std::vector<float>>& before,
-                           const std::map<std::string, std::vector<float>>& after) {
-        ASSERT_EQ(after.size(), before.size());
-        for (const auto& [name, f] : before) {
-            const std::vector<float>& g = after.at(name);
-            ASSERT_EQ(g.size(), f.size());
-            for (std::size_t k = 0; k < f.size(); ++k)
-                EXPECT_NEAR(g[k], f[k], 1e-5 * std::max(std::fabs(f[k]), std::fabs(g[k])) + 1e-12)
-                    << name << ", unit " << k / 3 + 1 << ", figure " << k % 3;
-        }
+        std::vector<int> all(static_cast<std::size_t>(units));
+        std::iota(all.begin(), all.end(), 1);
+        return compoundfigures(all);
     }
     void importsheets(const std::string& base) {
         headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
         for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
             tarven::testing::control<QAction>(window.get(), item)->trigger();
         QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton);
-    }
-    std::vector<std::string> said() const {
-        std::vector<std::string> out;
-        for (const auto& m : headless.messages.shown) out.push_back(m.text);
-        return out;
     }
 };
 
@@ -177,8 +145,12 @@ TEST_F(ReconnectTable, AChangeThePlacesAskForIsListedAndCancelPutsItBack) {
             EXPECT_TRUE(session->project.units == before.units);
         } else {
             EXPECT_EQ(session->project.units[static_cast<std::size_t>(link)].endunit, mh7);
-            for (int n = 1; n <= p.unitcount; ++n)
-                if (n != link) EXPECT_TRUE(session->project.units[static_cast<std::size_t>(n)] == before.units[static_cast<std::size_t>(n)]) << n;
+            for (int n = 1; n <= p.unitcount; ++n) {
+                const std::size_t k = static_cast<std::size_t>(n);
+                if (n != link) {
+                    EXPECT_TRUE(session->project.units[k] == before.units[k]) << n;
+                }
+            }
         }
     }
 }

@@ -18,11 +18,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
 
 using analysis::ui::FrmOptzp;
+
+// The optimization window opened on the session, the unit numbers `units`
+// typed key by key into its rows from the first, and Evaluate pressed.
+FrmOptzp* evaluated(QPointer<FrmOptzp>& window, Session& s, const std::vector<const char*>& units) {
+    FrmOptzp* w = FrmOptzp::show(window, FrmOptzp::Context{s, [] {}, {}});
+    int i = 0;
+    for (const char* unit : units) {
+        QLineEdit* row = control<QLineEdit>(w, "Text3", i++);
+        row->setFocus();
+        row->selectAll();
+        QTest::keyClicks(row, unit);
+    }
+    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    return w;
+}
 
 // The equalization tank (unit 7) takes up some of the phenol (the compound
 // the plant opens with) that the lift station's vent link 13 brings in its air: its water leaves with more than
@@ -35,12 +51,7 @@ TEST(RefineryOptimize, TheEqualizationTanksFractionRemainingIsAShare) {
     ASSERT_TRUE(plant.load());
     Session& s = plant.s;
     QPointer<FrmOptzp> window;
-    FrmOptzp* w = FrmOptzp::show(window, FrmOptzp::Context{s, [] {}, {}});
-    QLineEdit* row = control<QLineEdit>(w, "Text3", 0);
-    row->setFocus();
-    row->selectAll();
-    QTest::keyClicks(row, "7");
-    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    FrmOptzp* w = evaluated(window, s, {"7"});
     grabWindow(w, "frmoptzp-refinery-tank");
     const std::string label = control<QLabel>(w, "Label9", 0)->text().toStdString();
 
@@ -71,16 +82,9 @@ TEST(RefineryOptimize, TheWorksRowsShowTheShareAgitatedOnlyOfABasin) {
     LaidPlant plant("municipal-odour", "plant");
     ASSERT_TRUE(plant.load());
     Session& s = plant.s;
+    const std::vector<const char*> units = {"24", "20", "14", "2"};
     QPointer<FrmOptzp> window;
-    FrmOptzp* w = FrmOptzp::show(window, FrmOptzp::Context{s, [] {}, {}});
-    const char* units[] = {"24", "20", "14", "2"};
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* row = control<QLineEdit>(w, "Text3", i);
-        row->setFocus();
-        row->selectAll();
-        QTest::keyClicks(row, units[i]);
-    }
-    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    FrmOptzp* w = evaluated(window, s, units);
     const auto label = [&](int i) { return control<QLabel>(w, "Label9", i)->text().toStdString(); };
     EXPECT_EQ(control<QLabel>(w, "Label5", 0)->text().toStdString().substr(0, 4), "MH-3");
     EXPECT_EQ(label(0).substr(0, 7), " f bio=");

@@ -13,6 +13,8 @@
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
+#include "engine/gaslinks.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -61,8 +64,14 @@ const Layout kLayouts[] = {
     // station and a draw MH-2 -> aeration basin of 100,000 cm3/s: the air
     // goes up the line of junction boxes against the water.
     {"town-7-junction-boxes-in-series-draw-MH-2-100000.unt", "town-plant", "town", 4},
-    {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3,
-     "a loop of three links beside a recycle: the clarifier takes in other gas than the loop's links carry"},
+    // A loop of three links beside a recycle: the tank's link takes its
+    // design flow of the tank's gas, the land farm and the clarifier pass on
+    // all the air they are brought with their links' own, so that each round
+    // of the loop adds 5,000 cm3/s to the air going round (the lift station's
+    // 3,000 into the tank, and 1,990 and 10) until the tank's link takes no
+    // more (some 170 passes). Before, hexane stopped at link 14 on a
+    // loop "that has no steady state".
+    {"refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt", "refinery-plant", "hand", 3},
     // Vent design mode 1 with a closed unit at -300 ft/min: the air its
     // imposed flow lets out carries its headspace gas and no more. Before,
     // hexane stopped at hub A and 1,3-butadiene at the lift station.
@@ -165,6 +174,110 @@ TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
         EXPECT_EQ(batch.lines.size(), 6u);
         expectlinesclose(batch);
     }
+}
+
+// The refinery's loop of links equalization tank -> land farm -> clarifier
+// -> tank beside a water recycle from the clarifier to the lift station of
+// 0, 0.5 and 0.9, its links' design flows an order of magnitude apart, and
+// the loops of two links tank -> clarifier -> tank and tank -> land farm ->
+// tank (the third link led to the air): each closes on every path. The
+// tank hands its first link (unit 14) at most its design flow of its gas
+// and lets the rest out; the land farm and the clarifier give off no gas of
+// their own, and their links carry their design flows of outside air with
+// all the gas that reaches the unit. So at the steady state the tank's link
+// carries its design flow, each link after it round the loop its own and
+// all those before it (volumes of gas add as they mix), and what the tank's
+// link carries of the compound goes round whole: every link of the loop
+// carries as much. Before, the air grew by the links' own flows and the
+// lift station's air into the tank with every round of the loop, short of
+// its steady state after all the passes where the tank's link takes 4.2e6
+// cm3/s, or the others 199 and 1: in 8 of the cases of three links hexane
+// stopped (a loop "that has no steady state", or the land farm's balance),
+// and the other compounds there closed on an air short of the steady
+// state; 7 of the 8 cases of two links failed alike (hexane, and at 4.2e6
+// cm3/s every compound, stopped on no steady state, a unit's balance or a
+// stripper's emission below 0). Under the sanitizers (TARVEN_THIN_TABLES
+// set) every third case runs.
+TEST(RefineryLinkLoop, ClosesAtEveryRecycleAndLinkFlows) {
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+    const std::string fixture = kFolder + "refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt";
+    const std::string loop = readFile(std::string(TARVEN_FACILITY_FIXTURES) + fixture);
+    constexpr int kTank = 7, kClarifier = 8, kRecycle = 17;
+    constexpr int kEnd = 4, kShare = 14; // fields: a unit's end unit, a recycle's share (a link's design flow)
+    struct Case {
+        std::string what;
+        std::vector<SheetEdit> edits;
+        // The links of the loop from the tank's, with their design flows.
+        std::vector<std::pair<int, std::string>> links;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const std::string& shape, const std::vector<SheetEdit>& shaped,
+                   const std::vector<std::pair<int, std::string>>& links, const char* recycle) {
+        Case c{shape + ", recycle " + recycle + ", links", shaped, links};
+        for (const auto& [link, flow] : links) {
+            c.what += " " + flow;
+            c.edits.push_back({lineofunit(loop, link), kDesignFlow, flow});
+        }
+        c.edits.push_back({lineofunit(loop, kRecycle), kShare, recycle});
+        cases.push_back(std::move(c));
+    };
+    const std::vector<std::vector<std::string>> three = {
+        {"422100", "1990", "10"},   {"42210", "1990", "10"}, {"4221000", "1990", "10"}, {"422100", "19900", "100"},
+        {"422100", "199", "1"},     {"4221", "19900", "1000"}, {"42210", "199", "10"},   {"4221", "1990", "10"}};
+    for (const char* recycle : {"0", "0.5", "0.9"})
+        for (const std::vector<std::string>& f : three)
+            add("tank, land farm, clarifier", {}, {{14, f[0]}, {15, f[1]}, {16, f[2]}}, recycle);
+    for (const char* recycle : {"0.5", "0.9"})
+        for (const std::vector<std::string>& f : std::vector<std::vector<std::string>>{{"422100", "1990"}, {"4221000", "100"}}) {
+            add("tank, clarifier", {{lineofunit(loop, 14), kEnd, std::to_string(kClarifier)}, {lineofunit(loop, 15), kEnd, "15"}},
+                {{14, f[0]}, {16, f[1]}}, recycle);
+            add("tank, land farm", {{lineofunit(loop, 15), kEnd, std::to_string(kTank)}, {lineofunit(loop, 16), kEnd, "16"}},
+                {{14, f[0]}, {15, f[1]}}, recycle);
+        }
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        if (thin && k % 3 != 0) continue;
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        const std::string sheets = layoutsheets(d, "sheets", "refinery-plant", "hand", fixture);
+        std::ofstream(sheets + "hand.unt", std::ios::binary | std::ios::trunc) << editedsheet(loop, c.edits);
+        expectlayoutcloses(d, sheets, "hand", 3, [&](Session& s) {
+            const auto at = [](int u) { return static_cast<std::size_t>(u); };
+            const int tank = c.links.front().first;
+            const double load = linkload(s.calc.unitresults[at(tank)], s.calc.curcompound.mw);
+            double air = 0;
+            for (const auto& [link, flow] : c.links) {
+                air += std::stod(flow);
+                EXPECT_NEAR(s.project.units[at(link)].uvent, air, 1e-5 * air) << "link " << link;
+                EXPECT_NEAR(linkload(s.calc.unitresults[at(link)], s.calc.curcompound.mw), load, 1e-5 * load)
+                    << "link " << link;
+            }
+        });
+    }
+}
+
+// The loop with the tank's link at 0, which takes all the gas the tank
+// gives off: no unit of the loop lets its air out, and the air grows by
+// the lift station's 3,000 cm3/s into the tank and the other links' 2,000
+// with every round of the loop, two passes. Every compound stops there,
+// naming the tank's link and the growth (before, hexane stopped on a loop
+// whose compound "has no steady state", the others on a balance).
+TEST(RefineryLinkLoop, ALoopWhoseTankTakesAllItsGasStopsNamingItsAir) {
+    const std::string fixture = kFolder + "refinery-loop-tank-land-farm-clarifier-recycle-0.5.unt";
+    const std::string loop = readFile(std::string(TARVEN_FACILITY_FIXTURES) + fixture);
+    TempDir d;
+    const std::string sheets = layoutsheets(d, "sheets", "refinery-plant", "hand", fixture);
+    std::ofstream(sheets + "hand.unt", std::ios::binary | std::ios::trunc)
+        << editedsheet(loop, {{lineofunit(loop, 14), kDesignFlow, "0"}});
+    FacilityRun run("hand", sheets);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> stops;
+    for (const std::string& line : othernotes(run.file("auto.err"))) stops.push_back(line.substr(0, line.find(" No number")));
+    const std::string why = " stopped at unit 14 (loop 7 to 10): the air it carries goes round a loop of vent links "
+                            "that lets none of it out: every unit of the loop passes on all the gas its links bring "
+                            "it, so that the air going round grows by 2500 cm3/s with every system pass.";
+    EXPECT_EQ(stops, (std::vector<std::string>{"The calculation of hexane" + why, "The calculation of phenol" + why,
+                                               "The calculation of 2-butanone" + why}));
 }
 
 } // namespace

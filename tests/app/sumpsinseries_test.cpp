@@ -15,6 +15,7 @@
 // from the differences of the last ones; they still take more passes the
 // more sumps there are (see the disabled case below).
 #include "facilityrun.h"
+#include "layoutruns.h"
 
 #include "support/batchfile.h"
 #include "support/sumpsheets.h"
@@ -39,20 +40,6 @@ std::string fixture(const std::string& path) { return readFile(std::string(TARVE
 
 void sheetsin(const std::string& folder, const std::string& unt) { worksheetsin(folder, unt); }
 
-// How the works' own sheets end: their exit status and their notes in
-// auto.err (the second link from the primary clarifier).
-struct Plain {
-    int status;
-    std::string notes;
-};
-Plain plainrun() {
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    sheetsin(sheets, fixture("municipal-odour/plant.unt"));
-    FacilityRun run("plant", sheets);
-    return {run.status, run.file("auto.err")};
-}
-
 // "auto[plant]" closes every compound by the batch line's own sums, with no
 // note beyond the works' own; `more` then checks the same sheets further.
 void expectcloses(const std::string& unt, const Plain& plain,
@@ -61,11 +48,7 @@ void expectcloses(const std::string& unt, const Plain& plain,
     const std::string sheets = d.folder("sheets");
     sheetsin(sheets, unt);
     FacilityRun run("plant", sheets);
-    EXPECT_EQ(run.status, plain.status);
-    EXPECT_EQ(run.file("auto.err"), plain.notes);
-    const BatchFile batch = batchfile(run.file("auto[plant].out"));
-    EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(kCompounds));
-    expectlinesclose(batch);
+    expectendsasplain(run, plain, kCompounds);
     if (more) more(sheets, run);
 }
 

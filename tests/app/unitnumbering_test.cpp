@@ -258,26 +258,6 @@ using tarven::testing::control;
 // figures at every unit are those the unit had before under its old number.
 class RenumberCommand : public MainWindowFixture {
 protected:
-    // Every compound, clicked in the compound list and calculated by Update:
-    // every unit's load in, emission and load out, by the unit's number
-    // before the swaps `m` (old number -> new).
-    std::map<std::string, std::vector<float>> everycompound(const std::vector<int>& m) {
-        std::map<std::string, std::vector<float>> out;
-        const int count = session->mainview().list3().count();
-        EXPECT_GT(count, 0);
-        for (int i = 1; i <= count; ++i) {
-            const std::string name(trimright(session->project.compounds[static_cast<std::size_t>(i)].name));
-            choose(name);
-            update();
-            EXPECT_EQ(session->calc.faultunit, 0) << name;
-            std::vector<float>& f = out[name];
-            for (std::size_t u = 1; u < m.size(); ++u) {
-                const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(m[u])];
-                f.insert(f.end(), {r.cin, r.e, r.cout});
-            }
-        }
-        return out;
-    }
     // The swap of units a and b through the range dialog.
     void renumber(int a, int b) {
         control<QAction>(window.get(), "cmdrenumber", 0)->trigger();
@@ -288,29 +268,21 @@ protected:
         }
         QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
     }
-    // The swaps made one after the other, and the numbering they give.
+    // The swaps made one after the other, and the numbering they give: the
+    // figures of every unit under its number before the swaps and after.
     void check(std::initializer_list<std::pair<int, int>> pairs) {
         const int n = session->project.unitcount;
-        std::vector<int> same(static_cast<std::size_t>(n) + 1);
-        std::iota(same.begin(), same.end(), 0);
+        std::vector<int> m(static_cast<std::size_t>(n));
+        std::iota(m.begin(), m.end(), 1);
         // Once to settle what a first calculation after the load leaves.
         update();
-        const auto before = everycompound(same);
-        std::vector<int> m = same;
+        const auto before = compoundfigures(m);
         for (const auto& [a, b] : pairs) {
             renumber(a, b);
             for (int& now : m) now = now == a ? b : now == b ? a : now;
         }
         EXPECT_EQ(session->project.unitcount, n);
-        const auto after = everycompound(m);
-        ASSERT_EQ(after.size(), before.size());
-        for (const auto& [name, f] : before) {
-            const std::vector<float>& g = after.at(name);
-            ASSERT_EQ(g.size(), f.size());
-            for (std::size_t k = 0; k < f.size(); ++k)
-                EXPECT_NEAR(g[k], f[k], 1e-5 * std::max(std::fabs(f[k]), std::fabs(g[k])) + 1e-12)
-                    << name << ", unit " << k / 3 + 1 << " before the swaps, figure " << k % 3;
-        }
+        expectsamefigures(before, compoundfigures(m), " before the swaps");
     }
 };
 

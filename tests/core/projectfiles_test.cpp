@@ -945,28 +945,48 @@ TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
         EXPECT_EQ(projectimage(p, 0, ImageOf::Entries, rows) != entries, c.entered);
     }
 
-    // A vent link left without a design flow: the flow the calculation fills
-    // in is not entered; the user's own flow is, and so is another one typed
-    // over the filled flow.
+    // A vent link's design flow is the user's. What a run finds the link
+    // carries it keeps in the link's carried flow, which is no entry, so a
+    // run that wrote its figure over the typed flow would read as work. A
+    // record the calculation fills in (fillunit) is no entry either; a flow
+    // typed over it is, and so is the same flow typed on a new link of the
+    // number.
     {
         const auto project = std::make_unique<Project>();
         Project& p = *project;
-        p.units[1].type = 16;
-        p.units[1].endunit = 1;
+        auto lay = [&p](float flow) {
+            p.units[1].type = 16;
+            p.units[1].endunit = 1;
+            p.units[1].cmr = flow;
+        };
         p.unitcount = 1;
-        const auto blank = projectimage(p, 0, ImageOf::Entries);
-        p.filllinkflow(1, 250);
-        EXPECT_EQ(p.units[1].cmr, 250);
-        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries), blank);
-        p.filllinkflow(1, 400); // a flow once filled stays
-        EXPECT_EQ(p.units[1].cmr, 250);
-        p.units[1].cmr = 300;
-        EXPECT_NE(projectimage(p, 0, ImageOf::Entries), blank);
+        // The link's sheet names its design flow alone (as the parameter
+        // database does).
+        SheetRows rows;
+        rows.named[16] = 1u << 4;
+        const auto entries = [&p, &rows] { return projectimage(p, 0, ImageOf::Entries, rows); };
+        lay(300);
+        const auto typed = entries();
+        const auto records = projectimage(p);
+        p.units[1].uvent = 250;
+        EXPECT_NE(projectimage(p), records);
+        EXPECT_EQ(entries(), typed);
+        p.units[1].cmr = 250;
+        EXPECT_NE(entries(), typed);
+
         p.clearUnit(1);
-        p.units[1].type = 16;
-        p.units[1].endunit = 1;
-        p.units[1].cmr = 250; // the user's own, on a new link of the number
-        EXPECT_NE(projectimage(p, 0, ImageOf::Entries), blank);
+        lay(0);
+        const auto blank = entries();
+        unitrec filled = p.units[1];
+        filled.cmr = 250;
+        p.fillunit(1, filled);
+        EXPECT_EQ(p.units[1].cmr, 250);
+        EXPECT_EQ(entries(), blank);
+        p.units[1].cmr = 300;
+        EXPECT_NE(entries(), blank);
+        p.clearUnit(1);
+        lay(250);
+        EXPECT_NE(entries(), blank);
     }
 
     // A unit laid and never edited takes its type's defaults at every

@@ -7,6 +7,8 @@
 #include "enginefixture.h"
 #include "enginemessages.h"
 
+#include "core/idealgas.h"
+
 #include "engine/driver.h"
 #include "engine/facilitybalance.h"
 #include "engine/gasloops.h"
@@ -15,11 +17,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace tarven::testing {
 namespace {
+
+// Vent link `n` from unit `start` to unit `end` of design flow `cmr`.
+void ventlink(EngineWorld& w, int n, int start, int end, double cmr, const char* name) {
+    unitrec& link = w.unit(n, 16, end);
+    link.startunit = static_cast<std::int16_t>(start);
+    link.cmr = static_cast<float>(cmr);
+    link.name = fixedText(name, 18);
+}
+
+// Waste 1, 2 L/s of 10 mg/L (0.02 g/s), the project's only one.
+void tenmilligrams(EngineWorld& w) {
+    w.project.wastes[1].flow = 2;
+    w.project.wastes[1].conc[1] = 10;
+    w.project.wastecount = 1;
+}
 
 // Waste 1 (2 L/s of 10 mg/L: 0.02 g/s) into surface 1, which takes in the
 // gas of the links that end at it with its water and emits `emits` of what
@@ -31,13 +49,8 @@ std::unique_ptr<EngineWorld> loop(double emits, double strips) {
     w->unit(1, 21, 2).waste = 1;
     w->unit(2, 19, 3);
     w->unit(3, 46, 3);
-    unitrec& link = w->unit(4, 16, 1);
-    link.startunit = 2;
-    link.cmr = 1000;
-    link.name = fixedText("stripper vent", 18);
-    w->project.wastes[1].flow = 2;
-    w->project.wastes[1].conc[1] = 10;
-    w->project.wastecount = 1;
+    ventlink(*w, 4, 2, 1, 1000, "stripper vent");
+    tenmilligrams(*w);
     w->project.generalSettings().systemPasses() = 1;
     w->road.models.fill(ModelStep::opensurfacemodel, [emits](Engine& e, std::int16_t& unit) {
         resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
@@ -102,16 +115,21 @@ TEST(GasLoops, WhatALinkCarriesRoundSettlesAtItsSteadyStateHoweverMuchComesBack)
 // A loop whose round brings back all it carries, or more, has no steady
 // state: what goes round grows with every pass. The compound stops, naming
 // the link and what comes back of what it carries.
-TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
-    auto w = loop(0, 1);
-    Engine e = w->engine();
+// The calculation of `w` stops at its link 4, saying once what `start`
+// says.
+void expectstopatlink(EngineWorld& w, const std::string& start) {
+    Engine e = w.engine();
     totalcalculate(e);
-    expectonemessage(*w, "The calculation of benzene stopped at unit 4 (stripper vent): it carries gas round "
-                     "a loop that has no steady state: of every gram of the compound it carries, 1 g "
-                     "come back to it, so that what goes round grows with every system pass. No number "
-                     "of system passes mends this");
-    EXPECT_EQ(w->calc.faultunit, 4);
-    EXPECT_TRUE(w->calc.resultsstopped());
+    expectonemessage(w, start);
+    EXPECT_EQ(w.calc.faultunit, 4);
+    EXPECT_TRUE(w.calc.resultsstopped());
+}
+
+TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
+    expectstopatlink(*loop(0, 1), "The calculation of benzene stopped at unit 4 (stripper vent): it carries gas round "
+                                  "a loop that has no steady state: of every gram of the compound it carries, 1 g "
+                                  "come back to it, so that what goes round grows with every system pass. No number "
+                                  "of system passes mends this");
 }
 
 // A line whose figures never settle: an open sump whose water gives off
@@ -162,6 +180,109 @@ TEST(GasLoops, TheLinksOnALoopAreThoseOfARecycle) {
     // A link that lets its gas out at its own end.
     w->project.units[4].endunit = 4;
     EXPECT_TRUE(looplinks(w->project, recycleunits(w->project)).empty());
+}
+
+// Waste 1 (2 L/s of 10 mg/L: 0.02 g/s) into tank 1 at 25 C, which gives
+// off half of what its water brings and half of what the gas its links
+// bring carries (its water takes up the rest), in 500 cm3/s of its own air
+// and that gas; its link 4 takes at most its design
+// flow `cap` of that gas to clarifier 2, whose link 5 hands on all the gas
+// that reaches the clarifier with its own design flow of 1,000 cm3/s of
+// outside air, back into the tank. The tank lets out what its link does not
+// take. The water goes on from the tank to the clarifier and the exit 3.
+std::unique_ptr<EngineWorld> airloop(double cap) {
+    auto w = makeWorld();
+    constexpr double T = 25, own = 500; // C, cm3/s
+    w->unit(1, 24, 2).waste = 1;
+    w->unit(2, 25, 3);
+    w->unit(3, 46, 3);
+    // (A treatment unit's temperature is its first field.)
+    w->project.units[1].leng = w->project.units[2].leng = static_cast<float>(T);
+    ventlink(*w, 4, 1, 2, cap, "tank vent");
+    ventlink(*w, 5, 2, 1, 1000, "clarifier vent");
+    tenmilligrams(*w);
+    w->road.models.fill(ModelStep::aeratedbasinmodel, [cap](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        resultrec& l = e.calc.unitresults[4];
+        unitrec& link = e.project.units[4];
+        const double MW = e.calc.curcompound.mw > 0 ? e.calc.curcompound.mw : 100;
+        const double rho = gasZeroC / (T + gasZeroC) / gasMolarVolume; // mol/cm3
+        const double given = 0.5 * (static_cast<double>(r.cin) + r.vup); // g/s into its gas
+        const double G = own * rho + r.gmup;              // mol/s of its gas
+        const double taken = cap > 0 ? std::min(1.0, cap * rho / G) : 1.0; // at 0 all of it
+        r.unittrans = r.vup;
+        r.feunit = static_cast<float>(given / (static_cast<double>(r.cin) + r.vup));
+        r.e = r.eunit = static_cast<float>((1 - taken) * given);
+        r.ventgas = static_cast<float>(G / rho);
+        r.gmvent = r.gmout = static_cast<float>(G);
+        r.yout = r.yvent = static_cast<float>(given / MW / G);
+        link.temp = static_cast<float>(T);
+        link.uvent = l.forcedvent = static_cast<float>(taken * G / rho);
+        l.gmvent = l.gmdry = static_cast<float>(taken * G);
+        l.gmwater = 0;
+        link.rsv3 = 0;
+        link.rsv4 = l.gmdry;
+        l.yvent = r.yout;
+        l.vup = static_cast<float>(taken * given);
+    });
+    // The clarifier works nothing out of its water: the gas its link
+    // brings passes it.
+    w->road.models.fill(ModelStep::circularclarifiermodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        r.e = r.eunit = r.feunit = 0;
+    });
+    return w;
+}
+
+// At the steady state the tank's link carries its design flow `cap` and
+// the clarifier's its own 1,000 cm3/s with that, so that the tank's gas is
+// 500 + 1,000 + cap and its link takes k = cap / (1,500 + cap) of what the
+// tank gives off: x = k (0.01 + x / 2), x = 0.01 k / (1 - k / 2), going round
+// whole; the tank lets out (1 - k) (0.01 + x / 2) and its water carries
+// 0.01 + x / 2 on to the exit. Each round of the passes adds 1,500 cm3/s to
+// the air going round: a link of 1e6 or 1e7 cm3/s would take some 700 or
+// 7,000 rounds to get there, what the links carry following the air
+// (before, the compound stopped at the tank's link, the clarifier taking
+// in other gas than the link carried); the air settles from more air than
+// any link takes, in as many passes for either.
+TEST(GasLoops, TheAirOfALoopSettlesWhereAUnitsLinkTakesNoMore) {
+    int passes = -1;
+    for (const double cap : {1e4, 1e6, 1e7}) {
+        SCOPED_TRACE(cap);
+        auto w = airloop(cap);
+        Engine e = w->engine();
+        totalcalculate(e);
+        EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+        EXPECT_EQ(w->calc.stopnote, "");
+        EXPECT_NEAR(w->project.units[4].uvent, cap, 1e-6 * cap);
+        EXPECT_NEAR(w->project.units[5].uvent, cap + 1000, 1e-6 * cap);
+        const double k = cap / (1500 + cap), x = 0.01 * k / (1 - k / 2), given = 0.01 + x / 2;
+        const double MW = w->calc.curcompound.mw > 0 ? w->calc.curcompound.mw : 100;
+        for (int link : {4, 5})
+            EXPECT_NEAR(static_cast<double>(w->results(link).gmvent) * w->results(link).yvent * MW, x, 1e-5 * x)
+                << "link " << link;
+        EXPECT_NEAR(w->results(1).e, (1 - k) * given, 1e-5 * given);
+        EXPECT_NEAR(w->results(3).cin, given, 1e-5 * given);
+        const FacilitySides sides = facilitysides(w->project, w->calc);
+        EXPECT_NEAR(sides.leaving, sides.entering, 1e-6 * sides.entering);
+        if (cap > 1e4) {
+            if (passes >= 0) {
+                EXPECT_EQ(w->calc.settlingpasses, passes);
+            }
+            passes = w->calc.settlingpasses;
+        }
+    }
+}
+
+// With the tank's link at 0 (it takes all the tank's gas) no unit of the
+// loop lets its air out: each pass adds the tank's 500 cm3/s and the
+// clarifier link's 1,000 to the air going round, without end. The compound
+// stops once, naming the tank's link and the growth.
+TEST(GasLoops, TheAirOfALoopThatLetsNoneOutStopsNamingTheLink) {
+    expectstopatlink(*airloop(0), "The calculation of benzene stopped at unit 4 (tank vent): the air it carries goes "
+                                  "round a loop of vent links that lets none of it out: every unit of the loop passes "
+                                  "on all the gas its links bring it, so that the air going round grows by 1500 "
+                                  "cm3/s with every system pass. No number of system passes mends this");
 }
 
 } // namespace
