@@ -589,7 +589,16 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
         // With the links' loads held, their end units take in other gas
         // than the links carry out until the loads are the steady state's:
         // every unit's figures repeating says the rest has settled.
-        if (x ? repeats(before, after, true) : !stale() && repeats(before, after)) return true;
+        // A unit on a water recycle counts as working on a stale load while
+        // what reaches it after the pass differs from what it worked on by
+        // more than the last places of the load; where a pass leaves every
+        // unit's figures as it found them, that difference is the rounding
+        // of the sums that bring the load round, and another pass repeats
+        // it (the town's junction boxes in series under a draw: the return
+        // sludge reaches the aeration basin 5 units in the last place of its
+        // load apart from what the basin worked on, pass after pass).
+        if (x ? repeats(before, after, true) : repeats(before, after) && (!stale() || repeats(before, after, true)))
+            return true;
         const std::size_t N = after.size();
         if (weight.empty()) {
             // Each kind of figure counts as a share of the largest of its

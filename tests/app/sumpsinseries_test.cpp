@@ -104,6 +104,27 @@ TEST(SumpsInSeries, AnyNumberOfSumpsUnderAnyDrawCloses) {
             }
 }
 
+// The town with seven junction boxes in series below its lift station
+// under a draw of 100,000 cm3/s from MH-2: each compound settles well within
+// the settling passes' limit of 50 after the solve of the boxes' air.
+// Before, chloroform ran into the limit every time (some 92 passes) and was
+// left to the balance check: the return sludge reached the aeration basin a
+// few units in the last place of its load apart from what the basin worked
+// on, the same in every pass, and the passes took that for a load still
+// going round.
+TEST(SumpsInSeries, TheTownsJunctionBoxesUnderADrawSettleWithinThePassLimit) {
+    TempDir d;
+    const std::string sheets = layoutsheets(d, "sheets", "town-plant", "town",
+                                            "settling-and-link-gas/town-7-junction-boxes-in-series-draw-MH-2-100000.unt");
+    FacilityRun run("town", sheets);
+    int most = 0;
+    updateeverycompound(run.work + "town.wwd", 4, [&](const Session& s) {
+        most = std::max(most, s.calc.settlingpasses);
+    });
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, 50);
+}
+
 // The passes that settle the sumps' air do not grow with the number of
 // sumps: no more for 30 than for 3, under a draw from MH-3 or MH-1.
 // Disabled: the passes still grow with the line (0, 3, 42, 45, 60 for 1,
