@@ -320,6 +320,22 @@ bool GasLoops::repeats(const std::vector<double>& before, const std::vector<doub
         const int type = e_.project.units[at(u)].type;
         return type >= 1 && (every || type <= ventLinkType);
     };
+    // Each unit's largest load: a load a model works out as the difference
+    // of two larger ones (what its vent carries, of what enters less what
+    // leaves) carries their rounding, some units in the last place of the
+    // larger, and swings by that from pass to pass.
+    auto load = [&](std::size_t k) {
+        const std::string_view name = slots[k]->name;
+        return compoundslot(name) && name.front() != 'y' && name.front() != 'f';
+    };
+    std::vector<double> unitload(at(n) + 1, 0.0);
+    for (int u = 1; u <= n; ++u)
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::size_t i = at(u - 1) * m + k;
+            if (!load(k)) continue;
+            for (double v : {before[i], after[i]})
+                if (std::isfinite(v)) unitload[at(u)] = std::max(unitload[at(u)], std::fabs(v));
+        }
     for (std::size_t k = 0; k < m; ++k) {
         // The shares follow from the loads; one worked out from a small
         // difference of two loads carries their rounding many times over.
@@ -335,8 +351,8 @@ bool GasLoops::repeats(const std::vector<double>& before, const std::vector<doub
             if (!counted(u)) continue;
             const std::size_t i = at(u - 1) * m + k;
             const double a = before[i], b = after[i], step = std::fabs(a - b);
-            if (!(step <= 4 * FLT_EPSILON * scale) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b))))
-                return false;
+            const double room = 4 * FLT_EPSILON * std::max(scale, load(k) ? unitload[at(u)] : 0.0);
+            if (!(step <= room) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b)))) return false;
         }
     }
     return true;

@@ -127,18 +127,23 @@ TEST(SumpsInSeries, TheTownsJunctionBoxesUnderADrawSettleWithinThePassLimit) {
 
 // The passes that settle the sumps' air do not grow with the number of
 // sumps: no more for 30 than for 3, under a draw from MH-3 or MH-1.
-// Disabled: the passes still grow with the line (0, 3, 42, 45, 60 for 1,
-// 3, 8, 15 and 30 sumps, bench_sumpsinseries; 0, 2, 39, 62, 86 before the
-// direct solve). The gas the line draws up is solved for directly (the
-// mole fraction drawn up into each line's end held at trial values, each
-// unit's answer to the water and the gas that reach it found from two
-// passes, the chain of units solved as linear equations) in some 24 passes
-// for 8 sumps and for 15, 36 for 30 (one more step of probes); sweeping
-// the sumps' models in the air's order could not do it (a chain of stages
-// tied to the water from above and the gas from below needs sweeps in
-// proportion to its length). But 3 sumps settle within the set passes and
-// need no solve, and the steps on the vent links and the water recycles
-// after it (2 to 15 passes a call) take more the longer the line.
+// Disabled: the passes still grow with the line (0, 3, 41, 44, 60 for 1,
+// 3, 8, 15 and 30 sumps, bench_sumpsinseries, tetrachloroethylene from
+// MH-3; here, the most of five compounds, 16 for 3 sumps and 55 and 58 for
+// 30; 0, 2, 39, 62, 86 in the benchmark before the direct solve). The gas
+// the line draws up is solved for directly (the mole fraction drawn up into
+// each line's end held at trial values, each unit's answer to the water and
+// the gas that reach it found from two probes, the chain of units solved
+// as linear equations): 24 passes for 8 sumps, 36 for 30. Each trial value
+// takes 4 or 5 passes before the units' answers repeat (a unit's model
+// works on the headspace gas its balance left in the pass before), and
+// the steps close the residue by less the longer the line (27 and 5 times
+// for 30 sumps, where 8 close 17 and 360 times), so that 30 take a second
+// pair of probes. Then the two vent links on the return sludge's round take
+// a pass from the loads the last carried out, one pass for each link's gain
+// and a step: four calls of 2 to 7 passes each, the aeration basin on the
+// recycle and the links' loads settling in their sixth digit. 3 sumps
+// settle within the set passes and need neither.
 TEST(SumpsInSeries, DISABLED_TheSettlingPassesDoNotGrowWithTheNumberOfSumps) {
     for (const int from : {kMH3, kMH1}) {
         SCOPED_TRACE("draw of 100,000 cm3/s from unit " + std::to_string(from));
