@@ -428,6 +428,7 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
             if (x) carry(*x);
             const bool ok = pass();
             ++passes_;
+            ++linepasses_;
             s = see();
             if (!ok) return false;
             if (sameanswers(before, s)) break;
@@ -737,8 +738,12 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     struct Count {
         Calc& c;
         const int& passes;
-        ~Count() { c.settlingpasses = passes; }
-    } count{c, passes_};
+        const int& linepasses;
+        ~Count() {
+            c.settlingpasses = passes;
+            c.settlinglinepasses = linepasses;
+        }
+    } count{c, passes_, linepasses_};
     if (links_.empty() || taken_.size() != links_.size()) {
         // The lines' air (or a recycle) still changed in the last set pass.
         if (statetaken_.empty() || (!stale() && repeats(statetaken_, state()))) return true;

@@ -141,8 +141,9 @@ private:
     std::vector<double> flowstaken_;
     // The figures the last set pass worked on.
     std::vector<double> statetaken_;
-    // The passes settle made.
+    // The passes settle made, and of those the direct solve of the lines'.
     int passes_ = 0;
+    int linepasses_ = 0;
     // The units the direct solve of the lines' air last followed, and their
     // answers (ytoup and cout to cin, then to the gas held below).
     std::vector<int> lineunits_;
