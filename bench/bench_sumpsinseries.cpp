@@ -2,9 +2,10 @@
 // structure under a draw of 100,000 cm3/s from MH-3 (tetrachloroethylene,
 // whose passes swing from pass to pass without the steps to the steady
 // state): "auto[plant]" timed, with the system passes the calculation made
-// after the set ones to settle the sumps' air ("passes"). The passes stay
-// the same as the sumps multiply, so that the time grows with the units
-// alone. A run whose compound stops fails its benchmark.
+// after the set ones to settle the sumps' air ("passes"), and of those the
+// passes of the direct solve of the gas the sumps' lines draw up
+// ("linepasses"; the rest are the steps on the vent links and the water
+// recycles). A run whose compound stops fails its benchmark.
 #include "support/sumpsheets.h"
 
 #include "app/batch/automodes.h"
@@ -32,7 +33,7 @@ void BM_SumpsInSeries(benchmark::State& state) {
     // Tetrachloroethylene alone (compound 148 of the database).
     std::ofstream(work + "plant.cmp", std::ios::binary) << "1\ttetrachloroethylene\t148\t0\r\n";
     d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    int passes = 0;
+    int passes = 0, linepasses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         platform::HeadlessPlatform headless;
@@ -53,8 +54,10 @@ void BM_SumpsInSeries(benchmark::State& state) {
             return;
         }
         passes = s->calc.settlingpasses;
+        linepasses = s->calc.settlinglinepasses;
     }
     state.counters["passes"] = passes;
+    state.counters["linepasses"] = linepasses;
     state.counters["units"] = 27 + sumps;
 }
 BENCHMARK(BM_SumpsInSeries)->Arg(1)->Arg(3)->Arg(8)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3);

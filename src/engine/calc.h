@@ -108,6 +108,13 @@ struct Calc {
     // The system passes the last calculation made to settle what goes round
     // (the lines' air and the vent links on a loop) after the set passes.
     int settlingpasses = 0;
+    // Of those, the passes of the direct solve of the gas the lines draw up.
+    int settlinglinepasses = 0;
+    // While the steady state of the lines' air is solved for (GasLoops), the
+    // mole fraction of the gas drawn up into the end of each unit's line
+    // from the unit below, held at a trial value (no number: not held;
+    // empty: none held).
+    std::vector<double> heldupgas;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
     // gave the unit results, or stopped on the water or air flows (a cause

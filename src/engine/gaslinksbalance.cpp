@@ -127,10 +127,17 @@ bool lineendsoutside(const Project& p, int unit) {
 
 } // namespace
 
-double drawnupfraction(const Project& p, const Calc& c, int unit) {
+int drawnupfrom(const Project& p, const Calc& c, int unit) {
     if (!collectionunit(unit) || lineendsoutside(p, unit)) return 0;
     const int end = p.units[at(unit)].endunit;
     if (c.ventrec[at(end)].openup != 0 || c.ventrec[at(unit)].linestate != 0) return 0;
+    return end;
+}
+
+double drawnupfraction(const Project& p, const Calc& c, int unit) {
+    const int end = drawnupfrom(p, c, unit);
+    if (end == 0) return 0;
+    if (at(unit) < c.heldupgas.size() && !std::isnan(c.heldupgas[at(unit)])) return c.heldupgas[at(unit)];
     return c.unitresults[at(end)].ytoup;
 }
 

@@ -125,6 +125,8 @@ DuctDraw ductdraw(const Project& p, const Calc& c, int unit, double MW);
 // treatment unit (outside air), where the unit below is open upstream or the
 // line does not pass air, and in design mode 2 for every unit but unit 1.
 double drawnupfraction(const Project& p, const Calc& c, int unit);
+// The unit whose headspace mixture that gas is (0: outside air, or none).
+int drawnupfrom(const Project& p, const Calc& c, int unit);
 
 // What the gas that crosses the end of collection unit `r`'s line carries
 // (g/s; down out of the line above 0): the line's own gas at its end

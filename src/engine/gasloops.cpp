@@ -2,6 +2,7 @@
 
 #include "engine/facilitybalance.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/resultrec.h"
 #include "engine/routing.h"
 #include "engine/system.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -77,12 +79,27 @@ constexpr double kAirGrowth = 1e-3;
 // state (Anderson's mixing, a secant step over several passes). A line of
 // covered sumps under a draw of 100,000 cm3/s, whose air takes up what the
 // water gives off below and hands it back to the water above, swings from
-// pass to pass for ever where each pass only repeats the last; with the
-// steps, three sumps settle in 2 passes and 30 in some 90 (a sump switching
-// between giving off and taking up makes the passes only piecewise
-// linear), each call within these 50. Twenty passes back keep the steps of
-// a line of 30 sumps from stalling (eight left it at some 300 passes).
+// pass to pass for ever where each pass only repeats the last. With the
+// gas the lines draw up solved for first (settlelines), what is left for
+// the steps is what the vent links and the water recycles carry round,
+// some 2 to 15 passes a call; without it, 30 sumps took some 90 passes.
+// Twenty passes back keep the steps from stalling on a long line whose
+// direct solve gave up (eight left 30 sumps at some 300 passes).
 constexpr int kMostSteadyPasses = 50;
+
+// The most steps of the direct solve of the gas the lines draw up (the
+// works' lines of 8 to 30 sumps settle in 3 to 5, a step taking new probes
+// where the one before closed less than nine tenths of the residue), and
+// the share of its value each probe moves a fraction by: far above the
+// rounding of single precision (6e-8), small enough that the units'
+// answers stay those at the trial values.
+constexpr int kMostLineSteps = 8;
+constexpr double kLineProbe = 1e-3;
+// The most passes with the gas below held at one trial value (the works'
+// sumps repeat their answers after 3 to 6), and the share within which the
+// answers then repeat: the rounding of single precision.
+constexpr int kMostHeldPasses = 20;
+constexpr double kHeldSame = 2.5e-7;
 constexpr std::size_t kSteadyDepth = 20;
 
 // Whether a slot holds a figure of the compound (a load, a mole fraction, a
@@ -146,6 +163,54 @@ std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, cons
     }
     return gamma;
 }
+
+// A square linear system of few entries an equation, solved by elimination
+// in the order of its unknowns: where each equation ties a unit to the
+// units its water and its line air reach (the unknowns in the order of the
+// calculation), the entries stay within a band and the work grows with the
+// units. False where a pivot comes out too small to divide by.
+class FewEntries {
+public:
+    explicit FewEntries(std::size_t m) : rows_(m), columns_(m) {}
+    void add(std::size_t row, std::size_t col, double v) {
+        rows_[row][col] += v;
+        columns_[col].push_back(row);
+    }
+    bool solve(std::vector<double>& b) {
+        const std::size_t m = rows_.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const auto d = rows_[i].find(i);
+            double largest = 0;
+            for (const auto& [k, v] : rows_[i]) largest = std::max(largest, std::fabs(v));
+            if (d == rows_[i].end() || !(std::fabs(d->second) > 1e-9 * largest) || !std::isfinite(d->second))
+                return false;
+            const double pivot = d->second;
+            std::sort(columns_[i].begin(), columns_[i].end());
+            columns_[i].erase(std::unique(columns_[i].begin(), columns_[i].end()), columns_[i].end());
+            for (std::size_t j : columns_[i]) {
+                if (j <= i) continue;
+                const auto at = rows_[j].find(i);
+                if (at == rows_[j].end()) continue;
+                const double f = at->second / pivot;
+                rows_[j].erase(at);
+                for (const auto& [k, v] : rows_[i])
+                    if (k > i) add(j, k, -f * v);
+                b[j] -= f * b[i];
+            }
+        }
+        for (std::size_t i = m; i-- > 0;) {
+            double t = b[i];
+            for (const auto& [k, v] : rows_[i])
+                if (k > i) t -= v * b[k];
+            b[i] = t / rows_[i][i];
+        }
+        return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); });
+    }
+
+private:
+    std::vector<std::map<std::size_t, double>> rows_;
+    std::vector<std::vector<std::size_t>> columns_;
+};
 
 std::string figure(double v) {
     char text[32];
@@ -255,8 +320,26 @@ bool GasLoops::repeats(const std::vector<double>& before, const std::vector<doub
         const int type = e_.project.units[at(u)].type;
         return type >= 1 && (every || type <= ventLinkType);
     };
+    // Each unit's largest load: a load a model works out as the difference
+    // of two larger ones (what its vent carries, of what enters less what
+    // leaves) carries their rounding, some units in the last place of the
+    // larger, and swings by that from pass to pass.
+    auto load = [&](std::size_t k) {
+        const std::string_view name = slots[k]->name;
+        return compoundslot(name) && name.front() != 'y' && name.front() != 'f';
+    };
+    std::vector<double> unitload(at(n) + 1, 0.0);
+    for (int u = 1; u <= n; ++u)
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::size_t i = at(u - 1) * m + k;
+            if (!load(k)) continue;
+            for (double v : {before[i], after[i]})
+                if (std::isfinite(v)) unitload[at(u)] = std::max(unitload[at(u)], std::fabs(v));
+        }
     for (std::size_t k = 0; k < m; ++k) {
-        if (!compoundslot(slots[k]->name)) continue;
+        // The shares follow from the loads; one worked out from a small
+        // difference of two loads carries their rounding many times over.
+        if (!compoundslot(slots[k]->name) || slots[k]->name.front() == 'f') continue;
         double scale = 0;
         for (int u = 1; u <= n; ++u)
             if (counted(u)) {
@@ -268,15 +351,236 @@ bool GasLoops::repeats(const std::vector<double>& before, const std::vector<doub
             if (!counted(u)) continue;
             const std::size_t i = at(u - 1) * m + k;
             const double a = before[i], b = after[i], step = std::fabs(a - b);
-            if (!(step <= 4 * FLT_EPSILON * scale) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b))))
-                return false;
+            const double room = 4 * FLT_EPSILON * std::max(scale, load(k) ? unitload[at(u)] : 0.0);
+            if (!(step <= room) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b)))) return false;
         }
+    }
+    return true;
+}
+
+bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<double>* x) {
+    Calc& c = e_.calc;
+    const Project& p = e_.project;
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    // The units whose line draws gas up from the unit below (its end unit).
+    std::vector<int> up, below;
+    std::vector<int> upindex(at(n) + 1, -1);
+    for (int u = 1; u <= n; ++u) {
+        const int type = p.units[at(u)].type;
+        const resultrec& r = c.unitresults[at(u)];
+        if (type < 1 || type >= ventLinkType || !(r.gmline < 0 || r.gmout < 0)) continue;
+        const int end = drawnupfrom(p, c, u);
+        if (end < 1 || end > n || end == u) continue;
+        upindex[at(u)] = static_cast<int>(up.size());
+        up.push_back(u);
+        below.push_back(end);
+    }
+    if (up.empty()) return true;
+    // The units whose water and headspace gas the equations follow: those
+    // that draw gas up and those they draw it from, in calculation order.
+    std::vector<int> tracked;
+    std::vector<int> trackindex(at(n) + 1, -1);
+    for (int u : calculationorder(p)) {
+        if (u < 1 || u > n || trackindex[at(u)] >= 0) continue;
+        const bool draws = upindex[at(u)] >= 0;
+        const bool drawnfrom = std::find(below.begin(), below.end(), u) != below.end();
+        if (!draws && !drawnfrom) continue;
+        trackindex[at(u)] = static_cast<int>(tracked.size());
+        tracked.push_back(u);
+    }
+    for (int u : below)
+        if (trackindex[at(u)] < 0) return true; // not calculated: nothing to follow
+    const std::size_t m = up.size(), t = tracked.size();
+    struct Seen {
+        std::vector<double> cin, cout, ytoup;
+    };
+    auto see = [&] {
+        Seen s;
+        for (int u : tracked) {
+            const resultrec& r = c.unitresults[at(u)];
+            s.cin.push_back(r.cin);
+            s.cout.push_back(r.cout);
+            s.ytoup.push_back(r.ytoup);
+        }
+        return s;
+    };
+    auto release = [&] { c.heldupgas.clear(); };
+    auto sameanswers = [](const Seen& a, const Seen& b) {
+        auto same = [](const std::vector<double>& u, const std::vector<double>& v) {
+            double scale = 0;
+            for (std::size_t i = 0; i < u.size(); ++i) scale = std::max({scale, std::fabs(u[i]), std::fabs(v[i])});
+            for (std::size_t i = 0; i < u.size(); ++i)
+                if (!(std::fabs(u[i] - v[i]) <= std::max(kHeldSame * std::fabs(v[i]), 4 * FLT_EPSILON * scale)))
+                    return false;
+            return true;
+        };
+        return same(a.cin, b.cin) && same(a.cout, b.cout) && same(a.ytoup, b.ytoup);
+    };
+    // Passes with the gas drawn up held at `z` until the units' answers to
+    // it repeat: a unit's model works on the gas its line brought up in the
+    // pass before, and with the gas below held, each answers the water from
+    // above (worked out before it in the pass) and its own line alone.
+    auto run = [&](const std::vector<double>& z, Seen& s) {
+        c.heldupgas.assign(at(n) + 1, std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t k = 0; k < m; ++k) c.heldupgas[at(up[k])] = z[k];
+        Seen before = see();
+        for (int k = 0; k < kMostHeldPasses; ++k) {
+            if (x) carry(*x);
+            const bool ok = pass();
+            ++passes_;
+            ++linepasses_;
+            s = see();
+            if (!ok) return false;
+            if (sameanswers(before, s)) break;
+            before = s;
+        }
+        return true;
+    };
+    // The records as the passes before left them: where the lines had
+    // settled already, or the solve does not settle them, the passes go on
+    // from these (a pass with the gas below held leaves each unit's gas
+    // drawn up as it was held, not as the unit below gave it up in the
+    // pass).
+    const auto results = c.unitresults;
+    const auto units = e_.project.units;
+    const auto nodes = c.ventrec;
+    bool solved = false;
+    std::vector<double> z(m);
+    for (std::size_t k = 0; k < m; ++k) z[k] = drawnupfraction(p, c, up[k]);
+    // Each unit's answer to the water that reaches it (cin) and the gas
+    // held below it (z): what its headspace gives up (ytoup) and what its
+    // line hands on (cout).
+    // (Kept from the solve before, while it followed the same units.)
+    std::vector<double>& A = lineanswers_[0];
+    std::vector<double>& B = lineanswers_[1];
+    std::vector<double>& C = lineanswers_[2];
+    std::vector<double>& D = lineanswers_[3];
+    bool known = lineunits_ == tracked;
+    if (!known) {
+        for (std::vector<double>& v : lineanswers_) v.assign(t, 0.0);
+        lineunits_ = tracked;
+    }
+    double lastresidue = std::numeric_limits<double>::infinity();
+    // Which way the second probe moves each unit's gas: by turns along the
+    // line, so that the two probes tell a unit's answer to its water from
+    // its answer to its gas.
+    std::vector<double> turn(m, 1.0);
+    for (std::size_t k = 0; k < m; ++k) {
+        int depth = 0;
+        for (int u = below[k]; u >= 1 && u <= n && upindex[at(u)] >= 0 && depth <= n; u = below[at(upindex[at(u)])])
+            ++depth;
+        turn[k] = depth % 2 == 0 ? 1.0 : -1.0;
+    }
+    for (int step = 0; step < kMostLineSteps; ++step) {
+        Seen base;
+        if (!run(z, base)) {
+            release();
+            return false;
+        }
+        std::vector<double> residue(m);
+        double scale = 0, most = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            residue[k] = base.ytoup[at(trackindex[at(below[k])])] - z[k];
+            scale = std::max({scale, std::fabs(z[k]), base.ytoup[at(trackindex[at(below[k])])]});
+        }
+        if (!(scale > 0) || !std::isfinite(scale)) break;
+        bool settled = true;
+        for (std::size_t k = 0; k < m; ++k) {
+            const double y = std::fabs(z[k]) + std::fabs(residue[k]);
+            if (!(std::fabs(residue[k]) <= std::max(2.5e-7 * y, 4 * FLT_EPSILON * scale))) settled = false;
+            most = std::max(most, std::fabs(residue[k]));
+        }
+        if (settled) {
+            solved = step > 0;
+            break;
+        }
+        if (!known || !(most <= 0.1 * lastresidue)) {
+            // Two probes: every unit's gas moved by a small share at once,
+            // then by turns.
+            std::vector<double> dz1(m), dz2(m);
+            for (std::size_t k = 0; k < m; ++k) {
+                dz1[k] = kLineProbe * std::max(std::fabs(z[k]), 0.01 * scale);
+                dz2[k] = turn[k] * dz1[k];
+            }
+            std::vector<double> z1(m), z2(m);
+            for (std::size_t k = 0; k < m; ++k) {
+                z1[k] = z[k] + dz1[k];
+                z2[k] = z[k] + dz2[k];
+            }
+            Seen one, two;
+            if (!run(z1, one) || !run(z2, two)) {
+                release();
+                return false;
+            }
+            for (std::size_t i = 0; i < t; ++i) {
+                const int u = tracked[i];
+                const int k = upindex[at(u)];
+                const double c1 = one.cin[i] - base.cin[i], c2 = two.cin[i] - base.cin[i];
+                const double y1 = one.ytoup[i] - base.ytoup[i], y2 = two.ytoup[i] - base.ytoup[i];
+                const double o1 = one.cout[i] - base.cout[i], o2 = two.cout[i] - base.cout[i];
+                const double g1 = k >= 0 ? dz1[at(k)] : 0.0, g2 = k >= 0 ? dz2[at(k)] : 0.0;
+                const double det = c1 * g2 - c2 * g1;
+                if (k >= 0 && std::fabs(det) > 1e-6 * (std::fabs(c1) + std::fabs(c2)) * (std::fabs(g1) + std::fabs(g2))) {
+                    A[i] = (y1 * g2 - y2 * g1) / det;
+                    B[i] = (c1 * y2 - c2 * y1) / det;
+                    C[i] = (o1 * g2 - o2 * g1) / det;
+                    D[i] = (c1 * o2 - c2 * o1) / det;
+                } else if (k >= 0) {
+                    A[i] = C[i] = 0;
+                    B[i] = y1 / g1;
+                    D[i] = o1 / g1;
+                } else {
+                    const double w = c1 * c1 + c2 * c2;
+                    A[i] = w > 0 ? (c1 * y1 + c2 * y2) / w : 0.0;
+                    C[i] = w > 0 ? (c1 * o1 + c2 * o2) / w : 0.0;
+                    B[i] = D[i] = 0;
+                }
+            }
+            known = true;
+        }
+        lastresidue = most;
+        // The unknowns: each tracked unit's change of water, then the change
+        // of the gas held below each unit that draws it up, in that order.
+        auto cw = [&](int u) { return 2 * at(trackindex[at(u)]); };
+        auto cz = [&](int u) { return 2 * at(trackindex[at(u)]) + 1; };
+        FewEntries eq(2 * t);
+        std::vector<double> b(2 * t, 0.0);
+        for (std::size_t i = 0; i < t; ++i) {
+            const int u = tracked[i];
+            eq.add(cw(u), cw(u), 1);
+            if (upindex[at(u)] < 0) eq.add(cz(u), cz(u), 1); // no gas held below it
+        }
+        for (std::size_t i = 0; i < t; ++i) {
+            const int f = tracked[i];
+            const int end = p.units[at(f)].endunit;
+            if (end == f || end < 1 || end > n || trackindex[at(end)] < 0) continue;
+            // The water it hands on reaches its end unit.
+            eq.add(cw(end), cw(f), -C[i]);
+            if (upindex[at(f)] >= 0) eq.add(cw(end), cz(f), -D[i]);
+        }
+        for (std::size_t k = 0; k < m; ++k) {
+            const int u = up[k], e = below[k];
+            const std::size_t i = at(trackindex[at(e)]);
+            eq.add(cz(u), cz(u), 1);
+            eq.add(cz(u), cw(e), -A[i]);
+            if (upindex[at(e)] >= 0) eq.add(cz(u), cz(e), -B[i]);
+            b[cz(u)] = residue[k];
+        }
+        if (!eq.solve(b)) break;
+        for (std::size_t k = 0; k < m; ++k) z[k] = std::max(0.0, z[k] + b[cz(up[k])]);
+    }
+    release();
+    if (!solved) {
+        c.unitresults = results;
+        e_.project.units = units;
+        c.ventrec = nodes;
     }
     return true;
 }
 
 bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
                             const std::vector<double>* x) {
+    if (!settlelines(pass, x)) return false;
     // Anderson's mixing of the passes: the next pass works on the
     // combination of what the last passes left whose differences from what
     // each worked on best cancel.
@@ -309,7 +613,16 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
         // With the links' loads held, their end units take in other gas
         // than the links carry out until the loads are the steady state's:
         // every unit's figures repeating says the rest has settled.
-        if (x ? repeats(before, after, true) : !stale() && repeats(before, after)) return true;
+        // A unit on a water recycle counts as working on a stale load while
+        // what reaches it after the pass differs from what it worked on by
+        // more than the last places of the load; where a pass leaves every
+        // unit's figures as it found them, that difference is the rounding
+        // of the sums that bring the load round, and another pass repeats
+        // it (the town's junction boxes in series under a draw: the return
+        // sludge reaches the aeration basin 5 units in the last place of its
+        // load apart from what the basin worked on, pass after pass).
+        if (x ? repeats(before, after, true) : repeats(before, after) && (!stale() || repeats(before, after, true)))
+            return true;
         const std::size_t N = after.size();
         if (weight.empty()) {
             // Each kind of figure counts as a share of the largest of its
@@ -438,8 +751,12 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     struct Count {
         Calc& c;
         const int& passes;
-        ~Count() { c.settlingpasses = passes; }
-    } count{c, passes_};
+        const int& linepasses;
+        ~Count() {
+            c.settlingpasses = passes;
+            c.settlinglinepasses = linepasses;
+        }
+    } count{c, passes_, linepasses_};
     if (links_.empty() || taken_.size() != links_.size()) {
         // The lines' air (or a recycle) still changed in the last set pass.
         if (statetaken_.empty() || (!stale() && repeats(statetaken_, state()))) return true;

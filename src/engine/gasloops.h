@@ -29,17 +29,25 @@
 // Air drawn up a collection line against the water goes round too: a
 // sump's water gives off compound into the air that takes it up to the
 // sump above, whose water brings it back down. A pass works each unit out
-// on the air the pass before left, so that passes which only repeat the
-// last may swing for ever. The passes after the set ones, and those the
-// steps on the links make, each work on the mix of what the last passes
-// left that the differences of those passes give as the steady state
-// (steadypasses), until a pass leaves the collection units' and the links'
-// figures as it found them; lines that never do stop the compound, naming
-// the unit whose loads still change.
+// on the air the pass before left, so that what a sump does to the air
+// reaches the sump above one pass later, and passes which only repeat the
+// last may swing for ever. Before the passes after the set ones (and those
+// the steps on the links make), the gas the lines draw up is solved for
+// directly (settlelines): the mole fraction drawn up into each line's end
+// is held at a trial value, each unit's answer to the water and the gas
+// that reach it is found from two passes with the trial values moved, and
+// the line's chain of units is solved as linear equations (a Newton step,
+// in as many passes for a line of 30 sumps as for one of 8). The passes
+// then each work on the mix of what the last passes left that the
+// differences of those passes give as the steady state (steadypasses),
+// until a pass leaves the collection units' and the links' loads as it
+// found them; lines that never do stop the compound, naming the unit whose
+// loads still change.
 #pragma once
 
 #include "engine/road.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -117,6 +125,16 @@ private:
     // when a pass ended the calculation or the compound stopped.
     bool steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
                       const std::vector<double>* x);
+    // The steady state of the gas the collection lines draw up from the
+    // units below them, solved for directly: the mole fraction drawn up
+    // into each such line's end is held at a trial value through a pass
+    // (each unit then answers only the water that reaches it and the gas
+    // held below it), every unit's answer is worked out from two passes
+    // with the trial values moved, and the chain of units is solved as
+    // linear equations, in passes that do not grow with the lines' length.
+    // The links carrying `x` in each pass, where given. False when a pass
+    // ended the calculation.
+    bool settlelines(const std::function<bool()>& pass, const std::vector<double>* x);
     // Stops the compound on lines or loops that did not settle.
     void unsettled(const std::vector<double>& before, const std::vector<double>& after);
 
@@ -126,8 +144,13 @@ private:
     std::vector<double> flowstaken_;
     // The figures the last set pass worked on.
     std::vector<double> statetaken_;
-    // The passes settle made.
+    // The passes settle made, and of those the direct solve of the lines'.
     int passes_ = 0;
+    int linepasses_ = 0;
+    // The units the direct solve of the lines' air last followed, and their
+    // answers (ytoup and cout to cin, then to the gas held below).
+    std::vector<int> lineunits_;
+    std::array<std::vector<double>, 4> lineanswers_;
     // Each link: whether it lies on a loop whose air has no way out.
     std::vector<char> airloop_;
 };

@@ -104,22 +104,46 @@ TEST(SumpsInSeries, AnyNumberOfSumpsUnderAnyDrawCloses) {
             }
 }
 
+// The town with seven junction boxes in series below its lift station
+// under a draw of 100,000 cm3/s from MH-2: each compound settles well within
+// the settling passes' limit of 50 after the solve of the boxes' air.
+// Before, chloroform ran into the limit every time (some 92 passes) and was
+// left to the balance check: the return sludge reached the aeration basin a
+// few units in the last place of its load apart from what the basin worked
+// on, the same in every pass, and the passes took that for a load still
+// going round.
+TEST(SumpsInSeries, TheTownsJunctionBoxesUnderADrawSettleWithinThePassLimit) {
+    TempDir d;
+    const std::string sheets = layoutsheets(d, "sheets", "town-plant", "town",
+                                            "settling-and-link-gas/town-7-junction-boxes-in-series-draw-MH-2-100000.unt");
+    FacilityRun run("town", sheets);
+    int most = 0;
+    updateeverycompound(run.work + "town.wwd", 4, [&](const Session& s) {
+        most = std::max(most, s.calc.settlingpasses);
+    });
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, 50);
+}
+
 // The passes that settle the sumps' air do not grow with the number of
 // sumps: no more for 30 than for 3, under a draw from MH-3 or MH-1.
-// Disabled: the settling passes grow with the line (0, 2, 39, 62, 86 for
-// 1, 3, 8, 15 and 30 sumps, bench_sumpsinseries). A pass works the sumps
-// out in the water's order on the gas the pass before sent up the line, so
-// what a sump's water does to the air reaches the sump above one pass
-// later, and the steps over the last passes (a secant method over the
-// whole state) need about as many passes as the line has sumps. Sweeping
-// the sumps' models with the line sweeps in the air's order does not mend
-// it: a sump's model hands on a share of the load that reaches it, and each
-// sump answers the gas of every sump below at once, so that the sweeps
-// swing wider the longer the line (8 sumps swing between giving off a fifth
-// of their load and taking up for 200 sweeps). The steady state of the
-// line is a chain of stages, each tied to the water from above and the gas
-// from below: it wants a direct solve of that chain (each sump's answer to
-// the water and the gas that reach it, then one walk down and one back up).
+// Disabled: the passes still grow with the line (0, 3, 41, 44, 60 for 1,
+// 3, 8, 15 and 30 sumps, bench_sumpsinseries, tetrachloroethylene from
+// MH-3; here, the most of five compounds, 16 for 3 sumps and 55 and 58 for
+// 30; 0, 2, 39, 62, 86 in the benchmark before the direct solve). The gas
+// the line draws up is solved for directly (the mole fraction drawn up into
+// each line's end held at trial values, each unit's answer to the water and
+// the gas that reach it found from two probes, the chain of units solved
+// as linear equations): 24 passes for 8 sumps, 36 for 30. Each trial value
+// takes 4 or 5 passes before the units' answers repeat (a unit's model
+// works on the headspace gas its balance left in the pass before), and
+// the steps close the residue by less the longer the line (27 and 5 times
+// for 30 sumps, where 8 close 17 and 360 times), so that 30 take a second
+// pair of probes. Then the two vent links on the return sludge's round take
+// a pass from the loads the last carried out, one pass for each link's gain
+// and a step: four calls of 2 to 7 passes each, the aeration basin on the
+// recycle and the links' loads settling in their sixth digit. 3 sumps
+// settle within the set passes and need neither.
 TEST(SumpsInSeries, DISABLED_TheSettlingPassesDoNotGrowWithTheNumberOfSumps) {
     for (const int from : {kMH3, kMH1}) {
         SCOPED_TRACE("draw of 100,000 cm3/s from unit " + std::to_string(from));

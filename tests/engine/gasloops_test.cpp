@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace tarven::testing {
@@ -139,22 +141,27 @@ TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
 // before it works on. After the passes that step to the steady state the
 // compound stops once, naming the sump and by how much its figures still
 // change: 0.2 of the 0.02 g/s that reach it, 0.004 g/s.
-TEST(GasLoops, ALineThatNeverSettlesStopsNamingItsUnit) {
+// Waste 1 (0.02 g/s) into sump 1, which emits the share `share` gives of
+// what reaches it (from its emission of the pass before), then the exit 2.
+std::unique_ptr<EngineWorld> sump(std::function<double(const resultrec&)> share) {
     auto w = makeWorld();
     w->unit(1, 7, 2).waste = 1;
     w->project.units[1].name = fixedText("swinging sump", 18);
     w->unit(2, 46, 2);
-    w->project.wastes[1].flow = 2;
-    w->project.wastes[1].conc[1] = 10;
-    w->project.wastecount = 1;
-    w->road.models.fill(ModelStep::opensurfaceelementmodel, [](Engine& e, std::int16_t& unit) {
+    tenmilligrams(*w);
+    w->road.models.fill(ModelStep::opensurfaceelementmodel, [share](Engine& e, std::int16_t& unit) {
         resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
-        const double share = r.eunit < 0.2 * r.cin ? 0.3 : 0.1;
-        r.feunit = static_cast<float>(share);
-        e.calc.fractionemitted = share;
-        r.eunit = static_cast<float>(share * r.cin);
+        const double s = share(r);
+        r.feunit = static_cast<float>(s);
+        e.calc.fractionemitted = s;
+        r.eunit = static_cast<float>(s * r.cin);
         r.e = r.eunit;
     });
+    return w;
+}
+
+TEST(GasLoops, ALineThatNeverSettlesStopsNamingItsUnit) {
+    auto w = sump([](const resultrec& r) { return r.eunit < 0.2 * r.cin ? 0.3 : 0.1; });
     Engine e = w->engine();
     totalcalculate(e);
     expectonemessage(*w, "The calculation of benzene stopped at unit 1 (swinging sump): what goes round through it "
@@ -163,6 +170,21 @@ TEST(GasLoops, ALineThatNeverSettlesStopsNamingItsUnit) {
     EXPECT_EQ(w->calc.faultunit, 1);
     EXPECT_EQ(w->calc.settlingpasses, 50);
     EXPECT_TRUE(w->calc.resultsstopped());
+}
+
+// A load a model works out as the small difference of larger ones swings by
+// the rounding of those, some units in the last place of the unit's largest
+// load, from pass to pass: that is no change. The sump's emission swings
+// between 1e-7 and 2e-7 of what reaches it (one unit in the last place of
+// that load) every pass; before, the passes took that for a line still
+// settling and ran into their limit of 50, leaving it to the balance check.
+TEST(GasLoops, ALoadThatSwingsByTheRoundingOfItsUnitsLoadsHasSettled) {
+    auto calls = std::make_shared<int>(0);
+    auto w = sump([calls](const resultrec&) { return ++*calls % 2 == 0 ? 1e-7 : 2e-7; });
+    Engine e = w->engine();
+    totalcalculate(e);
+    EXPECT_EQ(w->calc.faultunit, 0) << w->calc.stopnote;
+    EXPECT_LE(w->calc.settlingpasses, 2);
 }
 
 // Only the links on a loop of units that feed each other are settled so.
