@@ -380,11 +380,11 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
     // that draw gas up and those they draw it from, in calculation order.
     std::vector<int> tracked;
     std::vector<int> trackindex(at(n) + 1, -1);
+    std::vector<char> drawnfrom(at(n) + 1, 0);
+    for (int u : below) drawnfrom[at(u)] = 1;
     for (int u : calculationorder(p)) {
         if (u < 1 || u > n || trackindex[at(u)] >= 0) continue;
-        const bool draws = upindex[at(u)] >= 0;
-        const bool drawnfrom = std::find(below.begin(), below.end(), u) != below.end();
-        if (!draws && !drawnfrom) continue;
+        if (upindex[at(u)] < 0 && !drawnfrom[at(u)]) continue;
         trackindex[at(u)] = static_cast<int>(tracked.size());
         tracked.push_back(u);
     }
@@ -464,13 +464,28 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
     // Which way the second probe moves each unit's gas: by turns along the
     // line, so that the two probes tell a unit's answer to its water from
     // its answer to its gas.
-    std::vector<double> turn(m, 1.0);
+    // A unit's depth is the number of units below it that draw gas up in
+    // turn; each is worked out once, the chain walked down only as far as
+    // the first unit whose depth is known.
+    std::vector<int> depth(m, -1);
     for (std::size_t k = 0; k < m; ++k) {
-        int depth = 0;
-        for (int u = below[k]; u >= 1 && u <= n && upindex[at(u)] >= 0 && depth <= n; u = below[at(upindex[at(u)])])
-            ++depth;
-        turn[k] = depth % 2 == 0 ? 1.0 : -1.0;
+        std::vector<std::size_t> chain;
+        int known = 0;
+        for (std::size_t j = k; depth[j] < 0;) {
+            chain.push_back(j);
+            depth[j] = 0; // on the walk: a loop of lines ends it
+            const int u = below[j];
+            if (u < 1 || u > n || upindex[at(u)] < 0) break;
+            j = at(upindex[at(u)]);
+            if (depth[j] >= 0) {
+                known = std::find(chain.begin(), chain.end(), j) == chain.end() ? depth[j] + 1 : 0;
+                break;
+            }
+        }
+        for (std::size_t i = chain.size(); i-- > 0;) depth[chain[i]] = known++;
     }
+    std::vector<double> turn(m, 1.0);
+    for (std::size_t k = 0; k < m; ++k) turn[k] = depth[k] % 2 == 0 ? 1.0 : -1.0;
     for (int step = 0; step < kMostLineSteps; ++step) {
         Seen base;
         if (!run(z, base)) {
