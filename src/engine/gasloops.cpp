@@ -96,7 +96,8 @@ constexpr int kMostSteadyPasses = 50;
 constexpr int kMostLineSteps = 8;
 constexpr double kLineProbe = 1e-3;
 // The most passes with the gas below held at one trial value (the works'
-// sumps repeat their answers after 3 to 6), and the share within which the
+// units repeat their answers after 2 or 3: the sweeps work a covered sump's
+// stage out again on the held gas), and the share within which the
 // answers then repeat: the rounding of single precision.
 constexpr int kMostHeldPasses = 20;
 constexpr double kHeldSame = 2.5e-7;

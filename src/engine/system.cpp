@@ -163,10 +163,11 @@ LineLoads lineloads(const resultrec& r, double MW) {
 // The line losses the compound balance works with (feline, cmtr) as loads,
 // and what a drain hub's water exchanges with the air that reaches it and
 // leaves by its opening (the gas's compound out less in), which the unit's
-// balance takes of the gas that reaches it now.
-std::array<float, 3> lineloss(const resultrec& r) {
+// balance takes of the gas that reaches it now; and a stage's shares where
+// the sweeps work it out again (a covered sump's, see linesweeps).
+std::array<float, 5> lineloss(const resultrec& r) {
     return {static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr,
-            r.vin < 0 ? static_cast<float>(static_cast<double>(r.vvent) - r.vin) : 0.0f};
+            r.vin < 0 ? static_cast<float>(static_cast<double>(r.vvent) - r.vin) : 0.0f, r.feunit, r.unittrans};
 }
 
 // Every load the same as before within two units in its last place, or
@@ -179,6 +180,10 @@ bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, 
             return false;
     return true;
 }
+
+// A covered sump with an open vent: its water meets its headspace gas in a
+// stage.
+constexpr int ventedSumpType = 8;
 
 // The most sweeps of the collection lines in a pass. Each sweep brings the
 // loads of a line some 3 times closer to their settled values, whatever its
@@ -227,7 +232,7 @@ bool linesweeps(Engine& e) {
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
-    std::vector<std::array<float, 3>> balanced(static_cast<std::size_t>(n) + 1);
+    std::vector<std::array<float, 5>> balanced(static_cast<std::size_t>(n) + 1);
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     // The loads as the sweep before the last left them.
@@ -241,6 +246,16 @@ bool linesweeps(Engine& e) {
         for (std::size_t k = 0; k < order.size(); ++k) {
             std::int16_t unit = static_cast<std::int16_t>(order[forward ? k : order.size() - 1 - k]);
             const std::int16_t u = unit;
+            // While the gas the lines draw up is held at trial values (see
+            // GasLoops::settlelines), a covered sump's stage is worked out
+            // again on the gas its line brings in this sweep, not on the gas
+            // the sweeps of the pass before left: its answer to the held gas
+            // then comes in the pass itself.
+            if (!c.heldupgas.empty() && e.project.units[static_cast<std::size_t>(u)].type == ventedSumpType) {
+                results(c, u).unittrans = 0;
+                e.road.models.run(e, ventedSumpType, unit);
+                unit = u;
+            }
             runstep(s.conduitrun, e, unit);
             unit = u;
             runstep(s.collectunitbalance, e, unit);

@@ -127,23 +127,25 @@ TEST(SumpsInSeries, TheTownsJunctionBoxesUnderADrawSettleWithinThePassLimit) {
 
 // The passes that settle the sumps' air do not grow with the number of
 // sumps: no more for 30 than for 3, under a draw from MH-3 or MH-1.
-// Disabled: the passes still grow with the line (0, 3, 41, 44, 60 for 1,
-// 3, 8, 15 and 30 sumps, bench_sumpsinseries, tetrachloroethylene from
-// MH-3; here, the most of five compounds, 16 for 3 sumps and 55 and 58 for
-// 30; 0, 2, 39, 62, 86 in the benchmark before the direct solve). The gas
-// the line draws up is solved for directly (the mole fraction drawn up into
-// each line's end held at trial values, each unit's answer to the water and
-// the gas that reach it found from two probes, the chain of units solved
-// as linear equations): 24 passes for 8 sumps, 36 for 30. Each trial value
-// takes 4 or 5 passes before the units' answers repeat (a unit's model
-// works on the headspace gas its balance left in the pass before), and
-// the steps close the residue by less the longer the line (27 and 5 times
-// for 30 sumps, where 8 close 17 and 360 times), so that 30 take a second
-// pair of probes. Then the two vent links on the return sludge's round take
-// a pass from the loads the last carried out, one pass for each link's gain
-// and a step: four calls of 2 to 7 passes each, the aeration basin on the
-// recycle and the links' loads settling in their sixth digit. 3 sumps
-// settle within the set passes and need neither.
+// Disabled: the passes still grow from 3 sumps to 8, though hardly beyond
+// (0, 3, 32, 37, 38 for 1, 3, 8, 15 and 30 sumps, bench_sumpsinseries,
+// tetrachloroethylene from MH-3; here, the most of five compounds, 13 for 3
+// sumps and 39 and 43 for 30). The gas the line draws up is solved for
+// directly (the mole fraction drawn up into each line's end held at trial
+// values, each unit's answer to the water and the gas that reach it found
+// from two probes, the chain of units solved as linear equations), and with
+// the gas held, the sweeps work each sump's stage out again on the gas its
+// line brings, so that its answer comes in the pass: a trial value takes 2
+// or 3 passes (the lift station, the grit channel, the drop structure and
+// MH-4 still work on the gas of the pass before). The units' answers are
+// not linear over the first steps (a step closes the residue 5 to 30
+// times, new probes 1e4 times), so that 30 sumps take 18 to 26 passes of
+// the line solve. Then the vent links on the return sludge's round take a
+// pass from the loads the last carried out, one pass for each link's gain
+// and a step, each with a pass that checks the lines again: 12 to 17
+// passes. 3 sumps settle within the set passes and need neither: the set
+// passes swing on 8 sumps or more, where each works a sump out on the gas
+// the pass before drew up.
 TEST(SumpsInSeries, DISABLED_TheSettlingPassesDoNotGrowWithTheNumberOfSumps) {
     for (const int from : {kMH3, kMH1}) {
         SCOPED_TRACE("draw of 100,000 cm3/s from unit " + std::to_string(from));
