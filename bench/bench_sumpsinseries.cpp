@@ -5,7 +5,9 @@
 // after the set ones to settle the sumps' air ("passes"), and of those the
 // passes of the direct solve of the gas the sumps' lines draw up
 // ("linepasses"; the rest are the steps on the vent links and the water
-// recycles). A run whose compound stops fails its benchmark.
+// recycles), and every pass of the calculation, the set ones included
+// ("allpasses"). Each pass solves the gas the sumps' lines draw up within
+// its sweeps. A run whose compound stops fails its benchmark.
 #include "support/sumpsheets.h"
 
 #include "app/batch/automodes.h"
@@ -33,7 +35,7 @@ void BM_SumpsInSeries(benchmark::State& state) {
     // Tetrachloroethylene alone (compound 148 of the database).
     std::ofstream(work + "plant.cmp", std::ios::binary) << "1\ttetrachloroethylene\t148\t0\r\n";
     d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    int passes = 0, linepasses = 0;
+    int passes = 0, linepasses = 0, allpasses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         platform::HeadlessPlatform headless;
@@ -55,9 +57,11 @@ void BM_SumpsInSeries(benchmark::State& state) {
         }
         passes = s->calc.settlingpasses;
         linepasses = s->calc.settlinglinepasses;
+        allpasses = s->calc.passesmade;
     }
     state.counters["passes"] = passes;
     state.counters["linepasses"] = linepasses;
+    state.counters["allpasses"] = allpasses;
     state.counters["units"] = 27 + sumps;
 }
 BENCHMARK(BM_SumpsInSeries)->Arg(1)->Arg(3)->Arg(8)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3);

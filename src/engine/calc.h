@@ -110,6 +110,8 @@ struct Calc {
     int settlingpasses = 0;
     // Of those, the passes of the direct solve of the gas the lines draw up.
     int settlinglinepasses = 0;
+    // Every system pass the last calculation made, the set ones included.
+    int passesmade = 0;
     // While the steady state of the lines' air is solved for (GasLoops), the
     // mole fraction of the gas drawn up into the end of each unit's line
     // from the unit below, held at a trial value (no number: not held;

@@ -102,6 +102,13 @@ constexpr double kLineProbe = 1e-3;
 constexpr int kMostHeldPasses = 20;
 constexpr double kHeldSame = 2.5e-7;
 constexpr std::size_t kSteadyDepth = 20;
+// Within a pass, the share of the largest gas fraction drawn up that the
+// gas drawn up may differ from what the units below give up and be left to
+// the passes: some units in the last place of single precision (6e-8),
+// which the sums that give a unit's headspace gas carry. At 1e-5 a line of
+// 8 sumps swung back past it from pass to pass and was left to the passes
+// after the set ones (36 of them); at 1e-6 and below none was.
+constexpr double kInPassRounding = 1e-6;
 
 // Whether a slot holds a figure of the compound (a load, a mole fraction, a
 // share): those a pass hands the next.
@@ -376,6 +383,7 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
         up.push_back(u);
         below.push_back(end);
     }
+    linessolved_ = false;
     if (up.empty()) return true;
     // The units whose water and headspace gas the equations follow: those
     // that draw gas up and those they draw it from, in calculation order.
@@ -391,6 +399,11 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
     }
     for (int u : below)
         if (trackindex[at(u)] < 0) return true; // not calculated: nothing to follow
+    // Within a pass the sweeps work out again only a covered sump's stage:
+    // lines without one settle in the sweeps themselves.
+    if (insweeps_ && std::none_of(tracked.begin(), tracked.end(),
+                                  [&](int u) { return p.units[at(u)].type == ventedSumpType; }))
+        return true;
     const std::size_t m = up.size(), t = tracked.size();
     struct Seen {
         std::vector<double> cin, cout, ytoup;
@@ -428,8 +441,10 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
         for (int k = 0; k < kMostHeldPasses; ++k) {
             if (x) carry(*x);
             const bool ok = pass();
-            ++passes_;
-            ++linepasses_;
+            if (!insweeps_) {
+                ++passes_;
+                ++linepasses_;
+            }
             s = see();
             if (!ok) return false;
             if (sameanswers(before, s)) break;
@@ -506,6 +521,11 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
             if (!(std::fabs(residue[k]) <= std::max(2.5e-7 * y, 4 * FLT_EPSILON * scale))) settled = false;
             most = std::max(most, std::fabs(residue[k]));
         }
+        // Within a pass, gas within some units in the last place of the
+        // largest drawn up is the rounding of the sums that give it: the
+        // passes keep it (a step on it would move the loads by their
+        // rounding in every pass, and no pass would repeat the last).
+        if (insweeps_ && step == 0 && most <= kInPassRounding * scale) settled = true;
         if (settled) {
             solved = step > 0;
             break;
@@ -586,12 +606,20 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
         for (std::size_t k = 0; k < m; ++k) z[k] = std::max(0.0, z[k] + b[cz(up[k])]);
     }
     release();
+    linessolved_ = solved;
     if (!solved) {
         c.unitresults = results;
         e_.project.units = units;
         c.ventrec = nodes;
     }
     return true;
+}
+
+bool GasLoops::settlelinesinpass(const std::function<bool()>& sweeps) {
+    insweeps_ = true;
+    settlelines(sweeps, nullptr);
+    insweeps_ = false;
+    return linessolved_;
 }
 
 bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,

@@ -58,6 +58,11 @@ namespace tarven {
 // take in again.
 std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle);
 
+// A covered sump with an open vent: its water meets its headspace gas in a
+// stage, which the line sweeps work out again while the gas the lines draw
+// up is held at trial values.
+inline constexpr int ventedSumpType = 8;
+
 class GasLoops {
 public:
     GasLoops(Engine& e, const std::vector<char>& recycle);
@@ -75,6 +80,18 @@ public:
     // below it changed what the recycle brings back), or took in other gas
     // than its vent links now carry.
     bool settle(const std::function<bool()>& pass, const std::function<bool()>& stale);
+
+    // Within a system pass, after the sweeps of its lines: the steady state
+    // of the gas the collection lines draw up through covered sumps, solved
+    // for directly as settlelines does, each trial value of the gas held
+    // through `sweeps` (the lines swept again, a covered sump's stage worked
+    // out again on the gas its line brings) rather than a system pass. A
+    // line of sumps under a draw, where a pass works each sump out on the gas
+    // the pass before drew up, swings from pass to pass without it. True
+    // when it changed the records (a step was taken); where the gas drawn
+    // up already agrees with what the units below give up, to the rounding
+    // of it, the records are left as the sweeps left them.
+    bool settlelinesinpass(const std::function<bool()>& sweeps);
 
 private:
     double MW() const;
@@ -147,6 +164,10 @@ private:
     // The passes settle made, and of those the direct solve of the lines'.
     int passes_ = 0;
     int linepasses_ = 0;
+    // Whether settlelines holds the gas through sweeps (settlelinesinpass),
+    // not passes, and whether its last call took a step.
+    bool insweeps_ = false;
+    bool linessolved_ = false;
     // The units the direct solve of the lines' air last followed, and their
     // answers (ytoup and cout to cin, then to the gas held below).
     std::vector<int> lineunits_;

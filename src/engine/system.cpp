@@ -181,10 +181,6 @@ bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, 
     return true;
 }
 
-// A covered sump with an open vent: its water meets its headspace gas in a
-// stage.
-constexpr int ventedSumpType = 8;
-
 // The most sweeps of the collection lines in a pass. Each sweep brings the
 // loads of a line some 3 times closer to their settled values, whatever its
 // length and however its manholes differ: sewers of 40 to 200 manholes
@@ -467,6 +463,7 @@ void calcsystem(Engine& e, int keepvent) {
     // (air flows that do not balance) says so in stopnote.
     c.resultcompound = c.curcompound;
     c.resultstate = Calc::Results::None;
+    c.passesmade = 0;
     // A stop the routing of this compound made before keeps its note.
     if (c.faultunit == 0) c.stopnote.clear();
     // A compound that holds a value no compound can have (a negative Kmax,
@@ -532,6 +529,7 @@ void calcsystem(Engine& e, int keepvent) {
     double gap = 0;
     const auto onepass = [&](double percent) -> bool {
         if (c.stopflag == 1) return false;
+        ++c.passesmade;
         e.window.setprogresstext(caption);
         showprogress(e, percent);
         e.platform.events.giveTurn();
@@ -587,7 +585,12 @@ void calcsystem(Engine& e, int keepvent) {
         }
         runstep(s.nocflows, e);
         runstep(s.socflows, e);
-        const bool moved = linesweeps(e);
+        bool moved = linesweeps(e);
+        if (c.stopflag != 1 && loops.settlelinesinpass([&] {
+                linesweeps(e);
+                return c.stopflag != 1;
+            }))
+            moved = true;
         runstep(s.gaslinks, e);
         gap = recyclegap(c, recycle, workedon);
         stale = !(gap <= kSameRecycleLoad) || linkgasuntaken(e.project, c);

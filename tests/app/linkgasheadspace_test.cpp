@@ -199,9 +199,11 @@ Figures runcase(const Case& k, bool bare) {
     std::size_t c = 0;
     for (const auto& [compound, rows] : summary.units) {
         if (c >= shut.size()) break;
-        for (int u : shut[c])
-            if (const auto row = rows.find(u); row != rows.end())
+        for (int u : shut[c]) {
+            if (const auto row = rows.find(u); row != rows.end()) {
                 EXPECT_EQ(row->second.shares[0], 0.0) << compound << ": " << row->second.line;
+            }
+        }
         ++c;
     }
     return f;
@@ -227,7 +229,9 @@ TEST(LinkGasHeadspace, AUnitThatLetsNoAirOutEmitsNoneOfTheGasItsLinksBring) {
             }
             EXPECT_LE(with.emitted[c], 1.5 * bare.emitted[c]);
             // Within the rounding of the stage's loads.
-            if (k.compare == Compare::Loop) EXPECT_LE(with.stripped[c], bare.stripped[c] + 1e-5);
+            if (k.compare == Compare::Loop) {
+                EXPECT_LE(with.stripped[c], bare.stripped[c] + 1e-5);
+            }
         }
     }
 }
