@@ -586,9 +586,8 @@ private:
 
     // The share of what arrives at unit u that leaves its water there, before
     // the line: what it emits, degrades and keeps with its sludge or in its
-    // soil.
-    // Where the gas its vent links bring passes through it, the shares of
-    // its water alone (the stored ones count that gas in).
+    // soil. Where the gas its vent links bring passes through it, the shares
+    // of its water alone (the stored ones count that gas in).
     double lostshare(int u) {
         const resultrec& r = res(u);
         if (passes(u)) return r.waterlost + keptshare(r.waterkept, r.waterlost);
