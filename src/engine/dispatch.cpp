@@ -62,6 +62,7 @@ void calcunit(Engine& e, std::int16_t& unit) {
     // The unit's addition is what its model books in this pass: a model
     // that ends early (no water, no area) adds nothing, not its last one.
     c.unitresults[static_cast<std::size_t>(c.currentunit)].unittrans = 0;
+    c.unitresults[static_cast<std::size_t>(c.currentunit)].passinggas = 0;
     // Likewise the air a lift station draws in from the atmosphere: none
     // when its headspace draws none in this pass, and none for a unit whose
     // type was changed from a lift station.

@@ -551,6 +551,16 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     }
     const double L = std::max(0.0, static_cast<double>(r.cin) + r.unittrans);
     const double whole = L + v;
+    if (!(r.passinggas > 0)) {
+        // What the unit's water holds, as its model worked it out: the
+        // shares below count the gas in, and what they leave of the water
+        // carries the rounding of that gas, which may be many times its load.
+        r.wateradded = r.unittrans;
+        r.waterlost = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
+        r.waterbio = r.fbio;
+        r.waterkept = r.fkept;
+    }
+    r.passinggas += v;
     r.unittrans = static_cast<float>(static_cast<double>(r.unittrans) + v);
     r.feunit = static_cast<float>((r.feunit * L + v) / whole);
     r.fbio = static_cast<float>(r.fbio * L / whole);

@@ -667,6 +667,11 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
         // load apart from what the basin worked on, pass after pass).
         if (x ? repeats(before, after, true) : repeats(before, after) && (!stale() || repeats(before, after, true)))
             return true;
+        // The last pass's figures stand: a step from them that no pass
+        // works out is the figures of no pass (what a unit emits no share of
+        // what reaches it), whatever the balance check or the steps on the
+        // links' loads then make of them.
+        if (k + 1 == kMostSteadyPasses) break;
         const std::size_t N = after.size();
         if (weight.empty()) {
             // Each kind of figure counts as a share of the largest of its

@@ -117,6 +117,22 @@ struct resultrec {
     // are those of its model whichever load reaches it since. No slot of the
     // record holds it.
     float fkept = 0;
+    // Where the gas a unit's vent links bring passes through it (its model
+    // takes in none), the shares above count that gas in with the water's
+    // load, and what they leave of the water is known only to the rounding
+    // of that gas. What the unit's water holds is kept apart here, as the
+    // model worked it out before that gas joined: the gas that passes (g/s,
+    // part of unittrans; 0 where none does), what the model added to the
+    // water (g/s), and the shares of what arrives in its water that leave it
+    // (emitted, biodegraded, kept with its sludge: feunit + fbio +
+    // fsludgekept), that it biodegrades, and that stays in it (fkept). The
+    // stream balance takes these where gas passes. No slot of the record
+    // holds them.
+    double passinggas = 0;
+    double wateradded = 0;
+    double waterlost = 0;
+    double waterbio = 0;
+    double waterkept = 0;
     // Element 0: the diverted water flow in whole L/s; 1 to 10: the unit's
     // diversion slots (unit numbers of the diversions that start at it, 0 = empty).
     std::array<std::int16_t, 11> divslots{};

@@ -26,10 +26,12 @@ namespace {
 // out (fkept): it stays in the unit and is not passed on, whatever load the
 // balance books there since the model ran. At most what the other losses
 // leave.
+double keptshare(double kept, double lost) {
+    if (!(kept > 0)) return 0;
+    return std::clamp(kept, 0.0, std::max(0.0, 1 - lost));
+}
 double keptshare(const resultrec& r) {
-    if (!(r.fkept > 0)) return 0;
-    const double lost = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
-    return std::clamp(static_cast<double>(r.fkept), 0.0, std::max(0.0, 1 - lost));
+    return keptshare(r.fkept, static_cast<double>(r.feunit) + r.fbio + r.fsludgekept);
 }
 
 // A walk along end units that loop back without an exit ends after this many
@@ -169,7 +171,10 @@ public:
         double M = 0, T = 0;
         if (pickup) {
             M = 1000.0 * res(u).cmtr;
-            T = 1000.0 * res(u).unittrans;
+            // Gas the unit's vent links bring that passes through it leaves
+            // with its gas, none of it in the water: the water takes what
+            // the model added.
+            T = 1000.0 * (passes(u) ? res(u).wateradded : static_cast<double>(res(u).unittrans));
             L += cvent_[x];
         }
         v.cin = L;
@@ -552,6 +557,8 @@ public:
             // the packed bed's model keeps its own
         } else if ((un.type == 38 && un.csectl == 1) || un.type <= 16)
             r.crem = r.cin * r.fbio;
+        else if (passes(u))
+            r.crem = static_cast<float>((static_cast<double>(r.cin) + r.wateradded) * r.waterbio);
         else
             r.crem = (r.cin + r.unittrans) * r.fbio;
         r.cline = static_cast<float>(cline_[x] / 1000);
@@ -579,11 +586,15 @@ private:
 
     // The share of what arrives at unit u that leaves its water there, before
     // the line: what it emits, degrades and keeps with its sludge or in its
-    // soil.
+    // soil. Where the gas its vent links bring passes through it, the shares
+    // of its water alone (the stored ones count that gas in).
     double lostshare(int u) {
         const resultrec& r = res(u);
+        if (passes(u)) return r.waterlost + keptshare(r.waterkept, r.waterlost);
         return static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[idx(u)];
     }
+    // Whether gas the unit's vent links bring passes through it.
+    bool passes(int u) { return res(u).passinggas > 0; }
     // What a steam stripper strips of what arrives: its fraction removed.
     double strippedshare(int u) { return unit(u).type == kStripper ? static_cast<double>(res(u).fe) : 0.0; }
     // The share of what arrives that a unit takes out of the water, on every

@@ -20,7 +20,12 @@
 // the unit's own load and additions once (cvent, 1000 cmtr after the line,
 // 1000 unittrans at the unit), then loses F = feunit + fbio + fsludgekept (and
 // the share a land unit's model keeps, fkept) of what arrived and feline in
-// the line. A steam stripper (type 19) loses its
+// the line. Where the gas a unit's vent links bring passes through it (its
+// model takes in none, passinggas), that gas leaves with the unit's gas and
+// none of it enters the water: the water loses the shares the model worked
+// out of it alone (waterlost, waterkept) and takes up what the model added
+// (wateradded), and crem is waterbio of what the water held.
+// A steam stripper (type 19) loses its
 // fraction removed, fe, of what arrives with the water as well, before its
 // diversions take their share; its cmtr, the load its model stripped of the
 // load it worked on, is not taken up. A diversion's share of the load at its

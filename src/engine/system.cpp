@@ -640,6 +640,7 @@ void clearemissions(resultrec& r) {
     // calculation's addition, or the waste lying in an exposed waste, would
     // enter the stream balance again.
     r.unittrans = 0;
+    r.passinggas = 0;
     r.cexposed = 0;
 }
 
@@ -653,6 +654,7 @@ void clearcompoundresults(Project& project, Calc& calc) {
             if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double) setslotvalue(r, slot.slot, 0);
         r.cexposed = 0; // held in no slot
         r.fkept = 0;    // nor this
+        r.passinggas = 0;
     }
     // The nitrogen table holds the rows of the livestock units for ammonia
     // (a calculation of another compound leaves them): emptied when a value

@@ -46,7 +46,8 @@ void tenmilligrams(EngineWorld& w) {
 // it then holds; its water goes on to stripper 2, which strips `strips` of
 // what reaches it into vent link 4 back to the surface, and on to the exit 3.
 // One system pass, as a new project has.
-std::unique_ptr<EngineWorld> loop(double emits, double strips) {
+// `strips` gives the stripper's share from what reaches it (g/s).
+std::unique_ptr<EngineWorld> loop(double emits, std::function<double(double)> strips) {
     auto w = makeWorld();
     w->unit(1, 21, 2).waste = 1;
     w->unit(2, 19, 3);
@@ -67,17 +68,30 @@ std::unique_ptr<EngineWorld> loop(double emits, double strips) {
         resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
         resultrec& l = e.calc.unitresults[4];
         const double MW = e.calc.curcompound.mw > 0 ? e.calc.curcompound.mw : 100;
-        r.fe = static_cast<float>(strips);
-        r.cout = static_cast<float>((1 - strips) * r.cin);
+        const double share = strips(r.cin);
+        r.fe = static_cast<float>(share);
+        r.cout = static_cast<float>((1 - share) * r.cin);
         r.ventgas = 1000;
         r.gmout = 1;
-        r.yout = static_cast<float>(strips * r.cin / MW);
+        r.yout = static_cast<float>(share * r.cin / MW);
         l.gmvent = 1;
         l.yvent = r.yout;
-        l.vup = static_cast<float>(strips * r.cin);
+        l.vup = static_cast<float>(share * r.cin);
         e.project.units[4].uvent = 1000;
     });
     return w;
+}
+std::unique_ptr<EngineWorld> loop(double emits, double strips) {
+    return loop(emits, [strips](double) { return strips; });
+}
+
+// Calculates `w`: whether it ends without a note, as it should.
+bool calculatesclean(EngineWorld& w) {
+    Engine e = w.engine();
+    totalcalculate(e);
+    EXPECT_TRUE(w.headless.messages.shown.empty()) << w.headless.messages.shown.front().text;
+    EXPECT_EQ(w.calc.stopnote, "");
+    return w.headless.messages.shown.empty() && w.calc.stopnote.empty();
 }
 
 double linkload(EngineWorld& w) {
@@ -97,10 +111,7 @@ TEST(GasLoops, WhatALinkCarriesRoundSettlesAtItsSteadyStateHoweverMuchComesBack)
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.emits) + " " + std::to_string(k.strips));
         auto w = loop(k.emits, k.strips);
-        Engine e = w->engine();
-        totalcalculate(e);
-        EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
-        EXPECT_EQ(w->calc.stopnote, "");
+        calculatesclean(*w);
         const double g = k.strips * (1 - k.emits);
         const double x = 0.02 * g / (1 - g);
         EXPECT_NEAR(linkload(*w), x, 2e-6 * x);
@@ -172,6 +183,41 @@ TEST(GasLoops, ALineThatNeverSettlesStopsNamingItsUnit) {
     EXPECT_TRUE(w->calc.resultsstopped());
 }
 
+// A line whose figures swing by less than the balance check's room: the
+// sump gives off 0.3 (1 + 2e-5) of what reaches it where its last emission
+// was below 0.3 (1 + 1e-5) of its load, and 0.3 where it was not, so that
+// no pass repeats the one before (its emission moves by 1.2e-7 g/s, far
+// beyond the last places of its loads), while the change stays below the
+// room of the check: 1e-6 of what enters the facility, which a second
+// waste of 1 g/s into the exit makes 1.02e-6 g/s. The passes run into
+// their limit, and the run goes on to the balance check without a note: its
+// figures are then those of the last pass, which close (before, the step to
+// the steady state the passes gave was left in the sump's loads, no model
+// having worked on it: its emission was no share of what reached it).
+TEST(GasLoops, ALineThatSwingsWithinTheRoomOfTheCheckEndsOnAWholePass) {
+    auto w = sump([](const resultrec& r) {
+        return r.eunit < 0.3 * (1 + 1e-5) * r.cin ? 0.3 * (1 + 2e-5) : 0.3;
+    });
+    w->project.units[2].waste = 2;
+    w->project.wastes[2].flow = 2;
+    w->project.wastes[2].conc[1] = 500;
+    w->project.wastecount = 2;
+    Engine e = w->engine();
+    totalcalculate(e);
+    EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+    EXPECT_EQ(w->calc.faultunit, 0) << w->calc.stopnote;
+    EXPECT_EQ(w->calc.settlingpasses, 50);
+    const resultrec& r = w->results(1);
+    // What the sump emits is the share its model gave of what reaches it,
+    // one of the two, and the rest goes on to the exit.
+    const double share = static_cast<double>(r.e) / r.cin;
+    EXPECT_TRUE(std::fabs(share - 0.3) <= 2e-7 * 0.3 || std::fabs(share - 0.3 * (1 + 2e-5)) <= 2e-7 * 0.3) << share;
+    EXPECT_NEAR(r.e, static_cast<double>(r.feunit) * r.cin, 2e-7 * r.e);
+    EXPECT_NEAR(static_cast<double>(r.e) + r.cout, 0.02, 2e-7 * 0.02);
+    const FacilitySides sides = facilitysides(w->project, w->calc);
+    EXPECT_NEAR(sides.leaving, sides.entering, 1e-7 * sides.entering);
+}
+
 // A load a model works out as the small difference of larger ones swings by
 // the rounding of those, some units in the last place of the unit's largest
 // load, from pass to pass: that is no change. The sump's emission swings
@@ -185,6 +231,39 @@ TEST(GasLoops, ALoadThatSwingsByTheRoundingOfItsUnitsLoadsHasSettled) {
     totalcalculate(e);
     EXPECT_EQ(w->calc.faultunit, 0) << w->calc.stopnote;
     EXPECT_LE(w->calc.settlingpasses, 2);
+}
+
+// A loop whose link steps find no steady state to step to: of the 0.02
+// g/s that enter, the surface emits a tenth of what it holds and passes the
+// rest on to the stripper, which strips 0.9 of what reaches it below 0.08
+// g/s, whose steady state would bring it 0.0947 g/s, and less from there
+// (0.8: the steady state would bring it 0.0643 g/s). Where the two shares
+// lie far apart, the steps on the link's load run to their limit of 12, the
+// best pass's figures stand, and what the link carries round and what the
+// surface took in do not close: the compound stops once, at the link,
+// saying so. Where they lie close (0.9 (1 - 1e-4)), a pass whose loads
+// close lies near where the share flips, and the run ends on it without a
+// note.
+TEST(GasLoops, LinkStepsThatFindNoSteadyStateEndOnABalanceThatClosesOrStopOnce) {
+    for (const double low : {0.8, 0.9 * (1 - 1e-4)}) {
+        SCOPED_TRACE(low);
+        auto w = loop(0.1, [low](double cin) { return cin < 0.08 ? 0.9 : low; });
+        Engine e = w->engine();
+        totalcalculate(e);
+        if (low < 0.85) {
+            expectonemessage(*w, "The calculation of benzene stopped at unit 4 (stripper vent): its balance does not "
+                                 "close: the vent links that end at unit 1, this one among them, carry ");
+            EXPECT_EQ(w->calc.faultunit, 4);
+            EXPECT_TRUE(w->calc.resultsstopped());
+            continue;
+        }
+        EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+        EXPECT_EQ(w->calc.faultunit, 0) << w->calc.stopnote;
+        // The surface took in what the link carries, and what enters leaves.
+        EXPECT_NEAR(w->results(1).unittrans, linkload(*w), 1e-6 * (0.02 + linkload(*w)));
+        const FacilitySides sides = facilitysides(w->project, w->calc);
+        EXPECT_NEAR(sides.leaving, sides.entering, 1e-6 * sides.entering);
+    }
 }
 
 // Only the links on a loop of units that feed each other are settled so.
@@ -204,6 +283,40 @@ TEST(GasLoops, TheLinksOnALoopAreThoseOfARecycle) {
     EXPECT_TRUE(looplinks(w->project, recycleunits(w->project)).empty());
 }
 
+// The model of tank 1, an aerated basin at 25 C with 500 cm3/s of its own
+// air: it gives off the share `gives` of its water's load and of the gas its
+// links bring, and its link 4 takes at most `cap` cm3/s of its gas (at 0 all
+// of it) and the share `carries` of what it gives off (below 0: the link's
+// share of the gas). The tank lets out the rest.
+void tankmodel(EngineWorld& w, double gives, double cap, double carries) {
+    w.road.models.fill(ModelStep::aeratedbasinmodel, [gives, cap, carries](Engine& e, std::int16_t& unit) {
+        constexpr double T = 25, own = 500; // C, cm3/s
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        resultrec& l = e.calc.unitresults[4];
+        unitrec& link = e.project.units[4];
+        const double MW = e.calc.curcompound.mw > 0 ? e.calc.curcompound.mw : 100;
+        const double rho = gasZeroC / (T + gasZeroC) / gasMolarVolume;     // mol/cm3
+        const double given = gives * (static_cast<double>(r.cin) + r.vup); // g/s into its gas
+        const double G = own * rho + r.gmup;                              // mol/s of its gas
+        const double taken = cap > 0 ? std::min(1.0, cap * rho / G) : 1.0;
+        const double share = carries < 0 ? taken : carries;
+        r.unittrans = r.vup;
+        r.feunit = static_cast<float>(gives);
+        r.e = r.eunit = static_cast<float>((1 - share) * given);
+        r.ventgas = static_cast<float>(G / rho);
+        r.gmvent = r.gmout = static_cast<float>(G);
+        r.yout = r.yvent = static_cast<float>(given / MW / G);
+        link.temp = static_cast<float>(T);
+        link.uvent = l.forcedvent = static_cast<float>(taken * G / rho);
+        l.gmvent = l.gmdry = static_cast<float>(taken * G);
+        l.gmwater = 0;
+        link.rsv3 = 0;
+        link.rsv4 = l.gmdry;
+        l.yvent = static_cast<float>(share * given / MW / l.gmvent);
+        l.vup = static_cast<float>(share * given);
+    });
+}
+
 // Waste 1 (2 L/s of 10 mg/L: 0.02 g/s) into tank 1 at 25 C, which gives
 // off half of what its water brings and half of what the gas its links
 // bring carries (its water takes up the rest), in 500 cm3/s of its own air
@@ -214,7 +327,7 @@ TEST(GasLoops, TheLinksOnALoopAreThoseOfARecycle) {
 // take. The water goes on from the tank to the clarifier and the exit 3.
 std::unique_ptr<EngineWorld> airloop(double cap) {
     auto w = makeWorld();
-    constexpr double T = 25, own = 500; // C, cm3/s
+    constexpr double T = 25; // C
     w->unit(1, 24, 2).waste = 1;
     w->unit(2, 25, 3);
     w->unit(3, 46, 3);
@@ -223,30 +336,7 @@ std::unique_ptr<EngineWorld> airloop(double cap) {
     ventlink(*w, 4, 1, 2, cap, "tank vent");
     ventlink(*w, 5, 2, 1, 1000, "clarifier vent");
     tenmilligrams(*w);
-    w->road.models.fill(ModelStep::aeratedbasinmodel, [cap](Engine& e, std::int16_t& unit) {
-        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
-        resultrec& l = e.calc.unitresults[4];
-        unitrec& link = e.project.units[4];
-        const double MW = e.calc.curcompound.mw > 0 ? e.calc.curcompound.mw : 100;
-        const double rho = gasZeroC / (T + gasZeroC) / gasMolarVolume; // mol/cm3
-        const double given = 0.5 * (static_cast<double>(r.cin) + r.vup); // g/s into its gas
-        const double G = own * rho + r.gmup;              // mol/s of its gas
-        const double taken = cap > 0 ? std::min(1.0, cap * rho / G) : 1.0; // at 0 all of it
-        r.unittrans = r.vup;
-        r.feunit = static_cast<float>(given / (static_cast<double>(r.cin) + r.vup));
-        r.e = r.eunit = static_cast<float>((1 - taken) * given);
-        r.ventgas = static_cast<float>(G / rho);
-        r.gmvent = r.gmout = static_cast<float>(G);
-        r.yout = r.yvent = static_cast<float>(given / MW / G);
-        link.temp = static_cast<float>(T);
-        link.uvent = l.forcedvent = static_cast<float>(taken * G / rho);
-        l.gmvent = l.gmdry = static_cast<float>(taken * G);
-        l.gmwater = 0;
-        link.rsv3 = 0;
-        link.rsv4 = l.gmdry;
-        l.yvent = r.yout;
-        l.vup = static_cast<float>(taken * given);
-    });
+    tankmodel(*w, 0.5, cap, -1);
     // The clarifier works nothing out of its water: the gas its link
     // brings passes it.
     w->road.models.fill(ModelStep::circularclarifiermodel, [](Engine& e, std::int16_t& unit) {
@@ -272,10 +362,7 @@ TEST(GasLoops, TheAirOfALoopSettlesWhereAUnitsLinkTakesNoMore) {
     for (const double cap : {1e4, 1e6, 1e7}) {
         SCOPED_TRACE(cap);
         auto w = airloop(cap);
-        Engine e = w->engine();
-        totalcalculate(e);
-        EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
-        EXPECT_EQ(w->calc.stopnote, "");
+        calculatesclean(*w);
         EXPECT_NEAR(w->project.units[4].uvent, cap, 1e-6 * cap);
         EXPECT_NEAR(w->project.units[5].uvent, cap + 1000, 1e-6 * cap);
         const double k = cap / (1500 + cap), x = 0.01 * k / (1 - k / 2), given = 0.01 + x / 2;
@@ -305,6 +392,92 @@ TEST(GasLoops, TheAirOfALoopThatLetsNoneOutStopsNamingTheLink) {
                                   "round a loop of vent links that lets none of it out: every unit of the loop passes "
                                   "on all the gas its links bring it, so that the air going round grows by 1500 "
                                   "cm3/s with every system pass. No number of system passes mends this");
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+// Waste 1 (2 L/s of 10 mg/L: 0.02 g/s) into tank 1 at 25 C, which gives
+// off the share g = 1 - 1/128 of its water's load and of the gas its links
+// bring (a share single precision holds exactly); its link 4 (at most 1,000
+// cm3/s of the tank's air) takes all it gives off to clarifier 2, whose
+// water brings waste 2's load l. The clarifier takes in no gas (what its
+// link brings passes it): of its water it emits 20 % and biodegrades 10 %,
+// and its link 5 hands on the gas that reaches it back into the tank. Both
+// waters leave at the exit 3. The links carry x = g (0.02 + x) round,
+// x = 0.02 g / (1 - g) = 2.54 g/s, 127 times what enters; l is x / `ratio`.
+// With `ratio` 0 the tank's link takes none of what it gives off, and l is
+// 0.02 g/s.
+constexpr double kGiven = 1 - 1.0 / 128;
+std::unique_ptr<EngineWorld> passloop(double ratio) {
+    auto w = makeWorld();
+    constexpr double T = 25, cap = 1000; // C, cm3/s
+    const double k = ratio > 0 ? 1.0 : 0.0;
+    const double x = 0.02 * kGiven / (1 - kGiven), l = ratio > 0 ? x / ratio : 0.02;
+    w->unit(1, 24, 3).waste = 1;
+    w->unit(2, 25, 3).waste = 2;
+    w->unit(3, 46, 3);
+    w->project.units[1].leng = w->project.units[2].leng = static_cast<float>(T);
+    ventlink(*w, 4, 1, 2, cap, "tank vent");
+    ventlink(*w, 5, 2, 1, 1000, "clarifier vent");
+    tenmilligrams(*w);
+    w->project.wastes[2].flow = 2;
+    w->project.wastes[2].conc[1] = static_cast<float>(l * 1000 / 2);
+    w->project.wastecount = 2;
+    tankmodel(*w, kGiven, cap, k);
+    w->road.models.fill(ModelStep::circularclarifiermodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        r.feunit = 0.2f;
+        r.fbio = 0.1f;
+        r.e = r.eunit = static_cast<float>(0.2 * r.cin);
+    });
+    return w;
+}
+
+// A loop of links that carries many times the water load of a unit the gas
+// passes through: the clarifier's figures close to the rounding of its
+// loads, whatever the ratio of the link gas to its water load, and so does
+// the facility's balance (before, the clarifier's stored share of its water
+// and of the link gas held what its water keeps only to single precision of
+// the link gas: at 330 times its water load the facility's balance missed
+// by more than its rounding, and the calculation stopped at the clarifier).
+TEST(GasLoops, AUnitTheLinkGasPassesClosesAtAnyRatioOfLinkGasToItsWater) {
+    for (const double ratio : {0.0, 1.0, 330.0, 1e4, 1e6}) {
+        SCOPED_TRACE(ratio);
+        auto w = passloop(ratio);
+        if (!calculatesclean(*w)) continue;
+        const double MW = w->calc.curcompound.mw > 0 ? w->calc.curcompound.mw : 100;
+        auto carried = [&](int link) {
+            return static_cast<double>(w->results(link).gmvent) * w->results(link).yvent * MW;
+        };
+        const double x = ratio > 0 ? 0.02 * kGiven / (1 - kGiven) : 0.0, l = ratio > 0 ? x / ratio : 0.02;
+        const resultrec& c = w->results(2);
+        // The clarifier takes in its water's load l and the link gas x;
+        // its water loses 0.3 of its load, the gas passes on whole. (What
+        // goes round is known to its rounding times 1 / (1 - g).)
+        EXPECT_NEAR(c.cin, l, 1e-6 * l);
+        EXPECT_NEAR(c.unittrans, x, 1e-5 * x);
+        EXPECT_NEAR(carried(4), x, 1e-5 * x);
+        EXPECT_NEAR(c.crem, 0.1 * l, 1e-6 * l);
+        EXPECT_NEAR(c.cout, 0.7 * l, 1e-6 * l);
+        // What the clarifier gives off: at its surface and down its link.
+        const double given = static_cast<double>(c.e) + carried(5);
+        EXPECT_NEAR(given, 0.2 * l + c.unittrans, 1e-6 * (l + x));
+        // Its batch line, by the test's own sums: all that enters leaves.
+        const double entering = static_cast<double>(c.cin) + c.unittrans;
+        EXPECT_NEAR(given + c.crem + c.cout, entering, 1e-6 * entering);
+        // The facility: 0.02 + l g/s enter; the tank's water carries on what
+        // it does not give off, and the clarifier's what it does not emit or
+        // degrade, to the exit.
+        const double tank = 0.02 + carried(5) - carried(4) - w->results(1).e;
+        EXPECT_NEAR(w->results(3).cin, tank + 0.7 * l, 1e-6 * (0.02 + l));
+        const FacilitySides sides = facilitysides(w->project, w->calc);
+        EXPECT_NEAR(sides.entering, 0.02 + l, 1e-6 * (0.02 + l));
+        EXPECT_NEAR(sides.leaving, sides.entering, 1e-6 * sides.entering);
+    }
 }
 
 } // namespace
