@@ -400,10 +400,14 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
     for (int u : below)
         if (trackindex[at(u)] < 0) return true; // not calculated: nothing to follow
     // Within a pass the sweeps work out again only a covered sump's stage:
-    // lines without one settle in the sweeps themselves.
-    if (insweeps_ && std::none_of(tracked.begin(), tracked.end(),
-                                  [&](int u) { return p.units[at(u)].type == ventedSumpType; }))
-        return true;
+    // lines without one settle in the sweeps themselves. Lines through a
+    // covered sump every pass solves within its sweeps (settlelinesinpass):
+    // between passes, they are left to it.
+    {
+        const bool sump = std::any_of(tracked.begin(), tracked.end(),
+                                      [&](int u) { return p.units[at(u)].type == ventedSumpType; });
+        if (insweeps_ != sump) return true;
+    }
     const std::size_t m = up.size(), t = tracked.size();
     struct Seen {
         std::vector<double> cin, cout, ytoup;

@@ -149,8 +149,9 @@ private:
     // held below it), every unit's answer is worked out from two passes
     // with the trial values moved, and the chain of units is solved as
     // linear equations, in passes that do not grow with the lines' length.
-    // The links carrying `x` in each pass, where given. False when a pass
-    // ended the calculation.
+    // Lines through a covered sump are solved within every pass instead
+    // (settlelinesinpass). The links carrying `x` in each pass, where given.
+    // False when a pass ended the calculation.
     bool settlelines(const std::function<bool()>& pass, const std::vector<double>* x);
     // Stops the compound on lines or loops that did not settle.
     void unsettled(const std::vector<double>& before, const std::vector<double>& after);

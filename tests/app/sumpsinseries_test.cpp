@@ -146,7 +146,8 @@ TEST(SumpsInSeries, TheTownsJunctionBoxesUnderADrawSettleWithinThePassLimit) {
 // after the set passes in system passes, 2 or 3 a trial value: the most of
 // five compounds, 13 passes after the set ones for 3 sumps, 39 and 43 for
 // 30 (and some 20 set passes before them); with the solve in the sweeps,
-// 0 and 11 in all for 3 sumps, 3 to 6 and 14 to 17 for 8 to 30.
+// for 3 sumps 0 after the set ones and 11 in all, for 30 sumps 2 to 4 and
+// 13 to 17.
 constexpr int kRoundingPasses = 8;
 TEST(SumpsInSeries, TheSettlingPassesDoNotGrowWithTheNumberOfSumps) {
     for (const int from : {kMH3, kMH1}) {
