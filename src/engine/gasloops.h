@@ -58,6 +58,11 @@ namespace tarven {
 // take in again.
 std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle);
 
+// The least-squares combination `gamma` of the columns `a` closest to `f`
+// (modified Gram-Schmidt; a column that adds nothing beyond the rounding of
+// the others gets 0).
+std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, const std::vector<double>& f);
+
 class GasLoops {
 public:
     GasLoops(Engine& e, const std::vector<char>& recycle);
