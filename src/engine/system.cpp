@@ -238,6 +238,12 @@ public:
                 link.endunit > n || link.startunit == link.endunit ||
                 !inlines[static_cast<std::size_t>(link.startunit)] || !inlines[static_cast<std::size_t>(link.endunit)])
                 continue;
+            // The links the sweeps hand their start unit's gas (carryventgas;
+            // a lift station's model hands its links the air it lets out).
+            const int first = results(e.calc, link.startunit).linkno;
+            if (!ductfromline(p.units[static_cast<std::size_t>(link.startunit)]) || first < 1 || l < first ||
+                e.calc.ventrec[static_cast<std::size_t>(l)].ventfix == 4)
+                continue;
             starts_[static_cast<std::size_t>(link.startunit)].push_back(links_.size());
             links_.push_back(l);
         }
