@@ -112,6 +112,14 @@ struct Calc {
     int settlinglinepasses = 0;
     // Every system pass the last calculation made, the set ones included.
     int passesmade = 0;
+    // The most sweeps of the collection lines (linesweeps) any system pass
+    // of the last calculation made.
+    int mostlinesweeps = 0;
+    // The loads (g/s) the vent links between collection units carried when
+    // the line sweeps last settled what goes round through them in this
+    // calculation, by link number (no number: none): the sweeps of the next
+    // pass start from them.
+    std::vector<double> linkrounds;
     // While the steady state of the lines' air is solved for (GasLoops), the
     // mole fraction of the gas drawn up into the end of each unit's line
     // from the unit below, held at a trial value (no number: not held;

@@ -131,9 +131,8 @@ const std::vector<const ResultSlot*>& figureslots() {
     return slots;
 }
 
-// The least-squares combination `gamma` of the columns `a` closest to `f`
-// (modified Gram-Schmidt; a column that adds nothing beyond the rounding of
-// the others gets 0).
+} // namespace
+
 std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, const std::vector<double>& f) {
     const std::size_t m = a.size();
     std::vector<std::vector<double>> q(m);
@@ -171,6 +170,8 @@ std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, cons
     }
     return gamma;
 }
+
+namespace {
 
 // A square linear system of few entries an equation, solved by elimination
 // in the order of its unknowns: where each equation ties a unit to the

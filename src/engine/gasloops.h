@@ -62,6 +62,10 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
 // stage, which the line sweeps work out again while the gas the lines draw
 // up is held at trial values.
 inline constexpr int ventedSumpType = 8;
+// The least-squares combination `gamma` of the columns `a` closest to `f`
+// (modified Gram-Schmidt; a column that adds nothing beyond the rounding of
+// the others gets 0).
+std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, const std::vector<double>& f);
 
 class GasLoops {
 public:
