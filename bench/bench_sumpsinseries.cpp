@@ -10,9 +10,10 @@
 // the sumps' lines draw up within its sweeps. The chem plant with a
 // vent link from MH-P4 to MH-P5, the end unit of its line, of 5,000 to
 // 5,000,000 cm3/s, which leads most of the line's air round again
-// (methanethiol, then toluene), with the most sweeps of the collection lines
-// any system pass made ("sweeps"), which do not grow with the air the link
-// leads round. A run whose compound stops fails its benchmark.
+// (methanethiol, toluene, trichloroethylene), and from MH-P5 to MH-P4, with
+// the most sweeps of the collection lines any system pass made ("sweeps"),
+// which do not grow with the air the link leads round, and the passes. A
+// run whose compound stops fails its benchmark.
 #include "support/sheetedits.h"
 #include "support/sumpsheets.h"
 
@@ -84,7 +85,8 @@ void BM_SumpsInSeries(benchmark::State& state) {
 BENCHMARK(BM_SumpsInSeries)->Arg(1)->Arg(3)->Arg(8)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The compound of the database each run of the chem plant calculates.
-const char* const kChemCompounds[] = {"1\tmethanethiol\t493\t0\r\n", "1\ttoluene\t150\t0\r\n"};
+const char* const kChemCompounds[] = {"1\tmethanethiol\t493\t0\r\n", "1\ttoluene\t150\t0\r\n",
+                                      "1\ttrichloroethylene\t156\t0\r\n"};
 
 void BM_LineSweeps(benchmark::State& state) {
     TempDir d;
@@ -96,18 +98,24 @@ void BM_LineSweeps(benchmark::State& state) {
     f[29] = "400";
     f[30] = "500";
     std::ofstream(work + "chem.unt", std::ios::binary)
-        << readFile(from + ".unt") + ventlinkline(f, 26, 2, 18, std::to_string(state.range(0))) + "\r\n";
+        << readFile(from + ".unt") +
+               ventlinkline(f, 26, state.range(2) ? 18 : 2, state.range(2) ? 2 : 18, std::to_string(state.range(0))) +
+               "\r\n";
     d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    int sweeps = 0;
+    int sweeps = 0, passes = 0, allpasses = 0;
     for (auto _ : state) {
         const auto s = timedauto(state, work, "chem");
         if (!s) return;
         sweeps = s->calc.mostlinesweeps;
+        passes = s->calc.settlingpasses;
+        allpasses = s->calc.passesmade;
     }
     state.counters["sweeps"] = sweeps;
+    state.counters["passes"] = passes;
+    state.counters["allpasses"] = allpasses;
 }
 BENCHMARK(BM_LineSweeps)
-    ->ArgsProduct({{5000, 50000, 200000, 1000000, 5000000}, {0, 1}})
+    ->ArgsProduct({{5000, 50000, 200000, 1000000, 5000000}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -259,6 +259,19 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
     return out;
 }
 
+bool sweptlink(const Engine& e, int l) {
+    const Project& p = e.project;
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    if (l < 1 || l > n) return false;
+    const unitrec& link = p.units[at(l)];
+    const int start = link.startunit, end = link.endunit;
+    if (link.type != ventLinkType || start < 1 || start > n || end < 1 || end > n || start == end) return false;
+    const auto collection = [&](int u) { return p.units[at(u)].type >= 1 && p.units[at(u)].type < ventLinkType; };
+    if (!collection(start) || !collection(end) || !ductfromline(p.units[at(start)])) return false;
+    const int first = e.calc.unitresults[at(start)].linkno;
+    return first >= 1 && l >= first && e.calc.ventrec[at(l)].ventfix != 4;
+}
+
 GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
     for (int l : links_) airloop_.push_back(onairloop(e, l));
 }

@@ -58,6 +58,14 @@ namespace tarven {
 // take in again.
 std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle);
 
+// Whether vent link `l` leads gas from one collection unit to another and
+// is handed its start unit's gas within the line sweeps (a lift station's
+// model hands its links the air it lets out; a unit hands its gas to the
+// lowest-numbered link that starts at it): what goes round through it
+// within the lines the sweeps settle in each pass (what goes round through
+// units beyond the lines, the steps between passes).
+bool sweptlink(const Engine& e, int l);
+
 // A covered sump with an open vent: its water meets its headspace gas in a
 // stage, which the line sweeps work out again while the gas the lines draw
 // up is held at trial values.

@@ -235,15 +235,8 @@ public:
         starts_.resize(static_cast<std::size_t>(n) + 1);
         for (int l = 1; l <= n; ++l) {
             const unitrec& link = p.units[static_cast<std::size_t>(l)];
-            if (link.type != 16 || link.startunit < 1 || link.startunit > n || link.endunit < 1 ||
-                link.endunit > n || link.startunit == link.endunit ||
-                !inlines[static_cast<std::size_t>(link.startunit)] || !inlines[static_cast<std::size_t>(link.endunit)])
-                continue;
-            // The links the sweeps hand their start unit's gas (carryventgas;
-            // a lift station's model hands its links the air it lets out).
-            const int first = results(e.calc, link.startunit).linkno;
-            if (!ductfromline(p.units[static_cast<std::size_t>(link.startunit)]) || first < 1 || l < first ||
-                e.calc.ventrec[static_cast<std::size_t>(l)].ventfix == 4)
+            if (!sweptlink(e, l) || !inlines[static_cast<std::size_t>(link.startunit)] ||
+                !inlines[static_cast<std::size_t>(link.endunit)])
                 continue;
             starts_[static_cast<std::size_t>(link.startunit)].push_back(links_.size());
             links_.push_back(l);
@@ -955,7 +948,11 @@ void calcsystem(Engine& e, int keepvent) {
     for (int pass = 1; pass <= last; ++pass) {
         loops.beforepass();
         if (!onepass(100.0 * pass / last)) return;
-        if (gap <= closing / 2) {
+        // A gap closed to none closes no more: where a unit still takes in
+        // other gas than its vent links carry, the passes after the set ones
+        // settle that (a link from MH-P5 to MH-P4 of the chem plant ran the
+        // passes to their limit of 200 on it).
+        if (gap < closing / 2 || (gap == 0 && closing != 0)) {
             closing = gap;
             since = 0;
         } else {

@@ -35,6 +35,15 @@ namespace linesweeps {
 // link takes 25).
 constexpr int kMostSweeps = 90;
 
+// The most system passes any compound of a case makes, the set ones
+// included: a measured 105 (toluene with a link MH-P4 -> MH-P5 of
+// 1,000,000 cm3/s: 93 steps after the set passes on the plant's own loop of
+// links, while the units on its water recycle work on loads a few parts in
+// ten million from what reaches them; most compounds take 5 to 13). Before,
+// methanethiol with the link MH-P5 -> MH-P4 of 1,000,000 cm3/s ran the set
+// passes to their limit of 200 after the recycle's gap had closed to none.
+constexpr int kMostPasses = 120;
+
 constexpr int kCompounds = 5;
 
 struct Case {
@@ -67,19 +76,23 @@ void expectsame(double a, double b, const std::string& what) {
 // precision: each link's end unit takes in what it carries within the
 // rounding of that load, which the batch line carries too where the link
 // carries many times what enters (13 times at 5,000,000 cm3/s). The most
-// sweeps of any pass.
-int runcase(const Case& k) {
+// sweeps of any pass, and the most passes of a compound.
+struct Most {
+    int sweeps = 0, passes = 0;
+};
+Most runcase(const Case& k) {
     TempDir d;
     const std::string sheets = d.folder("sheets");
     sheetsof(k, sheets);
     FacilityRun run("chem", sheets);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.file("auto.err"), "");
-    int most = 0;
+    Most most;
     // Each compound's link load as a share of what enters the facility.
     std::vector<double> round;
     updateeverycompound(run.work + "chem.wwd", kCompounds, [&](Session& s) {
-        most = std::max(most, s.calc.mostlinesweeps);
+        most.sweeps = std::max(most.sweeps, s.calc.mostlinesweeps);
+        most.passes = std::max(most.passes, s.calc.passesmade);
         const double MW = s.calc.curcompound.mw;
         const resultrec& link = s.calc.unitresults[kLink];
         const double carried = static_cast<double>(link.gmvent) * link.yvent * MW;
@@ -106,22 +119,23 @@ int runcase(const Case& k) {
 // The chem plant with a link MH-P4 -> MH-P5 (a line's end unit from its
 // start) at 5,000 to 5,000,000 cm3/s, the same link the other way, and a
 // link MH-P1 -> MH-P2 higher up the same sewer: each closes, and the
-// sweeps stay within the same bound at every flow. Under the sanitizers
+// sweeps stay within the same bound at every flow, the passes too. Under the sanitizers
 // (TARVEN_THIN_TABLES set) every third case runs.
 TEST(LineSweeps, ALinkBetweenManholesOfOneLineSettlesInSweepsThatDoNotGrowWithItsAir) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     const Case cases[] = {
         {2, 18, "5000"},  {2, 18, "50000"},   {2, 18, "200000"}, {2, 18, "1000000"}, {2, 18, "5000000"},
-        {18, 2, "50000"}, {18, 2, "5000000"}, {9, 15, "5000"},   {9, 15, "5000000"},
+        {18, 2, "50000"}, {18, 2, "1000000"}, {18, 2, "5000000"}, {9, 15, "5000"}, {9, 15, "5000000"},
     };
     int k = 0;
     for (const Case& c : cases) {
         if (thin && k++ % 3 != 0) continue;
         SCOPED_TRACE("a link of " + std::string(c.flow) + " cm3/s from unit " + std::to_string(c.from) +
                      " to unit " + std::to_string(c.to));
-        const int sweeps = runcase(c);
-        EXPECT_GT(sweeps, 0);
-        EXPECT_LE(sweeps, kMostSweeps);
+        const Most most = runcase(c);
+        EXPECT_GT(most.sweeps, 0);
+        EXPECT_LE(most.sweeps, kMostSweeps);
+        EXPECT_LE(most.passes, kMostPasses);
     }
 }
 
