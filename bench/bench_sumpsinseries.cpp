@@ -27,6 +27,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,24 @@ std::unique_ptr<Session> timedauto(benchmark::State& state, const std::string& w
     return s;
 }
 
+// Each iteration timed through timedauto; the counters `names` of the last
+// calculation then shown: "passes" (after the set ones), "linepasses" (of
+// those, the line solve's), "allpasses" (every pass), "sweeps" (the most
+// line sweeps of a pass).
+void timedcounts(benchmark::State& state, const std::string& work, const std::string& name,
+                 std::initializer_list<const char*> names) {
+    std::map<std::string, int> last;
+    for (auto _ : state) {
+        const auto s = timedauto(state, work, name);
+        if (!s) return;
+        last = {{"passes", s->calc.settlingpasses},
+                {"linepasses", s->calc.settlinglinepasses},
+                {"allpasses", s->calc.passesmade},
+                {"sweeps", s->calc.mostlinesweeps}};
+    }
+    for (const char* n : names) state.counters[n] = last[n];
+}
+
 void BM_SumpsInSeries(benchmark::State& state) {
     const int sumps = static_cast<int>(state.range(0));
     TempDir d;
@@ -69,17 +89,7 @@ void BM_SumpsInSeries(benchmark::State& state) {
     // Tetrachloroethylene alone (compound 148 of the database).
     std::ofstream(work + "plant.cmp", std::ios::binary) << "1\ttetrachloroethylene\t148\t0\r\n";
     d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    int passes = 0, linepasses = 0, allpasses = 0;
-    for (auto _ : state) {
-        const auto s = timedauto(state, work, "plant");
-        if (!s) return;
-        passes = s->calc.settlingpasses;
-        linepasses = s->calc.settlinglinepasses;
-        allpasses = s->calc.passesmade;
-    }
-    state.counters["passes"] = passes;
-    state.counters["linepasses"] = linepasses;
-    state.counters["allpasses"] = allpasses;
+    timedcounts(state, work, "plant", {"passes", "linepasses", "allpasses"});
     state.counters["units"] = 27 + sumps;
 }
 BENCHMARK(BM_SumpsInSeries)->Arg(1)->Arg(3)->Arg(8)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -102,17 +112,7 @@ void BM_LineSweeps(benchmark::State& state) {
                ventlinkline(f, 26, state.range(2) ? 18 : 2, state.range(2) ? 2 : 18, std::to_string(state.range(0))) +
                "\r\n";
     d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    int sweeps = 0, passes = 0, allpasses = 0;
-    for (auto _ : state) {
-        const auto s = timedauto(state, work, "chem");
-        if (!s) return;
-        sweeps = s->calc.mostlinesweeps;
-        passes = s->calc.settlingpasses;
-        allpasses = s->calc.passesmade;
-    }
-    state.counters["sweeps"] = sweeps;
-    state.counters["passes"] = passes;
-    state.counters["allpasses"] = allpasses;
+    timedcounts(state, work, "chem", {"sweeps", "passes", "allpasses"});
 }
 BENCHMARK(BM_LineSweeps)
     ->ArgsProduct({{5000, 50000, 200000, 1000000, 5000000}, {0, 1, 2}, {0, 1}})
