@@ -57,13 +57,23 @@ std::int32_t bottomhelpcontext(int index) {
 void reconnectunits(Session& s, int only) {
     Project& p = s.project;
     const UnitRecords before = p.units;
-    if (only == 0) cmdrecon(p);
-    else reconnectunit(p, only);
+    std::vector<KeptEnd> kept;
+    if (only == 0) cmdrecon(p, &kept);
+    else reconnectunit(p, only, &kept);
     const std::vector<LinkChange> changes = linkchanges(before, p);
-    if (changes.empty()) return;
+    if (changes.empty() && kept.empty()) return;
+    const std::string keptnote =
+        kept.empty() ? std::string()
+                     : std::string(changes.empty() ? "No unit's links changed. " : "\n") +
+                           "Where the places on the sheets would lead the water elsewhere, the units keep their ends:" +
+                           keptendnote(p, kept);
+    if (changes.empty()) {
+        s.platform.messages.inform(keptnote, "Reconnect units", platform::Icon::Information);
+        return;
+    }
     const std::string text =
         std::string(changes.size() == 1 ? "One unit's links changed" : std::to_string(changes.size()) + " units' links changed") +
-        " as the places on the sheets link the units:" + linkchangenote(before, p, changes) +
+        " as the places on the sheets link the units:" + linkchangenote(before, p, changes) + keptnote +
         "\nOK keeps these links. Cancel puts every unit back as it was.";
     const platform::Answer a = s.platform.messages.show(
         platform::MessageRequest{text, "Reconnect units", platform::Buttons::OkCancel, platform::Answer::Ok,

@@ -25,7 +25,10 @@ std::int32_t bottomhelpcontext(int index);
 // button (unit `only`: reconnectunit). Where a unit's type, start unit or
 // end unit changed, a box lists each change and asks: OK keeps them,
 // Cancel puts every unit back as it was before the command, places
-// included. Nothing is redrawn.
+// included. A unit that keeps its end where the sheet would lead its water
+// elsewhere (to a loop; or a line to another sheet) is named with why, in
+// that box or, with nothing changed, in a box of its own. Nothing is
+// redrawn.
 void reconnectunits(Session& s, int only = 0);
 
 class UnitCommands {

@@ -113,6 +113,28 @@ void reconnectlink(Project& p, int n, int endnow) {
            starts, true, u.xstart, u.ystart, u.startunit);
 }
 
+// The loop the water of ordinary unit n would go round were its end unit
+// `first`: n, `first` and the units their ends lead to, up to n again;
+// empty where they lead to an exit, to no unit, to a waste (a unit diverted
+// to one) or round a loop that n is not on.
+std::vector<int> loopthrough(const Project& p, int n, int first) {
+    std::vector<int> path{n};
+    const int last = lastUnit(p);
+    int i = first;
+    for (int steps = 0; steps <= last; ++steps) {
+        if (i == n) {
+            path.push_back(n);
+            return path;
+        }
+        if (!isUnitNumber(i) || i > last || at(p, i).type == 0 || at(p, i).divert > 1) return {};
+        path.push_back(i);
+        const int next = at(p, i).endunit;
+        if (next == i) return {};
+        i = next;
+    }
+    return {};
+}
+
 } // namespace
 
 void reconnect(Project& project) {
@@ -131,7 +153,7 @@ void reconnect(Project& project) {
     }
 }
 
-void reconnectunit(Project& project, int n) {
+void reconnectunit(Project& project, int n, std::vector<KeptEnd>* kept) {
     if (!isUnitNumber(n)) return;
     unitrec& u = at(project, n);
     const int endnow = u.endunit;
@@ -168,15 +190,53 @@ void reconnectunit(Project& project, int n) {
         return t != 0 && t != unittype::ventLink && !unittype::inDiversionRange(t);
     };
     const std::vector<int> ends = foundat(project, n, u.xend, u.yend, false, true, ordinary);
+    const bool stays = otherunit(project, n, endnow) && ordinary(endnow);
+    // A line to another sheet leads where the sheet cannot show: whatever
+    // its end point lies on here, its end stays.
+    if (stays && at(project, endnow).sheet != u.sheet) {
+        u.endunit = number(endnow);
+        int drawn = 0;
+        for (int i : ends)
+            if (i != n) drawn = i;
+        if (kept && drawn != 0) kept->push_back({n, drawn, endnow, {}});
+        return;
+    }
+    // An end that would lead the water round back to n is not taken: n
+    // keeps the end it has (an exit stays one).
+    if (const int pick = chosen(ends, n, endnow, stays); pick != 0 && pick != n && pick != endnow) {
+        if (std::vector<int> loop = loopthrough(project, n, pick); !loop.empty()) {
+            const int keep = stays ? endnow : n;
+            u.endunit = number(keep);
+            if (kept) kept->push_back({n, pick, keep, std::move(loop)});
+            return;
+        }
+    }
     for (int i : ends)
         if (at(project, i).startunit == 0) at(project, i).startunit = number(n);
-    relink(project, n, ends, endnow, otherunit(project, n, endnow) && ordinary(endnow), false, u.xend, u.yend,
-           u.endunit);
+    relink(project, n, ends, endnow, stays, false, u.xend, u.yend, u.endunit);
 }
 
-void cmdrecon(Project& project) {
+void cmdrecon(Project& project, std::vector<KeptEnd>* kept) {
     const int last = lastUnit(project);
-    for (int n = 1; n <= last; ++n) reconnectunit(project, n);
+    for (int n = 1; n <= last; ++n) reconnectunit(project, n, kept);
+}
+
+std::string keptendnote(const Project& project, const std::vector<KeptEnd>& kept) {
+    std::string note;
+    for (const KeptEnd& k : kept) {
+        const unitrec& u = at(project, k.unit);
+        note += "\n- " + project.unitcalled(k.unit) + " ends where " + project.unitcalled(k.drawn) + " starts";
+        if (k.loop.empty()) {
+            note += " on sheet " + std::to_string(u.sheet) + ", but it leads to " + project.unitcalled(k.kept) +
+                    " on sheet " + std::to_string(at(project, k.kept).sheet) + ": it keeps that end";
+            continue;
+        }
+        std::string round;
+        for (int i : k.loop) round += (round.empty() ? "" : " -> ") + std::to_string(i);
+        note += ", but its water would go round in a loop (" + round + ") that reaches no exit: it keeps its end " +
+                (k.kept == k.unit ? std::string("at itself, an exit") : "at " + project.unitcalled(k.kept));
+    }
+    return note;
 }
 
 std::vector<LinkChange> linkchanges(const UnitRecords& before, const Project& after) {

@@ -44,10 +44,27 @@ void reconnect(Project& project);
 // A unit linked to nothing becomes an exit (a link lets its gas out to the
 // air); a free record n is cleared; a diversion left with no start unit
 // and no downstream unit is deleted.
-void reconnectunit(Project& project, int n);
+//
+// The water keeps its way to an exit: an ordinary unit whose end leads to
+// a unit on another sheet keeps that end wherever its end point lies on its
+// own sheet (the sheet cannot show where it leads), and one whose end point
+// lies on a unit that would lead its water round in a loop back to it keeps
+// the end it has (an exit stays an exit). Each such unit, where the sheet
+// finds another unit at its end point, goes into `kept` when given.
+struct KeptEnd {
+    int unit = 0;
+    int drawn = 0;          // the unit whose start the end point lies on
+    int kept = 0;           // the end it keeps (its own number: an exit)
+    std::vector<int> loop;  // the loop the drawn end would make, unit first; empty for a line to another sheet
+};
+void reconnectunit(Project& project, int n, std::vector<KeptEnd>* kept = nullptr);
 
 // "Reconnect units": reconnectunit for every unit from 1 to unitcount.
-void cmdrecon(Project& project);
+void cmdrecon(Project& project, std::vector<KeptEnd>* kept = nullptr);
+// The ends kept, one line each ("\n- unit 4 (manhole to basin) ends where
+// unit 3 (manhole) starts on sheet 1, but it leads to unit 5 (basin) on
+// sheet 2: it keeps that end").
+std::string keptendnote(const Project& project, const std::vector<KeptEnd>& kept);
 
 // A unit whose type, start unit or end unit changed.
 struct LinkChange {

@@ -212,6 +212,72 @@ TEST_F(Links, ReconnectCutsNoLinkTheSheetCannotFindAgain) {
               "\n- unit 10 now starts at unit 9 (no unit before)");
 }
 
+// Reconnect keeps the water's way to an exit. The two-sheet sample's manhole
+// 4 leads to the basin 5 on sheet 2 while its end point lies on manhole 3's
+// start on sheet 1 (the import puts it at the basin's place on sheet 2):
+// before, it was taken for a line to 3, a loop 3 -> 4 -> 3. A unit whose
+// end point lies on a unit upstream of it keeps its end (an exit stays
+// one); each says so. Positions stay where nothing changes.
+TEST_F(Links, ReconnectKeepsEveryUnitsWayToAnExit) {
+    struct Case {
+        const char* what;
+        std::initializer_list<U> units;
+        int unit, drawn, kept;
+        std::vector<int> loop;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a line to another sheet",
+         {{3, 5, 1, 4388, 2948, 7020, 2948, 4, 0},
+          {4, 5, 1, 7020, 2948, 4388, 2948, 5, 3},
+          {5, 26, 2, 4388, 2948, 4888, 2948, 5, 4}},
+         4, 3, 5, {},
+         "\n- unit 4 ends where unit 3 starts on sheet 1, but it leads to unit 5 on sheet 2: it keeps that end"},
+        {"an end drawn on a unit upstream",
+         {{1, 12, 1, 1000, 1000, 2000, 1000, 2, 0},
+          {2, 12, 1, 2000, 1000, 1000, 1000, 3, 1},
+          {3, 46, 1, 6000, 6000, 6500, 6000, 3, 2}},
+         2, 1, 3, {2, 1, 2},
+         "\n- unit 2 ends where unit 1 starts, but its water would go round in a loop (2 -> 1 -> 2) that reaches no "
+         "exit: it keeps its end at unit 3"},
+        {"an exit drawn back onto the unit that flows into it",
+         {{1, 12, 1, 1000, 1000, 2000, 1000, 2, 0},
+          {2, 12, 1, 2000, 1000, 1030, 990, 2, 1}},
+         2, 1, 2, {2, 1, 2},
+         "\n- unit 2 ends where unit 1 starts, but its water would go round in a loop (2 -> 1 -> 2) that reaches no "
+         "exit: it keeps its end at itself, an exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool one : {false, true}) {
+            build(c.units);
+            const UnitRecords before = p->units;
+            std::vector<KeptEnd> kept;
+            if (one) reconnectunit(*p, c.unit, &kept);
+            else cmdrecon(*p, &kept);
+            EXPECT_TRUE(linkchanges(before, *p).empty());
+            EXPECT_EQ(u(c.unit).endunit, c.kept);
+            EXPECT_EQ(u(c.unit).xend, before[static_cast<std::size_t>(c.unit)].xend);
+            EXPECT_EQ(u(c.unit).yend, before[static_cast<std::size_t>(c.unit)].yend);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].unit, c.unit);
+            EXPECT_EQ(kept[0].drawn, c.drawn);
+            EXPECT_EQ(kept[0].kept, c.kept);
+            EXPECT_EQ(kept[0].loop, c.loop);
+            EXPECT_EQ(keptendnote(*p, kept), c.note);
+        }
+    }
+    // Where the end drawn leads on to an exit, it is taken: the unit that
+    // ended at 3 now ends at 4, which lies at its end point.
+    build({{1, 12, 1, 1000, 1000, 2000, 1000, 3, 0},
+           {3, 46, 1, 6000, 6000, 6500, 6000, 3, 1},
+           {4, 46, 1, 2000, 1000, 2500, 1000, 4, 0}});
+    std::vector<KeptEnd> kept;
+    cmdrecon(*p, &kept);
+    EXPECT_EQ(u(1).endunit, 4);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(Links, ReconnectFillsStartUnitsAndFollowsDownstreamStartPoints) {
     build({{1, 12, 1, 1000, 1000, 1500, 1500, 2, 0},
            {2, 12, 1, 2000, 1000, 3000, 1000, 4, 0},
