@@ -1,6 +1,7 @@
 #include "sheet/unitranges.h"
 
 #include "collection/ventnetwork.h"
+#include "core/defaults.h"
 #include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
@@ -92,7 +93,8 @@ std::string rangerecordproblem(const unitrec& u, int records, const std::string&
 RangeResult connectunits(Project& project, int sheet, int a, int b, int T) {
     for (int n : {a, b})
         if (!isunit(project, n)) return {notaunit(project, n)};
-    if (T < 1 || T > 255) return {"The unit type must be 1 to 255; " + std::to_string(T) + " is not."};
+    if (unittypelistindex(T) < 0)
+        return {"A line takes a unit type of the unit-type list, 1 to 49 or 51 to 56; " + std::to_string(T) + " is none."};
     // A vent link or a diversion carries none of unit a's water on: it is
     // laid beside a's line, which stays.
     const bool beside = T == unittype::ventLink || unittype::isDiversion(T);
@@ -395,8 +397,7 @@ void RangeDialog::setup(const std::string& caption, const std::string& label11, 
 }
 
 void RangeDialog::cmdaddline() {
-    setup("Add line connecting two lines", "starting unit no.", true, true, "unit type number (see documentation)",
-          "connect");
+    setup("Add line connecting two lines", "starting unit no.", true, true, lineTypesText, "connect");
 }
 void RangeDialog::cmdcopyset() {
     setup("Copy unit set", "starting unit no.", true, true, "Starting unit receiving the copy of units", "copy");
@@ -447,6 +448,13 @@ void RangeDialog::setText4(const std::string& text) {
 void RangeDialog::setText6(const std::string& text) {
     state_.text6 = text;
     if (state_.command21 == "Apply to all") typelabel();
+    // The line's type is named as it is typed.
+    if (state_.command21 == "connect") {
+        const BoxNumber read = readbox("", text);
+        const int t = read.value ? field(text) : 0;
+        const std::string name = unittypelistindex(t) >= 0 ? unittypename(session_.window.unittypes, session_.databases.params, t) : "";
+        state_.label13 = name.empty() ? lineTypesText : "unit type number " + std::to_string(t) + ": " + std::string(trimright(name));
+    }
 }
 
 void RangeDialog::optionlabel() {
@@ -563,7 +571,16 @@ void RangeDialog::Command21Click() {
         changesize(project, sheet, leadingnumber(state_.text4));
         return close();
     }
-    if (action == "connect") return finish(connectunits(project, sheet, a, b, t));
+    if (action == "connect") {
+        // The line is laid as a hand lays one: with its type's defaults, so
+        // that the plant can be saved and calculated as it stands.
+        const RangeResult r = connectunits(project, sheet, a, b, t);
+        if (r.ok()) {
+            DefaultsWork dw = session_.defaults();
+            showtypedefaults(dw, project.unitcount);
+        }
+        return finish(r);
+    }
     if (action == "Apply to all") {
         if (applytoall()) close();
     }

@@ -49,8 +49,12 @@ struct RangeResult {
     bool ok() const { return !message; }
 };
 
-// A line of type T from unit a's end point to unit b's start point, as a new
-// unit on `sheet` that starts at a and ends at b. An ordinary line carries
+// The types a line added by number may have: those of the unit-type list.
+inline constexpr const char* lineTypesText = "unit type number: 1 to 49 or 51 to 56";
+
+// A line of type T (a type of the unit-type list, lineTypesText) from unit
+// a's end point to unit b's start point, as a new unit on `sheet` that
+// starts at a and ends at b. An ordinary line carries
 // a's water on: a ends at it and b starts at it; refused when a already has
 // a line leaving it. A vent link, or a diversion (laid from a's start
 // point), is laid beside a's line: no other unit changes. No other link is

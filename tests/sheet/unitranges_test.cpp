@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::sheet {
@@ -107,8 +108,20 @@ TEST_F(UnitRangesTest, SetUpsLabelTheDialog) {
         dialog->Command22Click();
         EXPECT_FALSE(dialog->state().visible);
     }
+    // "Add a line" names the types it takes, and the type typed.
     dialog->cmdaddline();
-    EXPECT_EQ(dialog->state().label13, "unit type number (see documentation)");
+    EXPECT_EQ(dialog->state().label13, "unit type number: 1 to 49 or 51 to 56");
+    for (const auto& [typed, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"5", "unit type number 5: type 5"},
+             {"51", "unit type number 51: type 51"},
+             {"50", "unit type number: 1 to 49 or 51 to 56"},
+             {"57", "unit type number: 1 to 49 or 51 to 56"},
+             {"0", "unit type number: 1 to 49 or 51 to 56"},
+             {"5x", "unit type number: 1 to 49 or 51 to 56"},
+             {"", "unit type number: 1 to 49 or 51 to 56"}}) {
+        dialog->Text6Change(typed);
+        EXPECT_EQ(dialog->state().label13, shown) << typed;
+    }
     dialog->cmdcopyset();
     EXPECT_EQ(dialog->state().label13, "Starting unit receiving the copy of units");
     dialog->setupsave();
@@ -270,8 +283,10 @@ TEST_F(UnitRangesTest, ConnectAddsALineOnTheCurrentSheet) {
         {"2", "5", "12", "You already have a line exiting from unit 2"},
         {"0", "5", "12", "0 is not a unit of this project: units are numbered 1 to 8."},
         {"5", "9", "12", "9 is not a unit of this project: units are numbered 1 to 8."},
-        {"6", "2", "0", "The unit type must be 1 to 255; 0 is not."},
-        {"6", "2", "256", "The unit type must be 1 to 255; 256 is not."},
+        {"6", "2", "0", "A line takes a unit type of the unit-type list, 1 to 49 or 51 to 56; 0 is none."},
+        {"6", "2", "50", "A line takes a unit type of the unit-type list, 1 to 49 or 51 to 56; 50 is none."},
+        {"6", "2", "57", "A line takes a unit type of the unit-type list, 1 to 49 or 51 to 56; 57 is none."},
+        {"6", "2", "256", "A line takes a unit type of the unit-type list, 1 to 49 or 51 to 56; 256 is none."},
     };
     unit(6).endunit = 6;
     for (const Refusal& r : refusals) {
