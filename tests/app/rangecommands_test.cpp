@@ -137,7 +137,7 @@ TEST_F(RangeCommandsTest, EachShownBoxIsReadWholeBeforeAnythingChanges) {
     } commands[] = {
         {"cmddeleteline", -1, "Text4", "unit number"},
         {"cmdaddline", -1, "Text5", "ending unit no."},
-        {"cmdaddline", -1, "Text6", "unit type number (see documentation)"},
+        {"cmdaddline", -1, "Text6", "unit type number: 1 to 49 or 51 to 56"},
         {"cmdrenumber", 1, "Text4", "shrinkage factor, %"},
     };
     std::vector<std::string> texts = {"abc", "2abc", "75 %", "1e39"};
