@@ -283,6 +283,23 @@ void showtypedefaults(DefaultsWork& w, int k) {
     else unit = u;
 }
 
+std::vector<int> mendchannelwidths(Project& p, const ParamDatabase& db) {
+    std::vector<int> mended;
+    const float piperadius = p.unittemplates[generalSettingsTemplate].rad;
+    // The position of the channel width in the lists of the collection types.
+    constexpr int widthposition = 10;
+    for (const int t : {1, 2}) {
+        unitrec& u = p.unittemplates[static_cast<std::size_t>(t)];
+        const int r = listposition(db.record(paramrecord::typeBase + t).text1.str(), widthposition);
+        if (u.type != t || u.stat1 == 0 || r <= 0 || u.rad != piperadius) continue;
+        const paramrec& row = db.record(r);
+        if (row.low < row.high && u.rad >= row.low && u.rad <= row.high) continue;
+        u.rad = row.defaultvalue;
+        mended.push_back(t);
+    }
+    return mended;
+}
+
 void gendefaulttexts(const unitrec& workunit, std::vector<std::vector<std::string>>& texts) {
     if (texts.size() < 21) texts.resize(21);
     for (int k = 1; k <= 20; ++k) {

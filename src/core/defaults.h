@@ -59,6 +59,13 @@ void resetdefaults(DefaultsWork& w);
 // type, keeping its place, links, wastes, divert code and flow.
 void showtypedefaults(DefaultsWork& w, int k);
 
+// The channel width (in m) of the open U drain's and the covered trench's
+// default records as earlier releases stored them: the general pipe radius
+// in cm, outside the width its row allows. Each such template takes its
+// row's own default again; the others, the ones a user set among them, stay.
+// The types whose template was mended.
+std::vector<int> mendchannelwidths(Project& p, const ParamDatabase& db);
+
 // texts[k][1] := the general number text of the field of position k of
 // record 400 in `workunit`, for k = 1 to 20. No other cell changes; rows or
 // columns the table lacks are added as empty texts.

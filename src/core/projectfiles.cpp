@@ -1,6 +1,7 @@
 #include "core/projectfiles.h"
 
 #include "core/compoundrec.h"
+#include "core/defaults.h"
 #include "core/fieldranges.h"
 #include "core/setjournal.h"
 #include "core/fixedrec.h"
@@ -875,6 +876,9 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             }
             p.unittemplates[static_cast<std::size_t>(n)] = t;
         }
+        // A channel width stored as a pipe radius by an earlier release
+        // takes its row's default again.
+        if (access.params) mendchannelwidths(p, *access.params);
     }
 
     if (auto fault = readwastefile(names.www, p, refused)) return fail(loadstep::wastes, *fault);
