@@ -57,7 +57,7 @@ protected:
         for (int n = 1; n <= session->project.unitcount; ++n) all.push_back(n);
         return compoundfigures(all);
     }
-    const paramrec record(long n) const { return session->databases.params.record(n); }
+    paramrec record(long n) const { return session->databases.params.record(n); }
 };
 
 TEST_F(EditorKeepsThePlant, ReconnectOnTheTwoSheetSampleKeepsItsLineToTheBasin) {

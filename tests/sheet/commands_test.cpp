@@ -338,3 +338,43 @@ TEST_F(CommandsTest, TheBottomRowSetsItsHelpContextOnEveryPress) {
 
 } // namespace
 } // namespace tarven::sheet
+
+namespace tarven::sheet {
+namespace {
+
+// Units > "Reconnect units" where the places ask for one change and for a
+// loop: the box lists the change, then the unit that keeps its end and why;
+// OK keeps the change, Cancel puts every unit back.
+TEST_F(CommandsTest, ReconnectListsItsChangesAndTheEndsItKeeps) {
+    // 1 -> 2 -> 3 (exit); 2's end point drawn onto 1's start (a loop); 4, an
+    // exit, drawn onto 5's start.
+    place(1, 12, 1000, 1000, 2000, 1000, 2);
+    place(2, 12, 2000, 1000, 1000, 1000, 3);
+    place(3, 46, 6000, 6000, 6500, 6000);
+    place(4, 12, 1000, 3000, 2000, 3000);
+    place(5, 46, 2000, 3000, 2500, 3000);
+    unit(2).startunit = 1;
+    unit(3).startunit = 2;
+    const auto before = p.units;
+    for (const platform::Answer answer : {platform::Answer::Cancel, platform::Answer::Ok}) {
+        p.units = before;
+        headless.messages.shown.clear();
+        headless.messages.answers = {answer};
+        reconnectunits(*session);
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].buttons, platform::Buttons::OkCancel);
+        EXPECT_EQ(messages()[0],
+                  "2 units' links changed as the places on the sheets link the units:"
+                  "\n- unit 4 now ends at unit 5, no longer at itself, an exit"
+                  "\n- unit 5 now starts at unit 4 (no unit before)"
+                  "\nWhere the places on the sheets would lead the water elsewhere, the units keep their ends:"
+                  "\n- unit 2 ends where unit 1 starts, but its water would go round in a loop (2 -> 1 -> 2) that "
+                  "reaches no exit: it keeps its end at unit 3"
+                  "\nOK keeps these links. Cancel puts every unit back as it was.");
+        EXPECT_EQ(unit(2).endunit, 3);
+        EXPECT_EQ(unit(4).endunit, answer == platform::Answer::Ok ? 5 : 4);
+    }
+}
+
+} // namespace
+} // namespace tarven::sheet
