@@ -3,10 +3,15 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "engine/driver.h"
+#include "engine/keptresults.h"
+#include "engine/routing.h"
 #include "exchange/sewerinputs.h"
 #include "session/projectcommands.h"
 #include "platform/process.h"
+#include "treatment/stripper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,9 +197,9 @@ void heading(Session& s, const std::string& title, const std::string& compound) 
 
 void quorheading(Session& s) { heading(s, s.project.sysdesc.maintitle.str(), s.calc.curcompound.name); }
 
-std::vector<TrnkBranch> trnkbranches(const Session& s) {
+std::vector<TrnkBranch> trnkbranches(const Session& s, const std::vector<SewerInflow>& inflows) {
     std::vector<TrnkBranch> out;
-    const SewerNetwork n = sewernetwork(s.project, 2);
+    const SewerNetwork n = sewernetwork(s.project, 2, inflows);
     for (std::size_t k = 0; k < n.branches.size(); ++k) {
         const int u = n.branches[k];
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
@@ -207,7 +212,7 @@ std::vector<TrnkBranch> trnkbranches(const Session& s) {
     for (int u : n.inlets) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
         out.push_back(TrnkBranch{n.inletof(u), u,
-                                 "the waste inlet of unit " + std::to_string(u) + " \"" +
+                                 "the inlet of the water entering unit " + std::to_string(u) + " \"" +
                                      std::string(trimright(unit.name.str())) + "\"",
                                  false});
     }
@@ -249,7 +254,110 @@ void quorsection(Report& r, const std::string& heading, const std::string& path,
     r.printline("@NEW PAGE");
 }
 
-std::vector<std::string> writesewerinputs(Session& s) {
+namespace {
+
+constexpr int stripperType = 19;
+
+std::string unitcalled(const Project& p, int u) {
+    return "unit " + std::to_string(u) + " \"" + std::string(trimright(p.units[static_cast<std::size_t>(u)].name.str())) +
+           "\"";
+}
+
+// The temperature (C) of the water unit `u` passes on, as the project holds
+// it: the water temperature field of a collection or treatment unit, the
+// treated water of a steam stripper as its column works it out from its
+// fields, and for a flow diversion that of the unit it takes its water from;
+// none where the unit keeps no water temperature.
+std::optional<double> outflowtemperature(Session& s, int u) {
+    for (int steps = 0; steps <= maxUnits && inuse(s.project, u); ++steps) {
+        const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
+        if (isdiversion(unit.type)) {
+            u = unit.startunit;
+            continue;
+        }
+        if (unitfieldrange(unit.type, "temp") == FieldRange::WaterTemperature) return unit.temp;
+        if (unitfieldrange(unit.type, "leng") == FieldRange::WaterTemperature) return unit.leng;
+        if (unit.type == stripperType) {
+            Engine e = s.engine();
+            return strippercolumn(e, u).exit;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The waters that units off the sewers of sheets 1 and 2 bring into their
+// lines: what a calculation of the current compound gives each to pass on
+// along its end unit (its water and the compound's load in it). The
+// calculation is the exchange's own: the project, the results and the
+// compound chosen are as they were after it. `notes` get a sentence for
+// each, naming its file.
+std::vector<SewerInflow> sewerinflows(Session& s, std::vector<std::string>& notes) {
+    struct Feed {
+        int sheet;
+        SewerFeed feed;
+        double flow = 0, load = 0; // L/s, g/s
+    };
+    std::vector<Feed> feeds;
+    for (int sheet : {1, 2})
+        for (const SewerFeed& f : sewerfeeds(s.project, sheet)) feeds.push_back({sheet, f});
+    if (feeds.empty()) return {};
+    const std::string compound(trimright(s.calc.curcompound.name));
+    const std::string first = unitcalled(s.project, feeds.front().feed.from) + ", whose water enters " +
+                              unitcalled(s.project, feeds.front().feed.into) + " of the sewer on sheet " +
+                              std::to_string(feeds.front().sheet);
+    if (const std::string why = networkproblem(s.project); !why.empty())
+        throw SewerExchangeError("the water that units off the sewer bring into it (" + first +
+                                 ") is known from a calculation of the plant only, and the plant cannot be "
+                                 "calculated: " + std::string(trimends(why)));
+    std::string stopped;
+    {
+        KeptResults kept(s.project, s.calc, *s.calcwindow);
+        Engine e = s.engine();
+        totalcalculate(e);
+        if (s.calc.resultstate != Calc::Results::Complete || !s.calc.resultsof(s.calc.curcompound))
+            stopped = s.calc.stopnote.empty() ? std::string("the calculation of " + compound + " did not complete")
+                                              : std::string(trimends(s.calc.stopnote));
+        else
+            for (Feed& f : feeds) {
+                f.flow = s.project.units[static_cast<std::size_t>(f.feed.from)].wflow;
+                f.load = s.calc.unitresults[static_cast<std::size_t>(f.feed.from)].cout;
+            }
+    }
+    s.calcwindow->displayupdate();
+    if (!stopped.empty())
+        throw SewerExchangeError("the water that units off the sewer bring into it (" + first +
+                                 ") is known from a calculation of the plant only, and that of " + compound +
+                                 " gave none: " + stopped);
+    std::vector<SewerInflow> out;
+    for (const Feed& f : feeds) {
+        const std::string file = f.sheet == 1 ? "isbl.in: " : "trnk.in: ";
+        const std::string from = unitcalled(s.project, f.feed.from), into = unitcalled(s.project, f.feed.into);
+        if (!(f.flow > 0) && !(f.load > 0)) continue;
+        if (!(f.flow > 0) || !std::isfinite(f.flow) || !std::isfinite(f.load))
+            throw SewerExchangeError(from + " passes " + shortesttext(f.load) + " g/s of " + compound + " on to " +
+                                     into + " in " + shortesttext(f.flow) + " L/s of water, which the sewer models "
+                                     "cannot take as a concentration, so the sewer was not exported");
+        SewerInflow in{f.feed.from, f.feed.into, f.flow, 0, f.load / f.flow * 1000};
+        const std::string carried = from + " brings " + shortesttext(static_cast<float>(f.flow)) + " L/s with " +
+                                    shortesttext(static_cast<float>(in.conc)) + " mg/L of " + compound + " into " +
+                                    into + ", as the plant's calculation of " + compound + " gives it";
+        if (const std::optional<double> t = outflowtemperature(s, f.feed.from)) {
+            in.temp = *t;
+            notes.push_back(file + carried + ", at " + shortesttext(static_cast<float>(in.temp)) + " C.");
+        } else {
+            in.temp = s.project.units[static_cast<std::size_t>(f.feed.into)].temp;
+            notes.push_back(file + carried + "; " + from + " keeps no water temperature, so the water enters at " +
+                            into + "'s " + shortesttext(static_cast<float>(in.temp)) + " C.");
+        }
+        out.push_back(in);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> writesewerinputs(Session& s, std::vector<SewerInflow>* entering) {
     const std::string& work = s.databases.workfolder;
     if (s.calc.compoundindex == 0) s.calc.compoundindex = 1;
     const int index = s.calc.compoundindex;
@@ -258,12 +366,13 @@ std::vector<std::string> writesewerinputs(Session& s) {
     s.calc.curcompound = s.project.compounds[index];
     const SewerCompound c = sewercompound(s.calc.curcompound, index, s.project, s.report);
     // Both texts are complete before either file is written.
-    std::vector<std::string> isblnotes, trnknotes;
-    const std::string isbl = isblinput(s.project, c, templatetext(work + "isbl.fin"), &isblnotes);
-    const std::string trnk = trnkinput(s.project, c, templatetext(work + "trnk.fin"), &trnknotes);
+    std::vector<std::string> notes, isblnotes, trnknotes;
+    const std::vector<SewerInflow> inflows = sewerinflows(s, notes);
+    const std::string isbl = isblinput(s.project, c, templatetext(work + "isbl.fin"), &isblnotes, inflows);
+    const std::string trnk = trnkinput(s.project, c, templatetext(work + "trnk.fin"), &trnknotes, inflows);
     writeinput(work + "isbl.in", isbl);
     writeinput(work + "trnk.in", trnk);
-    std::vector<std::string> notes;
+    if (entering) *entering = inflows;
     for (const std::string& n : isblnotes) notes.push_back("isbl.in: " + n + ".");
     for (const std::string& n : trnknotes) notes.push_back("trnk.in: " + n + ".");
     return notes;
@@ -313,8 +422,9 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     };
     std::vector<TrnkBranch> branches;
     try {
-        result.notes = writesewerinputs(s);
-        branches = trnkbranches(s);
+        std::vector<SewerInflow> inflows;
+        result.notes = writesewerinputs(s, &inflows);
+        branches = trnkbranches(s, inflows);
     } catch (const SewerExchangeError& e) {
         return nooutput(SewerRunEnd::Failed, e.what());
     }
