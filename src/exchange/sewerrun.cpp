@@ -8,6 +8,8 @@
 #include "engine/driver.h"
 #include "engine/keptresults.h"
 #include "engine/routing.h"
+#include "engine/wastecodes.h"
+#include "engine/water.h"
 #include "exchange/sewerinputs.h"
 #include "session/projectcommands.h"
 #include "platform/process.h"
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -256,35 +260,86 @@ void quorsection(Report& r, const std::string& heading, const std::string& path,
 
 namespace {
 
-constexpr int stripperType = 19;
-
 std::string unitcalled(const Project& p, int u) {
     return "unit " + std::to_string(u) + " \"" + std::string(trimright(p.units[static_cast<std::size_t>(u)].name.str())) +
            "\"";
 }
 
-// The temperature (C) of the water unit `u` passes on, as the project holds
-// it: the water temperature field of a collection or treatment unit, the
-// treated water of a steam stripper as its column works it out from its
-// fields, and for a flow diversion that of the unit it takes its water from;
-// none where the unit keeps no water temperature.
-std::optional<double> outflowtemperature(Session& s, int u) {
-    for (int steps = 0; steps <= maxUnits && inuse(s.project, u); ++steps) {
-        const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
-        if (isdiversion(unit.type)) {
-            u = unit.startunit;
-            continue;
-        }
-        if (unitfieldrange(unit.type, "temp") == FieldRange::WaterTemperature) return unit.temp;
+// The temperature (C) of the water each unit passes on, as the project
+// holds it: a collection unit's is the mix, by flow, of the waters that
+// enter it (its inlet wastes but gas streams, its own flow beyond them at
+// its temperature field, and what the units upstream pass on to it, at the
+// flows of the calculation); a treatment unit's is its water temperature
+// field, a steam stripper's that of the treated water as its column works
+// it out from its fields, a flow diversion's that of the unit it takes from.
+// None where a unit keeps no water temperature; a collection unit whose
+// waters go round back to it, or that takes none, is at its own field.
+class OutflowTemperatures {
+public:
+    explicit OutflowTemperatures(Session& s) : s_(s), upstream_(static_cast<std::size_t>(maxUnits) + 1) {
+        const Project& p = s.project;
+        for (int k = 1; k <= std::min<int>(p.unitcount, maxUnits); ++k)
+            if (inuse(p, k) && p.units[static_cast<std::size_t>(k)].type != ventLinkType)
+                if (const int t = nextunit(p, k)) upstream_[static_cast<std::size_t>(t)].push_back(k);
+    }
+
+    std::optional<double> of(int u) {
+        if (!inuse(s_.project, u)) return std::nullopt;
+        if (const auto known = done_.find(u); known != done_.end()) return known->second;
+        if (!open_.insert(u).second) return std::nullopt; // a loop of water back to u
+        const std::optional<double> t = work(u);
+        open_.erase(u);
+        done_[u] = t;
+        return t;
+    }
+
+private:
+    static constexpr int ventLinkType = 16;
+    static constexpr int stripperType = 19;
+
+    std::optional<double> work(int u) {
+        const unitrec& unit = s_.project.units[static_cast<std::size_t>(u)];
+        if (isdiversion(unit.type)) return of(unit.startunit);
+        if (unitfieldrange(unit.type, "temp") == FieldRange::WaterTemperature) return within(u);
         if (unitfieldrange(unit.type, "leng") == FieldRange::WaterTemperature) return unit.leng;
         if (unit.type == stripperType) {
-            Engine e = s.engine();
+            Engine e = s_.engine();
             return strippercolumn(e, u).exit;
         }
         return std::nullopt;
     }
-    return std::nullopt;
-}
+
+    double within(int u) {
+        const Project& p = s_.project;
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        double flow = 0, heat = 0, wastes = 0;
+        for (int w : {static_cast<int>(unit.waste), static_cast<int>(unit.waste2), static_cast<int>(unit.waste3)}) {
+            if (w < 1 || w > lastWaste) continue;
+            const wasterec& r = p.wastes[static_cast<std::size_t>(w)];
+            if (isgaswaste(r)) continue;
+            wastes += r.flow;
+            heat += static_cast<double>(r.flow) * r.temp;
+        }
+        flow = wastes;
+        if (const double own = inletwaterflow(p, u); own > wastes) {
+            heat += (own - wastes) * unit.temp;
+            flow = own;
+        }
+        for (int k : upstream_[static_cast<std::size_t>(u)]) {
+            const double q = p.units[static_cast<std::size_t>(k)].wflow;
+            const std::optional<double> t = of(k);
+            if (!(q > 0) || !t) continue;
+            heat += q * *t;
+            flow += q;
+        }
+        return flow > 0 ? heat / flow : unit.temp;
+    }
+
+    Session& s_;
+    std::vector<std::vector<int>> upstream_;
+    std::map<int, std::optional<double>> done_;
+    std::set<int> open_;
+};
 
 // The waters that units off the sewers of sheets 1 and 2 bring into their
 // lines: what a calculation of the current compound gives each to pass on
@@ -297,10 +352,11 @@ std::vector<SewerInflow> sewerinflows(Session& s, std::vector<std::string>& note
         int sheet;
         SewerFeed feed;
         double flow = 0, load = 0; // L/s, g/s
+        std::optional<double> temp; // C
     };
     std::vector<Feed> feeds;
     for (int sheet : {1, 2})
-        for (const SewerFeed& f : sewerfeeds(s.project, sheet)) feeds.push_back({sheet, f});
+        for (const SewerFeed& f : sewerfeeds(s.project, sheet)) feeds.push_back({sheet, f, 0, 0, std::nullopt});
     if (feeds.empty()) return {};
     const std::string compound(trimright(s.calc.curcompound.name));
     const std::string first = unitcalled(s.project, feeds.front().feed.from) + ", whose water enters " +
@@ -318,11 +374,14 @@ std::vector<SewerInflow> sewerinflows(Session& s, std::vector<std::string>& note
         if (s.calc.resultstate != Calc::Results::Complete || !s.calc.resultsof(s.calc.curcompound))
             stopped = s.calc.stopnote.empty() ? std::string("the calculation of " + compound + " did not complete")
                                               : std::string(trimends(s.calc.stopnote));
-        else
+        else {
+            OutflowTemperatures temperatures(s);
             for (Feed& f : feeds) {
                 f.flow = s.project.units[static_cast<std::size_t>(f.feed.from)].wflow;
                 f.load = s.calc.unitresults[static_cast<std::size_t>(f.feed.from)].cout;
+                f.temp = temperatures.of(f.feed.from);
             }
+        }
     }
     s.calcwindow->displayupdate();
     if (!stopped.empty())
@@ -342,7 +401,7 @@ std::vector<SewerInflow> sewerinflows(Session& s, std::vector<std::string>& note
         const std::string carried = from + " brings " + shortesttext(static_cast<float>(f.flow)) + " L/s with " +
                                     shortesttext(static_cast<float>(in.conc)) + " mg/L of " + compound + " into " +
                                     into + ", as the plant's calculation of " + compound + " gives it";
-        if (const std::optional<double> t = outflowtemperature(s, f.feed.from)) {
+        if (const std::optional<double> t = f.temp) {
             in.temp = *t;
             notes.push_back(file + carried + ", at " + shortesttext(static_cast<float>(in.temp)) + " C.");
         } else {
