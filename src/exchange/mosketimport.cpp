@@ -234,7 +234,10 @@ void appendlog(Session& s, const std::vector<std::string>& lines) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     for (const auto& l : lines) out << l << "\r\n";
     out.flush();
-    if (!out) message(s, "The conversion log " + path + " cannot be written.");
+    if (!out)
+        message(s, "The conversion log " + path + " cannot be written: the import was made, and the log lacks its "
+                   "lines. Free that file (close the program that holds it, make room on its disk) so that it takes "
+                   "the lines of the imports that follow.");
 }
 
 } // namespace
@@ -334,7 +337,8 @@ MosketImportEnd cmdprocessmoskettab(Session& s, MosketLogState& log, const std::
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (ec || !out) {
             message(s, "The conversion log " + path + " cannot be " + (ec ? "deleted (" + ec.message() + ")" : "created") +
-                           "; nothing was imported.");
+                           "; nothing was imported. Remove or rename what stands at that path, or make the work "
+                           "folder one you may write in, then choose the command again.");
             return MosketImportEnd::Failed;
         }
         log.on = true;

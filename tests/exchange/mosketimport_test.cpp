@@ -607,6 +607,11 @@ TEST_F(MosketImport, FirstUseEmptiesAnOldLogAndAnUnwritableOneStopsTheCommand) {
     EXPECT_FALSE(fresh.on);
     ASSERT_EQ(headless.messages.shown.size(), 1u);
     EXPECT_NE(lastmessage().find(mosketLogName), std::string::npos);
+    // What to do about it.
+    EXPECT_NE(lastmessage().find("Remove or rename what stands at that path, or make the work folder one you may "
+                                 "write in, then choose the command again."),
+              std::string::npos)
+        << lastmessage();
     EXPECT_TRUE(headless.files.asked.size() == 1u) << "no dialog after the refusal";
 }
 
