@@ -317,15 +317,16 @@ std::string risingmaintext(const Project& p, const SewerNetwork& n, int conduit)
     return out + ".";
 }
 
-// A drop structure is no branch of the models: water that enters it (its
-// own waste) has no branch to come in by.
+// A drop structure is no branch of the models: water of its own (a waste,
+// its own flow) has no branch to come in by.
 void checkdropwaters(const Project& p, const SewerNetwork& n, int sheet, const std::vector<SewerInflow>& inflows) {
     for (int d : n.drops) {
         if (linewater(p, d, sheet, 0, inflows).empty()) continue;
         throw SewerExchangeError(unitnamed(p, d) + " is a drop structure of sheet " + std::to_string(sheet) +
-                                 " and takes a waste, but the sewer models take water at their branches only, and a "
-                                 "drop structure is none, so the sewer was not exported. To export it, give the "
-                                 "waste to the line the drop structure ends at (unit " +
+                                 " and takes water of its own (a waste, or a waste flow of its own), but the sewer models "
+                                 "take water at their branches only, and a drop structure is none, so the sewer was "
+                                 "not exported. To export it, give that water to the line the drop structure ends at "
+                                 "(unit " +
                                  std::to_string(p.units[d].endunit) + ") or to the line above it");
     }
 }

@@ -272,8 +272,9 @@ std::string unitcalled(const Project& p, int u) {
 // flows of the calculation); a treatment unit's is its water temperature
 // field, a steam stripper's that of the treated water as its column works
 // it out from its fields, a flow diversion's that of the unit it takes from.
-// None where a unit keeps no water temperature; a collection unit whose
-// waters go round back to it, or that takes none, is at its own field.
+// None where a unit keeps no water temperature. Water that goes round back
+// to a unit (a recycle) is left out of its mix; a collection unit that
+// takes no water is at its own field.
 class OutflowTemperatures {
 public:
     explicit OutflowTemperatures(Session& s) : s_(s), upstream_(static_cast<std::size_t>(maxUnits) + 1) {

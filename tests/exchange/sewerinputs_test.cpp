@@ -174,7 +174,7 @@ TEST(SewerNetwork, WastesTrnkWouldLoseStopTheExchange) {
              p.units[4].cmarea = 0.6f;
              p.units[4].cmr = 100;
          },
-         "give the waste to the line the drop structure ends at (unit 2)"},
+         "give that water to the line the drop structure ends at (unit 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
