@@ -1,10 +1,11 @@
-// sewer_exchange <data folder> <work folder> <name> <program folder>
+// sewer_exchange <data folder> <work folder> <name> <program folder> [compound]
 //
 // Runs the unattended "auto[name]" mode on the sheets name.unt, name.cmp and
 // name.was of the work folder, without any window, as `tarven "auto[name]"`
 // does (when it does not take the sheets, nothing more is done), then the
 // sewer-model exchange of the File menu ("Save as Quorvane
-// input file") for the first project compound: it writes isbl.in and trnk.in
+// input file") for the project compound numbered [compound] (1 to 100, the
+// first when not given): it writes isbl.in and trnk.in
 // of sheets 1 and 2 into the work folder from its templates isbl.fin and
 // trnk.fin, runs the data folder's command script, which runs trnk of the
 // program folder on trnk.in, and leaves trnk.out there. Progress and any
@@ -19,6 +20,7 @@
 #include "session/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -41,8 +43,15 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: sewer_exchange <data folder> <work folder> <name> <program folder>\n");
+    int compound = 1;
+    if (argc == 6) {
+        char* end = nullptr;
+        const long k = std::strtol(argv[5], &end, 10);
+        compound = end != argv[5] && *end == '\0' && k >= 1 && k <= 100 ? static_cast<int>(k) : 0;
+    }
+    if ((argc != 5 && argc != 6) || compound == 0) {
+        std::fprintf(stderr, "usage: sewer_exchange <data folder> <work folder> <name> <program folder> "
+                             "[compound, 1 to 100]\n");
         return 2;
     }
     using examples::folder;
@@ -60,7 +69,7 @@ int main(int argc, char** argv) {
                      work.c_str());
     Session* s = run.s.get();
     s->databases.appfolder = program;
-    s->calc.compoundindex = 1;
+    s->calc.compoundindex = static_cast<std::int16_t>(compound);
     ConsoleWait wait;
     const exchange::SewerRunResult r = exchange::cmdquorvane(*s, wait, nullptr);
     for (const std::string& note : r.notes) std::fprintf(stderr, "sewer_exchange: %s\n", note.c_str());

@@ -56,7 +56,8 @@ public:
     void room() const {
         if (n > maxUnits)
             throw MosketError("element " + std::to_string(element) + ": the import would make unit " +
-                              std::to_string(n) + "; a project holds units 1 to " + std::to_string(maxUnits));
+                              std::to_string(n) + "; a project holds units 1 to " + std::to_string(maxUnits) +
+                              mosketmakeroom("delete units it does not need"));
     }
 
     // A unit whose values the conversion carried out of range (a product
@@ -65,7 +66,10 @@ public:
         if (const std::string bad = unitrecproblem(u, "element " + std::to_string(element) + ", unit " +
                                                           std::to_string(n));
             !bad.empty())
-            throw MosketError(bad + "; the file is not imported");
+            throw MosketError(bad + "; the file is not imported. The import works that field out from the values of "
+                                    "element " + std::to_string(element) + ": correct them in the file (or in the "
+                                    "project the predecessor program saved it from, saving it again), then import the "
+                                    "file again");
     }
 
     void place(unitrec& u) {
@@ -100,7 +104,9 @@ public:
         room();
         if (std::lrint(T) == splitType && !(Q >= 0))
             throw MosketError("element " + std::to_string(element) + ": its exit split would carry " +
-                              std::string(trimends(numtext(Q))) + " L/s, which is no flow");
+                              std::string(trimends(numtext(Q))) + " L/s, which is no flow; the file is not imported. "
+                              "Correct the flows the plant's elements send on (their value 18) in the file, then "
+                              "import the file again");
         unitrec& u = unit(n);
         u.type = static_cast<std::uint8_t>(std::lrint(T));
         u.name = u.type == splitType ? "exit split" : "hardpipe";
@@ -198,7 +204,9 @@ public:
 void checkwaste(int w, const char* what) {
     if (w < 1 || w > lastWaste)
         throw MosketError(std::string("the ") + what + " waste " + std::to_string(w) + " is not a waste 1 to " +
-                          std::to_string(lastWaste));
+                          std::to_string(lastWaste) +
+                          mosketmakeroom("set the flow of a lower-numbered waste it does not use to 0 in the waste "
+                                         "grid"));
 }
 
 // Waste w into column w of the grid, row 1 showing `name`.
@@ -402,7 +410,9 @@ MosketBuildResult buildmosketplant(const MosketFile& file, Project& project,
         if (D == 0 || D == noDestination) continue; // nothing to return to
         if (D < 0 || D > 15)
             throw MosketError("element " + std::to_string(e) + ": the return destination " + std::to_string(D) +
-                              " is not an element 1 to 15");
+                              " is not an element 1 to 15" +
+                              mosketnotimported("value 19 of element " + std::to_string(e) +
+                                                " (the plant element its flow returns to)", ""));
         if (L[e] < 1) continue;
         const unitrec& from = b.unit(L[e]);
         const unitrec& to = b.unit(F[static_cast<std::size_t>(D)]);

@@ -33,9 +33,13 @@ bool unclosedquote(std::string_view text, std::size_t pos) {
     return true;
 }
 
+// An item as a refusal quotes it: its first 40 characters, each control
+// character written as its code ("\x00"), so that a NUL does not end the
+// message.
 std::string quotedtext(std::string_view s) {
     constexpr std::size_t shown = 40;
-    std::string t(s.substr(0, shown));
+    std::string t;
+    for (char c : s.substr(0, shown)) t += controlcharacter(std::string_view(&c, 1)) ? shownfieldtext({&c, 1}) : std::string(1, c);
     if (s.size() > shown) t += "...";
     return "\"" + t + "\"";
 }
@@ -93,6 +97,17 @@ void checkplantflows(const MosketFile& f, const Refuse& refuse) {
 
 } // namespace
 
+std::string mosketnotimported(const std::string& what, const std::string& path) {
+    const std::string file = path.empty() ? "the file" : std::filesystem::path(path).filename().string();
+    return "; the file is not imported. Correct " + what + " in " + file +
+           " (or in the project the predecessor program saved it from, saving it again), then import the file again";
+}
+
+std::string mosketmakeroom(const std::string& what) {
+    return ". Make room in this project (" + what + "), or choose File > \"New project\" first, then import the "
+           "file again";
+}
+
 int MosketFile::compoundcount() const {
     float n = resultlist[mosketCountSlot];
     if (n > mosketMaxCompounds) n = mosketMaxCompounds;
@@ -104,7 +119,9 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name) {
     std::size_t pos = 0;
     int item = 0;
     auto fail = [&](const std::string& why) {
-        throw MosketError(name + ", item " + std::to_string(item) + ": " + why);
+        throw MosketError(name + ", item " + std::to_string(item) + ": " + why +
+                          mosketnotimported("item " + std::to_string(item) + " (items are separated by commas or line "
+                                            "ends; a text stands in double quotes)", name));
     };
     auto next = [&]() {
         if (unclosedquote(text, pos)) fail("a quoted text has no closing quote");
@@ -146,7 +163,9 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name) {
             int first = MosketFile::slot(e, 0), last = MosketFile::slot(e, mosketElementValues - 1);
             if (f.parmsread >= first && f.parmsread < last)
                 throw MosketError(name + ": the file ends inside element " + std::to_string(e) + " (after its value " +
-                                  std::to_string(f.parmsread - first) + ", item " + std::to_string(item) + ")");
+                                  std::to_string(f.parmsread - first) + ", item " + std::to_string(item) +
+                                  "): it was cut short, and the file is not imported. Import a whole copy of it (one "
+                                  "the predecessor program saved)");
         }
     }
 
@@ -162,16 +181,20 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name) {
 
 MosketFile readmosketfile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw MosketError(path + ": the file cannot be opened");
+    if (!in)
+        throw MosketError(path + ": the file cannot be opened. Choose a predecessor project file (.cwd) that exists "
+                                 "and that you may read");
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) throw MosketError(path + ": the file cannot be read");
+    if (in.bad())
+        throw MosketError(path + ": the file cannot be read. Copy it to a local folder and import the copy");
     return parsemosketfile(ss.str(), path);
 }
 
 void mosketcheck(const MosketFile& f, const std::string& name) {
     const auto refuse = [&](const std::string& place, const std::string& field, double v, const std::string& why) {
-        throw MosketError(refusedvaluetext(name + place, field, v, why) + "; the file is not imported");
+        throw MosketError(refusedvaluetext(name + place, field, v, why) +
+                          mosketnotimported("that value" + (place.empty() ? std::string() : " of" + place), name));
     };
     const auto notnegative = [&](const std::string& place, const std::string& field, double v) {
         if (const std::string why = fieldvalueproblem(v, FieldRange::NotNegative); !why.empty())
@@ -269,11 +292,16 @@ std::vector<std::optional<compoundrec>> readmosketcompanion(const std::string& p
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return records;
     RecordFile file;
-    if (!file.openReadOnly(path, kCompoundRecLength)) throw MosketError(path + ": " + file.error());
+    // What to do about a companion file that cannot be read.
+    const std::string todo = "; the file is not imported. The companion file holds the compound records of the "
+                             "project beside it: put the one the predecessor program saved there, or remove what "
+                             "stands in its place to import the project without it";
+    if (!file.openReadOnly(path, kCompoundRecLength)) throw MosketError(path + ": " + file.error() + todo);
     const long held = file.count();
     std::vector<std::uint8_t> buf(kCompoundRecLength);
     for (int i = 1; i <= count && i <= held; ++i) {
-        if (!file.read(i, buf)) throw MosketError(path + ", record " + std::to_string(i) + ": the record cannot be read");
+        if (!file.read(i, buf))
+            throw MosketError(path + ", record " + std::to_string(i) + ": the record cannot be read" + todo);
         records[static_cast<std::size_t>(i)] = unpackCompound(buf);
     }
     return records;

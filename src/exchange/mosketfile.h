@@ -31,6 +31,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How a refusal of the import ends: that nothing is imported, and what the
+// user can do: correct `what` (a value, an item, a record) in the file
+// `path` names (its name alone is given: the refusal names the whole path
+// first) and import the file again.
+std::string mosketnotimported(const std::string& what, const std::string& path);
+// The end of a refusal that the project in memory causes (no room for the
+// units or compounds, no free wastes): what to free, or a new project.
+std::string mosketmakeroom(const std::string& what);
+
 inline constexpr int mosketResultSlots = 160;
 inline constexpr int mosketParmSlots = 850;
 inline constexpr int mosketStringSlots = 50;

@@ -42,7 +42,8 @@ std::pair<int, int> freewastes(const Project& p) {
         if (p.wastes[w].flow == 0) free.push_back(w);
     if (free.size() < 2)
         throw MosketError("the import needs two free wastes (wastes with no flow) for the collection and plant "
-                          "inflows, and the project has " + std::to_string(free.size()));
+                          "inflows, and the project has " + std::to_string(free.size()) +
+                          mosketmakeroom("set the flow of wastes it does not use to 0 in the waste grid"));
     return {free[0], free[1]};
 }
 
@@ -70,7 +71,10 @@ void endactions(Session& s, const std::function<void()>& showsheet1) {
 // precision (the file's value times 1000) stops the import.
 void checkinflow(const wasterec& w, const std::string& path, const char* which) {
     if (const std::string bad = wasterecproblem(w, path + std::string(", the ") + which + " inflow"); !bad.empty())
-        throw MosketError(bad + "; the file is not imported");
+        throw MosketError(bad + mosketnotimported(std::string("the ") + which + " inflow (" +
+                                                      (std::string(which) == "plant" ? "parmlist(323), m3/s"
+                                                                                    : "value 6 of element 16, or 17 where 16 is of kind 6, m3/s") +
+                                                      ")", path));
 }
 
 struct Imported {
@@ -106,7 +110,8 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
     if (L + N > static_cast<int>(wasterec::concCount) - 1)
         throw MosketError(path + " holds " + std::to_string(N) + " compounds, which with the project's " +
                           std::to_string(L) + " are more than the " + std::to_string(wasterec::concCount - 1) +
-                          " compounds a waste can hold");
+                          " compounds a waste can hold" +
+                          mosketmakeroom("remove compounds it does not need from its compound list"));
     for (int i = 1; i <= N; ++i) {
         const long record = static_cast<long>(f.resultlist[110 + i]);
         if (record > 0) p.compounds[L + i] = s.databases.compounds.master(record);
@@ -117,7 +122,7 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
             if (const std::string bad = compoundrecproblem(*companion[i], mosketcompanionpath(path) + " record " +
                                                                                std::to_string(i));
                 !bad.empty())
-                throw MosketError(bad + "; the file is not imported");
+                throw MosketError(bad + mosketnotimported("record " + std::to_string(i), mosketcompanionpath(path)));
     for (int i = 1; i <= N; ++i) {
         p.wastes[pw].conc[L + i] = f.resultlist[130 + i];
         if (!companion[i]) continue;
@@ -229,7 +234,10 @@ void appendlog(Session& s, const std::vector<std::string>& lines) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     for (const auto& l : lines) out << l << "\r\n";
     out.flush();
-    if (!out) message(s, "The conversion log " + path + " cannot be written.");
+    if (!out)
+        message(s, "The conversion log " + path + " cannot be written: the import was made, and the log lacks its "
+                   "lines. Free that file (close the program that holds it, make room on its disk) so that it takes "
+                   "the lines of the imports that follow.");
 }
 
 } // namespace
@@ -329,7 +337,8 @@ MosketImportEnd cmdprocessmoskettab(Session& s, MosketLogState& log, const std::
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (ec || !out) {
             message(s, "The conversion log " + path + " cannot be " + (ec ? "deleted (" + ec.message() + ")" : "created") +
-                           "; nothing was imported.");
+                           "; nothing was imported. Remove or rename what stands at that path, or make the work "
+                           "folder one you may write in, then choose the command again.");
             return MosketImportEnd::Failed;
         }
         log.on = true;

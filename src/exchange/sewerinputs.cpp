@@ -2,6 +2,9 @@
 
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/routing.h"
+#include "engine/wastecodes.h"
+#include "engine/water.h"
 #include "estimation/unitprops.h"
 
 #include <algorithm>
@@ -75,19 +78,56 @@ const unitrec* unitat(const Project& p, int n) {
     return &p.units[n];
 }
 
-const wasterec& sourcewaste(const Project& p, int unit) {
-    const int w = p.units[unit].waste;
+const wasterec& wasteof(const Project& p, int unit, int w) {
     if (w < 0 || w > lastWaste)
         throw SewerExchangeError("unit " + std::to_string(unit) + " names waste " + std::to_string(w) +
                                  ", which is outside the wastes 0 to " + std::to_string(lastWaste));
     return p.wastes[w];
 }
 
-float concentration(const Project& p, int unit, int compound) {
-    return p.units[unit].waste == 0 ? 0.0f : sourcewaste(p, unit).conc[compound];
-}
-
 double oilfraction(const wasterec& w) { return static_cast<double>(w.oil) / 1000000.0; }
+
+// One water that enters a line, as a source record carries it.
+struct SourceWater {
+    float flow = 0;
+    float temp = 0;
+    float conc = 0;  // mg/L of the compound
+    double oil = 0;  // second-phase fraction
+};
+
+// The waters that enter one line, as one source: a single water as it
+// stands; several with their flows summed, the temperature and the
+// second-phase fraction by flow and the concentration so that the model's
+// load, (1 - fraction) x concentration x flow, is the sum of theirs.
+class WaterMix {
+public:
+    void add(const SourceWater& w) {
+        if (count_++ == 0) first_ = w;
+        flow_ += w.flow;
+        heat_ += static_cast<double>(w.flow) * w.temp;
+        load_ += (1 - w.oil) * w.conc * w.flow;
+        oil_ += w.oil * w.flow;
+    }
+    bool empty() const { return count_ == 0; }
+    SourceWater mixed() const {
+        if (count_ <= 1) return first_;
+        SourceWater m;
+        m.flow = static_cast<float>(flow_);
+        m.temp = static_cast<float>(flow_ > 0 ? heat_ / flow_ : first_.temp);
+        m.oil = flow_ > 0 ? oil_ / flow_ : 0;
+        const double water = (1 - m.oil) * flow_;
+        m.conc = static_cast<float>(water > 0 ? load_ / water : 0);
+        return m;
+    }
+
+private:
+    int count_ = 0;
+    SourceWater first_;
+    double flow_ = 0, heat_ = 0, load_ = 0, oil_ = 0;
+};
+
+// Whether a waste number names a waste (0 and below name none).
+bool namesawaste(int w) { return w > 0; }
 
 struct Derived {
     float av = 0;      // vent opening
@@ -155,6 +195,43 @@ std::vector<int> sheetunits(const Project& p, int sheet, bool lines) {
         if (u.type != 0 && u.sheet == sheet && sewerline(u.type) == lines) out.push_back(i);
     }
     return out;
+}
+
+// Whether unit `unit` is a line of the models on sheet `sheet`.
+bool online(const Project& p, int sheet, int unit) {
+    const unitrec* u = unitat(p, unit);
+    return u && u->sheet == sheet && sewerline(u->type);
+}
+
+// The waters that enter line `unit` of sheet `sheet`, with the compound's
+// concentrations of project compound `compound`: its inlet wastes but gas
+// streams (sheet 1: a drain hub or covered trench without a waste takes the
+// flow of waste slot 0), the flow of its own beyond them, which brings no
+// compound and is at the line's temperature, and the inflows that enter it.
+WaterMix linewater(const Project& p, int unit, int sheet, int compound, const std::vector<SewerInflow>& inflows) {
+    const unitrec& u = p.units[unit];
+    WaterMix mix;
+    double wastes = 0;
+    bool named = false;
+    for (int w : {static_cast<int>(u.waste), static_cast<int>(u.waste2), static_cast<int>(u.waste3)}) {
+        if (!namesawaste(w)) continue;
+        named = true;
+        const wasterec& r = wasteof(p, unit, w);
+        if (isgaswaste(r)) continue;
+        mix.add({r.flow, r.temp, r.conc[static_cast<std::size_t>(compound)], oilfraction(r)});
+        wastes += r.flow;
+    }
+    if (sheet == 1 && !named && (u.type == 2 || u.type == 3)) {
+        const wasterec& r = p.wastes[0];
+        mix.add({r.flow, r.temp, 0.0f, oilfraction(r)});
+    }
+    // A collection unit carries the larger of its own flow and its wastes'.
+    const float own = inletwaterflow(p, unit);
+    if (own > static_cast<float>(wastes)) mix.add({static_cast<float>(own - wastes), u.temp, 0.0f, 0.0});
+    for (const SewerInflow& f : inflows)
+        if (f.into == unit)
+            mix.add({static_cast<float>(f.flow), static_cast<float>(f.temp), static_cast<float>(f.conc), 0.0});
+    return mix;
 }
 
 // "units 6, 7 and 8", "unit 6".
@@ -240,6 +317,55 @@ std::string risingmaintext(const Project& p, const SewerNetwork& n, int conduit)
     return out + ".";
 }
 
+// A drop structure is no branch of the models: water of its own (a waste,
+// its own flow) has no branch to come in by.
+void checkdropwaters(const Project& p, const SewerNetwork& n, int sheet, const std::vector<SewerInflow>& inflows) {
+    for (int d : n.drops) {
+        if (linewater(p, d, sheet, 0, inflows).empty()) continue;
+        throw SewerExchangeError(unitnamed(p, d) + " is a drop structure of sheet " + std::to_string(sheet) +
+                                 " and takes water of its own (a waste, or a waste flow of its own), but the sewer models "
+                                 "take water at their branches only, and a drop structure is none, so the sewer was "
+                                 "not exported. To export it, give that water to the line the drop structure ends at "
+                                 "(unit " +
+                                 std::to_string(p.units[d].endunit) + ") or to the line above it");
+    }
+}
+
+// TRNK carries all the water its sources bring down to its outlet: a flow
+// diversion that takes water from a line of the sewer would leave TRNK
+// carrying water the project does not.
+void checknodiversion(const Project& p, const SewerNetwork& n) {
+    const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int d = 1; d <= count; ++d) {
+        const unitrec& u = p.units[d];
+        if (!isdiversion(u.type) || n.branchof(u.startunit) == 0) continue;
+        throw SewerExchangeError(unitnamed(p, d) + ", a flow diversion, takes water out of " +
+                                 unitnamed(p, u.startunit) + " of the sewer of sheet 2. TRNK carries all the water "
+                                 "its sources bring down to its outlet and has no way to take any out, so the sewer "
+                                 "was not exported. To export it, let the diversion start below the sewer (at a unit "
+                                 "its water reaches off sheet 2), or put " + unitnamed(p, u.startunit) +
+                                 " and the lines its water reaches on another sheet");
+    }
+}
+
+// TRNK takes at most five branches into a node.
+void checkentering(const Project& p, const SewerNetwork& n) {
+    for (std::size_t k = 0; k < n.members.size(); ++k) {
+        std::vector<int> entering;
+        for (const NodeMember& m : n.members[k])
+            if (m.direction > 0) entering.push_back(m.branch);
+        if (static_cast<int>(entering.size()) <= trnkEnteringCapacity) continue;
+        const int unit = n.nodes[k];
+        const bool inlet = std::find(n.inlets.begin(), n.inlets.end(), unit) != n.inlets.end();
+        throw SewerExchangeError(unitnamed(p, unit) + " takes " + std::to_string(entering.size()) + " branches" +
+                                 (inlet ? " (its upstream lines and the inlet of the water that enters it)" : "") +
+                                 ", more than the " + std::to_string(trnkEnteringCapacity) +
+                                 " TRNK takes into one node, so the sewer was not exported. To export it, join some "
+                                 "of the lines that end at it in a manhole above it" +
+                                 (inlet ? ", or let the water that enters it enter a line above it" : ""));
+    }
+}
+
 } // namespace
 
 std::string shortesttext(float v) { return shortest(v); }
@@ -252,20 +378,29 @@ int SewerNetwork::inletof(int unit) const {
     return k == 0 ? branchof(unit) : static_cast<int>(branches.size()) + k;
 }
 
-SewerNetwork sewernetwork(const Project& p, int sheet) {
+std::vector<SewerFeed> sewerfeeds(const Project& p, int sheet) {
+    std::vector<SewerFeed> out;
+    const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int i = 1; i <= count; ++i) {
+        const unitrec& u = p.units[i];
+        if (u.type == 0 || u.type == ventLinkType || u.endunit == i || online(p, sheet, i)) continue;
+        int t = u.endunit;
+        if (online(p, sheet, t) && p.units[t].type == dropType) t = p.units[t].endunit;
+        if (online(p, sheet, t) && p.units[t].type != dropType) out.push_back({i, t});
+    }
+    return out;
+}
+
+SewerNetwork sewernetwork(const Project& p, int sheet, const std::vector<SewerInflow>& inflows) {
     SewerNetwork n;
     const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
-    const auto online = [&p, sheet](int unit) {
-        const unitrec* u = unitat(p, unit);
-        return u && u->sheet == sheet && sewerline(u->type);
-    };
+    const auto online = [&p, sheet](int unit) { return exchange::online(p, sheet, unit); };
     for (int i = 1; i <= count; ++i) {
         const unitrec& u = p.units[i];
         if (!sewerline(u.type) || u.sheet != sheet) continue;
         if (u.type != dropType) n.branches.push_back(i);
         else n.drops.push_back(i);
-        const bool waste = u.waste > 0 || u.waste2 > 0 || u.waste3 > 0;
-        if (sheet == 1 ? (waste || u.type == 2 || u.type == 3) : u.waste > 0) n.sources.push_back(i);
+        if (u.type != dropType && !linewater(p, i, sheet, 0, inflows).empty()) n.sources.push_back(i);
         if (u.type == manholeType) n.manholes.push_back(i);
         if (u.endunit == i) n.exitunit = i;
     }
@@ -418,9 +553,10 @@ SewerCompound sewercompound(const compoundrec& compound, int compoundindex, cons
 }
 
 std::string isblinput(const Project& p, const SewerCompound& c, const std::string& templatetext,
-                      std::vector<std::string>* notes) {
+                      std::vector<std::string>* notes, const std::vector<SewerInflow>& inflows) {
     checkcompound(c.index);
-    const SewerNetwork n = sewernetwork(p, 1);
+    const SewerNetwork n = sewernetwork(p, 1, inflows);
+    checkdropwaters(p, n, 1, inflows);
     if (notes) notes->insert(notes->end(), n.notes.begin(), n.notes.end());
     const Derived d = derived(p);
     const auto g = p.generalSettings();
@@ -450,10 +586,10 @@ std::string isblinput(const Project& p, const SewerCompound& c, const std::strin
     t.copytemplatelines(3, out);
     for (int s : n.sources) {
         const unitrec& u = p.units[s];
-        const wasterec& w = sourcewaste(p, s);
+        const SourceWater w = linewater(p, s, 1, c.index, inflows).mixed();
         const int node = n.nodeof(s);
-        put(out, node ? 2 : 1, node ? node : n.branchof(s), w.flow, w.temp, concentration(p, s, c.index),
-            2.0f * u.cmr / 100.0f, u.cmarea > 0 ? 1 : 2, oilfraction(w));
+        put(out, node ? 2 : 1, node ? node : n.branchof(s), w.flow, w.temp, w.conc, 2.0f * u.cmr / 100.0f,
+            u.cmarea > 0 ? 1 : 2, w.oil);
     }
     t.copytemplatelines(4, out);
     nodeblock(out, p, n);
@@ -468,9 +604,9 @@ std::string isblinput(const Project& p, const SewerCompound& c, const std::strin
 }
 
 std::string trnkinput(const Project& p, const SewerCompound& c, const std::string& templatetext,
-                      std::vector<std::string>* notes) {
+                      std::vector<std::string>* notes, const std::vector<SewerInflow>& inflows) {
     checkcompound(c.index);
-    const SewerNetwork n = sewernetwork(p, 2);
+    const SewerNetwork n = sewernetwork(p, 2, inflows);
     if (n.branches.empty()) throw SewerExchangeError(nosewertext(p, 2));
     for (int b : n.branches)
         if (p.units[b].type == pressureConduitType) throw SewerExchangeError(risingmaintext(p, n, b));
@@ -479,10 +615,14 @@ std::string trnkinput(const Project& p, const SewerCompound& c, const std::strin
     if (n.outletnode == 0)
         throw SewerExchangeError("the exit of sheet 2, unit " + std::to_string(n.exitunit) +
                                  ", is a drop structure, which TRNK takes as no branch, so TRNK has no outlet node");
-    // TRNK carries only the water its sources bring.
+    checkdropwaters(p, n, 2, inflows);
+    // TRNK carries only the water its sources bring, all of it down to its
+    // outlet.
     if (n.sources.empty())
-        throw SewerExchangeError("no unit of sheet 2 takes a waste (at its first waste inlet), so TRNK would "
-                                 "carry no water; the water that reaches sheet 2 from other sheets is not passed on");
+        throw SewerExchangeError("no water enters the sewer of sheet 2: no line of it takes a waste or the water of "
+                                 "a unit off it, so TRNK would carry no water. Give the lines that take water their "
+                                 "wastes (the waste fields of their rows in the units sheet)");
+    checknodiversion(p, n);
     const int nbr = static_cast<int>(n.branches.size() + n.inlets.size());
     if (nbr > trnkBranchCapacity)
         throw SewerExchangeError("sheet 2 gives " + std::to_string(nbr) + " branches (its lines and the inlets of "
@@ -492,6 +632,7 @@ std::string trnkinput(const Project& p, const SewerCompound& c, const std::strin
     SewerNetwork withinlets = n;
     for (int source : n.inlets)
         withinlets.members[static_cast<std::size_t>(n.nodeof(source)) - 1].push_back({n.inletof(source), 1});
+    checkentering(p, withinlets);
     const Derived d = derived(p);
     TemplateCopier t(templatetext);
     std::string out;
@@ -545,9 +686,9 @@ std::string trnkinput(const Project& p, const SewerCompound& c, const std::strin
     put(out, static_cast<int>(n.sources.size()));
     t.copytemplatelines(2, out);
     for (int s : n.sources) {
-        const wasterec& w = sourcewaste(p, s);
+        const SourceWater w = linewater(p, s, 2, c.index, inflows).mixed();
         put(out, n.inletof(s));
-        put(out, w.flow, w.temp, concentration(p, s, c.index), oilfraction(w));
+        put(out, w.flow, w.temp, w.conc, w.oil);
     }
     if (notes) {
         notes->insert(notes->end(), n.notes.begin(), n.notes.end());

@@ -26,6 +26,29 @@ inline constexpr int sewerDropCapacity = 10;   // drop structures
 inline constexpr int sewerMemberCapacity = 100; // members of one node
 inline constexpr int trnkBranchCapacity = 198;  // branches TRNK takes
 
+// A water that enters a line of a sheet from a unit that is no line of it (a
+// treatment unit's outflow, a flow diversion, a line of another sheet): what
+// the calculation of the compound gives that unit to pass on along its end
+// unit. It comes in as the wastes of the line do.
+struct SewerInflow {
+    int from = 0;    // the unit whose water it is
+    int into = 0;    // the line of the sheet it enters
+    double flow = 0; // L/s
+    double temp = 0; // C
+    double conc = 0; // mg/L of the compound
+};
+
+// A unit whose water goes on to a line of sheet `sheet` (its end unit, or
+// the unit a drop structure of the sheet at its end leads to) without being
+// a line of that sheet, in unit order, with the line it enters. A vent link
+// carries gas and no water and feeds none.
+struct SewerFeed {
+    int from = 0;
+    int into = 0;
+    bool operator==(const SewerFeed&) const = default;
+};
+std::vector<SewerFeed> sewerfeeds(const Project& project, int sheet);
+
 struct NodeMember {
     int branch = 0;
     int direction = 0; // 1 enters the node, -1 leaves it
@@ -59,10 +82,13 @@ struct SewerNetwork {
     std::vector<int> nodes;      // branch units other lines flow into, and the exit's
     std::vector<int> drops;      // units of type 13
     std::vector<DropSite> dropsites; // the drop records, in drop then branch order
+    // The lines water enters by: a waste (sheet 1: also a drain hub or a
+    // covered trench without one; other sheets: any inlet waste of the line
+    // and its own flow) or the water of a unit that is no line of the sheet.
     std::vector<int> sources;
-    // Sources that are nodes: TRNK takes a waste only at the head of a
-    // branch, so the waste of such a unit comes in by a branch of its own,
-    // numbered after the units' branches in this order (trnk.in only).
+    // Sources that are nodes: TRNK takes a water only at the head of a
+    // branch, so the water entering such a unit comes in by a branch of its
+    // own, numbered after the units' branches in this order (trnk.in only).
     std::vector<int> inlets;
     std::vector<int> manholes;   // units of type 5
     std::vector<int> sealed;     // node numbers of the nodes that are not manholes
@@ -83,9 +109,10 @@ struct SewerNetwork {
 };
 
 // The lists of sheet `sheet` (1 takes the inside-battery-limit rules for
-// sources, any other sheet the TRNK rule). A list beyond its capacity throws
+// sources, any other sheet the TRNK rule); the lines that `inflows` enter on
+// the sheet are sources too. A list beyond its capacity throws
 // SewerExchangeError.
-SewerNetwork sewernetwork(const Project& project, int sheet);
+SewerNetwork sewernetwork(const Project& project, int sheet, const std::vector<SewerInflow>& inflows = {});
 
 // The template-driven text of one input file: copies template lines in
 // order, and once the template is used up repeats the last line it gave
@@ -131,19 +158,31 @@ SewerCompound sewercompound(const compoundrec& compound, int compoundindex, cons
 
 // The two texts; both throw SewerExchangeError for a bad waste number or
 // compound index or a value that is no finite number, and trnk.in for a
-// sheet 2 without an exit that is a node or without a unit that takes a
-// waste. A waste entering a unit that other lines flow into comes in by an
-// inlet branch of that unit's diameter and slope and of length 0 (so it
-// strips nothing on the way).
+// sheet 2 without an exit that is a node or without water entering it.
+// Every water that enters a line is a source: its inlet wastes (but gas
+// streams), the flow of its own beyond them (a collection unit carries the
+// larger of its own flow and its wastes' sum; that water brings no compound
+// and is at the line's temperature) and the `inflows` that enter it. The
+// waters of one line come in as one source, mixed: their flows summed, the
+// temperature and the second-phase fraction by flow, the concentration so
+// that the load (1 - fraction) x concentration x flow is the sum of theirs.
+// Water entering a unit that other lines flow into comes in by an inlet
+// branch of that unit's diameter and slope and of length 0 (so it strips
+// nothing on the way). TRNK carries all the water its sources bring down to
+// its outlet: a sheet 2 where a flow diversion takes water from a line, or
+// where more than five branches enter a node, is refused saying what to do.
 // A value the project has no measure for (a line without a radius, a length
 // or a slope) is written as TRNK's own default for it, and `notes`, when
 // given, gets a sentence naming the unit, the field and the value written.
 // A sheet 2 that holds a pressure conduit is refused: TRNK takes gravity
 // pipes only, and the refusal says how to export the lines above it.
 std::string isblinput(const Project& project, const SewerCompound& c, const std::string& templatetext,
-                      std::vector<std::string>* notes = nullptr);
+                      std::vector<std::string>* notes = nullptr, const std::vector<SewerInflow>& inflows = {});
 std::string trnkinput(const Project& project, const SewerCompound& c, const std::string& templatetext,
-                      std::vector<std::string>* notes = nullptr);
+                      std::vector<std::string>* notes = nullptr, const std::vector<SewerInflow>& inflows = {});
+
+// Branches TRNK takes into one node besides the one that leaves it.
+inline constexpr int trnkEnteringCapacity = 5;
 
 inline constexpr int pressureConduitType = 14;
 

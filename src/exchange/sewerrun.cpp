@@ -3,10 +3,17 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "engine/driver.h"
+#include "engine/keptresults.h"
+#include "engine/routing.h"
+#include "engine/wastecodes.h"
+#include "engine/water.h"
 #include "exchange/sewerinputs.h"
 #include "session/projectcommands.h"
 #include "platform/process.h"
+#include "treatment/stripper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -192,9 +201,9 @@ void heading(Session& s, const std::string& title, const std::string& compound) 
 
 void quorheading(Session& s) { heading(s, s.project.sysdesc.maintitle.str(), s.calc.curcompound.name); }
 
-std::vector<TrnkBranch> trnkbranches(const Session& s) {
+std::vector<TrnkBranch> trnkbranches(const Session& s, const std::vector<SewerInflow>& inflows) {
     std::vector<TrnkBranch> out;
-    const SewerNetwork n = sewernetwork(s.project, 2);
+    const SewerNetwork n = sewernetwork(s.project, 2, inflows);
     for (std::size_t k = 0; k < n.branches.size(); ++k) {
         const int u = n.branches[k];
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
@@ -207,7 +216,7 @@ std::vector<TrnkBranch> trnkbranches(const Session& s) {
     for (int u : n.inlets) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
         out.push_back(TrnkBranch{n.inletof(u), u,
-                                 "the waste inlet of unit " + std::to_string(u) + " \"" +
+                                 "the inlet of the water entering unit " + std::to_string(u) + " \"" +
                                      std::string(trimright(unit.name.str())) + "\"",
                                  false});
     }
@@ -249,7 +258,166 @@ void quorsection(Report& r, const std::string& heading, const std::string& path,
     r.printline("@NEW PAGE");
 }
 
-std::vector<std::string> writesewerinputs(Session& s) {
+namespace {
+
+std::string unitcalled(const Project& p, int u) {
+    return "unit " + std::to_string(u) + " \"" + std::string(trimright(p.units[static_cast<std::size_t>(u)].name.str())) +
+           "\"";
+}
+
+// The temperature (C) of the water each unit passes on, as the project
+// holds it: a collection unit's is the mix, by flow, of the waters that
+// enter it (its inlet wastes but gas streams, its own flow beyond them at
+// its temperature field, and what the units upstream pass on to it, at the
+// flows of the calculation); a treatment unit's is its water temperature
+// field, a steam stripper's that of the treated water as its column works
+// it out from its fields, a flow diversion's that of the unit it takes from.
+// None where a unit keeps no water temperature. Water that goes round back
+// to a unit (a recycle) is left out of its mix; a collection unit that
+// takes no water is at its own field.
+class OutflowTemperatures {
+public:
+    explicit OutflowTemperatures(Session& s) : s_(s), upstream_(static_cast<std::size_t>(maxUnits) + 1) {
+        const Project& p = s.project;
+        for (int k = 1; k <= std::min<int>(p.unitcount, maxUnits); ++k)
+            if (inuse(p, k) && p.units[static_cast<std::size_t>(k)].type != ventLinkType)
+                if (const int t = nextunit(p, k)) upstream_[static_cast<std::size_t>(t)].push_back(k);
+    }
+
+    std::optional<double> of(int u) {
+        if (!inuse(s_.project, u)) return std::nullopt;
+        if (const auto known = done_.find(u); known != done_.end()) return known->second;
+        if (!open_.insert(u).second) return std::nullopt; // a loop of water back to u
+        const std::optional<double> t = work(u);
+        open_.erase(u);
+        done_[u] = t;
+        return t;
+    }
+
+private:
+    static constexpr int ventLinkType = 16;
+    static constexpr int stripperType = 19;
+
+    std::optional<double> work(int u) {
+        const unitrec& unit = s_.project.units[static_cast<std::size_t>(u)];
+        if (isdiversion(unit.type)) return of(unit.startunit);
+        if (unitfieldrange(unit.type, "temp") == FieldRange::WaterTemperature) return within(u);
+        if (unitfieldrange(unit.type, "leng") == FieldRange::WaterTemperature) return unit.leng;
+        if (unit.type == stripperType) {
+            Engine e = s_.engine();
+            return strippercolumn(e, u).exit;
+        }
+        return std::nullopt;
+    }
+
+    double within(int u) {
+        const Project& p = s_.project;
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        double flow = 0, heat = 0, wastes = 0;
+        for (int w : {static_cast<int>(unit.waste), static_cast<int>(unit.waste2), static_cast<int>(unit.waste3)}) {
+            if (w < 1 || w > lastWaste) continue;
+            const wasterec& r = p.wastes[static_cast<std::size_t>(w)];
+            if (isgaswaste(r)) continue;
+            wastes += r.flow;
+            heat += static_cast<double>(r.flow) * r.temp;
+        }
+        flow = wastes;
+        if (const double own = inletwaterflow(p, u); own > wastes) {
+            heat += (own - wastes) * unit.temp;
+            flow = own;
+        }
+        for (int k : upstream_[static_cast<std::size_t>(u)]) {
+            const double q = p.units[static_cast<std::size_t>(k)].wflow;
+            const std::optional<double> t = of(k);
+            if (!(q > 0) || !t) continue;
+            heat += q * *t;
+            flow += q;
+        }
+        return flow > 0 ? heat / flow : unit.temp;
+    }
+
+    Session& s_;
+    std::vector<std::vector<int>> upstream_;
+    std::map<int, std::optional<double>> done_;
+    std::set<int> open_;
+};
+
+// The waters that units off the sewers of sheets 1 and 2 bring into their
+// lines: what a calculation of the current compound gives each to pass on
+// along its end unit (its water and the compound's load in it). The
+// calculation is the exchange's own: the project, the results and the
+// compound chosen are as they were after it. `notes` get a sentence for
+// each, naming its file.
+std::vector<SewerInflow> sewerinflows(Session& s, std::vector<std::string>& notes) {
+    struct Feed {
+        int sheet;
+        SewerFeed feed;
+        double flow = 0, load = 0; // L/s, g/s
+        std::optional<double> temp; // C
+    };
+    std::vector<Feed> feeds;
+    for (int sheet : {1, 2})
+        for (const SewerFeed& f : sewerfeeds(s.project, sheet)) feeds.push_back({sheet, f, 0, 0, std::nullopt});
+    if (feeds.empty()) return {};
+    const std::string compound(trimright(s.calc.curcompound.name));
+    const std::string first = unitcalled(s.project, feeds.front().feed.from) + ", whose water enters " +
+                              unitcalled(s.project, feeds.front().feed.into) + " of the sewer on sheet " +
+                              std::to_string(feeds.front().sheet);
+    if (const std::string why = networkproblem(s.project); !why.empty())
+        throw SewerExchangeError("the water that units off the sewer bring into it (" + first +
+                                 ") is known from a calculation of the plant only, and the plant cannot be "
+                                 "calculated: " + std::string(trimends(why)));
+    std::string stopped;
+    {
+        KeptResults kept(s.project, s.calc, *s.calcwindow);
+        Engine e = s.engine();
+        totalcalculate(e);
+        if (s.calc.resultstate != Calc::Results::Complete || !s.calc.resultsof(s.calc.curcompound))
+            stopped = s.calc.stopnote.empty() ? std::string("the calculation of " + compound + " did not complete")
+                                              : std::string(trimends(s.calc.stopnote));
+        else {
+            OutflowTemperatures temperatures(s);
+            for (Feed& f : feeds) {
+                f.flow = s.project.units[static_cast<std::size_t>(f.feed.from)].wflow;
+                f.load = s.calc.unitresults[static_cast<std::size_t>(f.feed.from)].cout;
+                f.temp = temperatures.of(f.feed.from);
+            }
+        }
+    }
+    s.calcwindow->displayupdate();
+    if (!stopped.empty())
+        throw SewerExchangeError("the water that units off the sewer bring into it (" + first +
+                                 ") is known from a calculation of the plant only, and that of " + compound +
+                                 " gave none: " + stopped);
+    std::vector<SewerInflow> out;
+    for (const Feed& f : feeds) {
+        const std::string file = f.sheet == 1 ? "isbl.in: " : "trnk.in: ";
+        const std::string from = unitcalled(s.project, f.feed.from), into = unitcalled(s.project, f.feed.into);
+        if (!(f.flow > 0) && !(f.load > 0)) continue;
+        if (!(f.flow > 0) || !std::isfinite(f.flow) || !std::isfinite(f.load))
+            throw SewerExchangeError(from + " passes " + shortesttext(f.load) + " g/s of " + compound + " on to " +
+                                     into + " in " + shortesttext(f.flow) + " L/s of water, which the sewer models "
+                                     "cannot take as a concentration, so the sewer was not exported");
+        SewerInflow in{f.feed.from, f.feed.into, f.flow, 0, f.load / f.flow * 1000};
+        const std::string carried = from + " brings " + shortesttext(static_cast<float>(f.flow)) + " L/s with " +
+                                    shortesttext(static_cast<float>(in.conc)) + " mg/L of " + compound + " into " +
+                                    into + ", as the plant's calculation of " + compound + " gives it";
+        if (const std::optional<double> t = f.temp) {
+            in.temp = *t;
+            notes.push_back(file + carried + ", at " + shortesttext(static_cast<float>(in.temp)) + " C.");
+        } else {
+            in.temp = s.project.units[static_cast<std::size_t>(f.feed.into)].temp;
+            notes.push_back(file + carried + "; " + from + " keeps no water temperature, so the water enters at " +
+                            into + "'s " + shortesttext(static_cast<float>(in.temp)) + " C.");
+        }
+        out.push_back(in);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> writesewerinputs(Session& s, std::vector<SewerInflow>* entering) {
     const std::string& work = s.databases.workfolder;
     if (s.calc.compoundindex == 0) s.calc.compoundindex = 1;
     const int index = s.calc.compoundindex;
@@ -258,12 +426,13 @@ std::vector<std::string> writesewerinputs(Session& s) {
     s.calc.curcompound = s.project.compounds[index];
     const SewerCompound c = sewercompound(s.calc.curcompound, index, s.project, s.report);
     // Both texts are complete before either file is written.
-    std::vector<std::string> isblnotes, trnknotes;
-    const std::string isbl = isblinput(s.project, c, templatetext(work + "isbl.fin"), &isblnotes);
-    const std::string trnk = trnkinput(s.project, c, templatetext(work + "trnk.fin"), &trnknotes);
+    std::vector<std::string> notes, isblnotes, trnknotes;
+    const std::vector<SewerInflow> inflows = sewerinflows(s, notes);
+    const std::string isbl = isblinput(s.project, c, templatetext(work + "isbl.fin"), &isblnotes, inflows);
+    const std::string trnk = trnkinput(s.project, c, templatetext(work + "trnk.fin"), &trnknotes, inflows);
     writeinput(work + "isbl.in", isbl);
     writeinput(work + "trnk.in", trnk);
-    std::vector<std::string> notes;
+    if (entering) *entering = inflows;
     for (const std::string& n : isblnotes) notes.push_back("isbl.in: " + n + ".");
     for (const std::string& n : trnknotes) notes.push_back("trnk.in: " + n + ".");
     return notes;
@@ -313,8 +482,9 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     };
     std::vector<TrnkBranch> branches;
     try {
-        result.notes = writesewerinputs(s);
-        branches = trnkbranches(s);
+        std::vector<SewerInflow> inflows;
+        result.notes = writesewerinputs(s, &inflows);
+        branches = trnkbranches(s, inflows);
     } catch (const SewerExchangeError& e) {
         return nooutput(SewerRunEnd::Failed, e.what());
     }

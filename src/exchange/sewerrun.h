@@ -70,8 +70,9 @@ struct TrnkBranch {
     bool pumped = false;
 };
 inline constexpr int liftStationType = 15;
-// The branches of the current project's sheet 2 in TRNK's numbering.
-std::vector<TrnkBranch> trnkbranches(const Session& s);
+// The branches of the current project's sheet 2 in TRNK's numbering, with
+// the water `inflows` bring in from units off the sewer.
+std::vector<TrnkBranch> trnkbranches(const Session& s, const std::vector<SewerInflow>& inflows = {});
 // What the exchange says before the run: the pumped units it hands to TRNK
 // as gravity pipes, by unit and branch; empty when there are none.
 std::string pumpedbranchestext(const std::vector<TrnkBranch>& branches);
@@ -86,9 +87,18 @@ void quorsection(Report& report, const std::string& heading, const std::string& 
 
 // Writes both input files (atomically) for the current compound; throws
 // SewerExchangeError naming what is wrong, before anything is written.
-// Returns what the files hand the models otherwise than the project holds
-// it, each sentence naming its file.
-std::vector<std::string> writesewerinputs(Session& s);
+// The water that units off a sewer (a treatment unit, a flow diversion, a
+// unit of another sheet) bring into its lines is what a calculation of the
+// compound, the exchange's own, gives each to pass on: its flow, the
+// compound's load in it and the temperature of its water (a collection or
+// treatment unit's water temperature, a steam stripper's treated water, a
+// diversion's that of the unit it takes from; the line's own where the unit
+// keeps none, and a note says so). A plant that cannot be calculated, or
+// whose calculation of the compound stops, is refused with why. Returns
+// what the files hand the models otherwise than the project holds it and
+// the waters brought in, each sentence naming its file; `entering` receives
+// those waters.
+std::vector<std::string> writesewerinputs(Session& s, std::vector<SewerInflow>* entering = nullptr);
 
 // Why the text of trnk.out is no whole report of TRNK (its stop message,
 // or what is missing); empty when the report is whole: the banner, the

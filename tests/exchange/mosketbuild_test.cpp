@@ -389,6 +389,11 @@ TEST_F(BuildTest, UnitFourHundredOneStopsTheBuildUntouched) {
     } catch (const MosketError& e) {
         EXPECT_NE(std::string(e.what()).find("element 3"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("401"), std::string::npos) << e.what();
+        // And what to do.
+        EXPECT_NE(std::string(e.what()).find("Make room in this project (delete units it does not need), or choose "
+                                             "File > \"New project\" first, then import the file again"),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_TRUE(same(project, before));
     EXPECT_TRUE(*results == resultsbefore);

@@ -196,26 +196,35 @@ TEST_F(MosketImport, CompoundsFollowTheProjectsOwnAndReadTheirCompanionRecords) 
 }
 
 TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
+    // Each refusal says why and what to do.
     struct Case {
         const char* what;
         std::function<void(MosketImport&)> setup;
         const char* expected;
+        const char* todo;
     } cases[] = {
         {"every waste in use",
          [](MosketImport& t) {
              for (int w = 1; w <= lastWaste; ++w) t.p().wastes[w].flow = 1;
          },
-         "free wastes"},
+         "free wastes",
+         "Make room in this project (set the flow of wastes it does not use to 0 in the waste grid), or choose "
+         "File > \"New project\" first, then import the file again"},
         {"98 compounds and 5 more",
          [](MosketImport& t) {
              t.addcompounds(98);
              t.items.results[44] = 5;
          },
-         "compounds"},
+         "compounds",
+         "Make room in this project (remove compounds it does not need from its compound list), or choose "
+         "File > \"New project\" first, then import the file again"},
         {"a return line to element 16",
          [](MosketImport& t) { t.items.element(1, {{18, 0.01f}, {19, 16}}); },
-         "element"},
-        {"a companion file that is a folder", [](MosketImport& t) { t.dir().folder("plant.ccc"); }, "plant.ccc"},
+         "element",
+         "the file is not imported. Correct value 19 of element 1 (the plant element its flow returns to) in the "
+         "file"},
+        {"a companion file that is a folder", [](MosketImport& t) { t.dir().folder("plant.ccc"); }, "plant.ccc",
+         "put the one the predecessor program saved there, or remove what stands in its place"},
     };
     for (const auto& c : cases) {
         freshcase();
@@ -226,6 +235,7 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
         EXPECT_TRUE(sameMosketimport(p(), before)) << c.what;
         EXPECT_EQ(lastmessage().rfind("error loading MOSKET file: ", 0), 0u) << c.what << ": " << lastmessage();
         EXPECT_NE(lastmessage().find(c.expected), std::string::npos) << c.what << ": " << lastmessage();
+        EXPECT_NE(lastmessage().find(c.todo), std::string::npos) << c.what << ": " << lastmessage();
         EXPECT_EQ(sheet1, 0) << c.what;
     }
 }
@@ -310,7 +320,18 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
         EXPECT_EQ(import(), MosketImportEnd::Failed) << c.what;
         EXPECT_TRUE(sameMosketimport(p(), before)) << c.what;
         const std::string named = c.companion.empty() ? path + c.expected : d.file(c.expected);
-        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + named + "; the file is not imported") << c.what;
+        // What to correct, and where.
+        const std::string again = " (or in the project the predecessor program saved it from, saving it again), then "
+                                  "import the file again";
+        std::string todo = "; the file is not imported. Correct that value in plant.cwd" + again;
+        if (!c.companion.empty()) todo = "; the file is not imported. Correct record 2 in plant.ccc" + again;
+        else if (c.expected.rfind(", element 17, unit", 0) == 0)
+            todo = "; the file is not imported. The import works that field out from the values of element 17: "
+                   "correct them in the file" + again;
+        else if (c.expected.rfind(" element ", 0) == 0)
+            todo = "; the file is not imported. Correct that value of" + c.expected.substr(0, c.expected.find(':')) +
+                   " in plant.cwd" + again;
+        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + named + todo) << c.what;
         EXPECT_EQ(sheet1, 0) << c.what;
     }
 }
@@ -333,7 +354,8 @@ TEST_F(MosketImport, TheSewerInflowItemIsReadWholeAndJudgedAsRead) {
         {"", 0.0f, ""},
         {" 0.5 ", 500.0f, ""},
         {"1e17", 1e17f * 1000.0f, ""},
-        {std::string("1\0", 2), 0, "\"1\0\" is not a number"},
+        // A NUL is shown as its code: it does not end the message.
+        {std::string("1\0", 2), 0, "\"1\\x00\" is not a number"},
         {"1e39", 0, "\"1e39\" is beyond single precision"},
     };
     for (const std::string& t : testing::nonumbertexts) cases.push_back({t, 0, "\"" + t + "\" is not a number"});
@@ -353,7 +375,11 @@ TEST_F(MosketImport, TheSewerInflowItemIsReadWholeAndJudgedAsRead) {
         }
         EXPECT_EQ(import(), MosketImportEnd::Failed);
         EXPECT_TRUE(sameMosketimport(p(), before));
-        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + path + ", " + item + c.said);
+        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + path + ", " + item + c.said +
+                                     "; the file is not imported. Correct " + item.substr(0, item.size() - 2) +
+                                     " (items are separated by commas or line ends; a text stands in double quotes) "
+                                     "in plant.cwd (or in the project the predecessor program saved it from, saving "
+                                     "it again), then import the file again");
         EXPECT_EQ(sheet1, shown);
     }
 }
@@ -581,6 +607,11 @@ TEST_F(MosketImport, FirstUseEmptiesAnOldLogAndAnUnwritableOneStopsTheCommand) {
     EXPECT_FALSE(fresh.on);
     ASSERT_EQ(headless.messages.shown.size(), 1u);
     EXPECT_NE(lastmessage().find(mosketLogName), std::string::npos);
+    // What to do about it.
+    EXPECT_NE(lastmessage().find("Remove or rename what stands at that path, or make the work folder one you may "
+                                 "write in, then choose the command again."),
+              std::string::npos)
+        << lastmessage();
     EXPECT_TRUE(headless.files.asked.size() == 1u) << "no dialog after the refusal";
 }
 

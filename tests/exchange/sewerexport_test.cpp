@@ -157,5 +157,70 @@ TEST_F(SewerExport, TheProjectsSewerReachesTrnkWhateverCommandMadeIt) {
     }
 }
 
+// The municipal lateral drawn on the plant's sheet: its water (the
+// industrial park's 10 L/s at 20 C) reaches manhole 2 of the sewer from a
+// unit off it. TRNK carries what it carried with the lateral on the sewer's
+// sheet: 50 L/s at 20 C at the outlet, the lateral's water entering manhole
+// 2 by an inlet branch at the flow and load the calculation gives the
+// lateral to pass on; a note names it. Without the calculation's figures
+// (the plant has no exit) the exchange writes nothing and says why.
+TEST_F(SewerExport, ALineOfAnotherSheetBringsItsWaterIntoTheSewer) {
+    std::string units = readunits();
+    const std::size_t lateral = units.find("\n8\t5\t");
+    const std::size_t plant = units.find("\n1\t1\t-999");
+    ASSERT_TRUE(lateral != std::string::npos && plant != std::string::npos && lateral < plant);
+    const std::size_t end = units.find('\n', lateral + 1);
+    const std::string line = units.substr(lateral + 1, end - lateral);
+    units.erase(lateral + 1, end - lateral);
+    units += line;
+    sheets(units);
+    ASSERT_EQ(s->project.units[8].sheet, 1);
+    s->calc.compoundindex = 1;
+    s->calc.curcompound = s->project.compounds[1];
+    const Project before = s->project;
+    std::vector<std::string> notes;
+    ASSERT_NO_THROW(notes = writesewerinputs(*s));
+    // The project is as it was: the exchange's calculation is its own.
+    EXPECT_TRUE(s->project.units == before.units);
+    // The calculation of chloroform, made here: what the lateral passes on.
+    Engine e = s->engine();
+    totalcalculate(e);
+    ASSERT_EQ(s->calc.resultstate, Calc::Results::Complete);
+    const double q = s->project.units[8].wflow, load = 1000.0 * s->calc.unitresults[8].cout;
+    EXPECT_NEAR(q, 10, 1e-5);
+    EXPECT_GT(load, 0.3);
+    EXPECT_LT(load, 0.5); // 0.05 mg/L in 10 L/s, less what the lateral emits
+
+    const std::string input = testing::readFile(work("trnk.in"));
+    trnk::Network net;
+    ASSERT_NO_THROW(trnk::readnetwork(net, input));
+    // Manholes 1, 2 and 3, and manhole 2's inlet.
+    ASSERT_EQ(net.nbr, 4);
+    EXPECT_EQ(net.nsrc, 2);
+    EXPECT_EQ(net.sourceflag[4], 1);
+    EXPECT_NEAR(net.sourceflow[4], q, 1e-5);
+    EXPECT_NEAR(net.sourcetemperature[4], 20, 1e-5);
+    EXPECT_NEAR(net.massrate[4], load, 1e-6);
+    EXPECT_NEAR(net.totalinput, 40 * 0.01 + load, 1e-6);
+    trnk::routeflows(net);
+    trnk::mixtemperatures(net);
+    EXPECT_NEAR(net.flow[3], 40 + q, 1e-5);
+    EXPECT_NEAR(net.temperature[3], 20, 1e-5);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.front().find("trnk.in: unit 8 \"industrial lateral\" brings 10 L/s"), std::string::npos)
+        << notes.front();
+
+    // The outfall made no exit: the plant cannot be calculated.
+    s->project.units[7].endunit = 0;
+    fs::remove(work("trnk.in"));
+    try {
+        writesewerinputs(*s);
+        ADD_FAILURE() << "written";
+    } catch (const SewerExchangeError& x) {
+        EXPECT_NE(std::string(x.what()).find("the plant cannot be calculated"), std::string::npos) << x.what();
+    }
+    EXPECT_FALSE(fs::exists(work("trnk.in")));
+}
+
 } // namespace
 } // namespace tarven::exchange

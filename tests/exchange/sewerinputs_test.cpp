@@ -137,7 +137,44 @@ TEST(SewerNetwork, WastesTrnkWouldLoseStopTheExchange) {
     };
     const Case cases[] = {
         // No waste on sheet 2: TRNK would run a network without water.
-        {"no source", [](Project& p) { p.units[1].waste = 0; }, "no unit of sheet 2 takes a waste"},
+        {"no source", [](Project& p) { p.units[1].waste = 0; }, "no water enters the sewer of sheet 2"},
+        // A gas stream brings no water.
+        {"a gas stream alone",
+         [](Project& p) {
+             p.wastes[1].flow = 5;
+             p.wastes[1].code = "GAS";
+         },
+         "no water enters the sewer of sheet 2"},
+        // A diversion taking water out of manhole 2: TRNK cannot carry less
+        // below it than its sources bring.
+        {"a diversion from a line",
+         [](Project& p) {
+             place(p, 4, 47, 1, 4, 2).rsv4 = 0.5f;
+             place(p, 5, 46, 1, 5, 4);
+             p.units[4].endunit = 5;
+         },
+         "takes water out of unit 2"},
+        // Six lines into manhole 2: TRNK takes five into a node.
+        {"six branches into a node",
+         [](Project& p) {
+             for (int k = 4; k <= 8; ++k) place(p, k, 1, 2, 2, 0);
+         },
+         "more than the 5 TRNK takes into one node"},
+        // Five lines and the inlet of manhole 2's own waste.
+        {"five lines and an inlet",
+         [](Project& p) {
+             for (int k = 4; k <= 7; ++k) place(p, k, 1, 2, 2, 0);
+             p.units[2].waste2 = 1;
+         },
+         "or let the water that enters it enter a line above it"},
+        // A waste given to a drop structure has no branch to enter by.
+        {"a waste at a drop",
+         [](Project& p) {
+             place(p, 4, 13, 2, 2, 0).waste = 1;
+             p.units[4].cmarea = 0.6f;
+             p.units[4].cmr = 100;
+         },
+         "give that water to the line the drop structure ends at (unit 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,6 +350,80 @@ TEST(SewerNetwork, AWasteWhereLinesJoinComesInByAnInletBranch) {
     for (int b = 1; b <= 4; ++b) {
         EXPECT_NEAR(net.flow[b], flows[b - 1], 1e-9) << b;
         EXPECT_NEAR(net.temperature[b], temps[b - 1], 1e-6) << b;
+    }
+}
+
+// Every water that enters a line reaches TRNK: the head pipe's three
+// wastes (a gas stream among them brings none), its own flow beyond them
+// (no compound, at the pipe's temperature) and the outflow of a unit off the
+// sewer; the manhole's water enters by its inlet branch. The flows, the
+// temperatures and the loads TRNK reads are the sums worked out here.
+TEST(SewerNetwork, EveryWaterEnteringALineReachesTrnkMixed) {
+    for (int sheet : {1, 2}) {
+        SCOPED_TRACE(sheet);
+        Project p = threeunits(sheet);
+        const auto waste = [&p](int w, float flow, float temp, float conc, float oil, const char* code = "") {
+            p.wastes[w].flow = flow;
+            p.wastes[w].temp = temp;
+            p.wastes[w].conc[1] = conc;
+            p.wastes[w].oil = oil;
+            p.wastes[w].code = code;
+        };
+        waste(1, 4, 20, 10, 0);
+        waste(2, 6, 30, 5, 100000);   // a tenth of it oil
+        waste(3, 50, 80, 99, 0, "GAS"); // a gas stream: no water
+        p.units[1].waste2 = 2;
+        p.units[1].waste3 = 3;
+        p.units[1].twastef = 12; // 2 L/s beyond its wastes
+        p.units[1].temp = 15;
+        const std::vector<SewerInflow> inflows = {{9, 1, 3, 50, 2}, {8, 2, 1.5, 40, 8}};
+        const double q1 = 4 + 6 + 2 + 3, heat1 = 4 * 20 + 6 * 30 + 2 * 15 + 3 * 50;
+        const double load1 = 4 * 10 + 0.9 * 6 * 5 + 3 * 2, load2 = 1.5 * 8;
+        SCOPED_TRACE("");
+        if (sheet == 2) {
+            const std::string text = trnkinput(p, SewerCompound{}, std::string(trnkTemplateLines, '\n'), nullptr, inflows);
+            trnk::Network net;
+            ASSERT_NO_THROW(trnk::readnetwork(net, text));
+            ASSERT_EQ(net.nbr, 4); // the three lines and manhole 2's inlet
+            trnk::routeflows(net);
+            trnk::mixtemperatures(net);
+            EXPECT_NEAR(net.flow[1], q1, 1e-5);
+            EXPECT_NEAR(net.temperature[1], heat1 / q1, 1e-4);
+            EXPECT_NEAR(net.massrate[1], load1, 1e-4);
+            EXPECT_NEAR(net.flow[4], 1.5, 1e-6);
+            EXPECT_NEAR(net.temperature[4], 40, 1e-5);
+            EXPECT_NEAR(net.massrate[4], load2, 1e-5);
+            EXPECT_NEAR(net.flow[3], q1 + 1.5, 1e-5);
+            EXPECT_NEAR(net.temperature[3], (heat1 + 1.5 * 40) / (q1 + 1.5), 1e-4);
+            EXPECT_NEAR(net.totalinput, load1 + load2, 1e-4);
+        } else {
+            // isbl.in: kind 1 (a branch) for the head pipe, 2 (a node) for the manhole.
+            const std::string text = isblinput(p, SewerCompound{}, std::string(isblTemplateLines, '\n'), nullptr, inflows);
+            const std::vector<std::string> l = linesof(text);
+            std::vector<std::vector<double>> sources;
+            for (const std::string& line : l) {
+                // The source records: eight numbers.
+                std::vector<double> v;
+                std::stringstream in(line);
+                bool numbers = true;
+                for (std::string f; std::getline(in, f, ',');) {
+                    char* end = nullptr;
+                    v.push_back(std::strtod(f.c_str(), &end));
+                    numbers = numbers && !f.empty() && *end == '\0';
+                }
+                if (numbers && v.size() == 8) sources.push_back(v);
+            }
+            ASSERT_EQ(sources.size(), 2u) << text;
+            EXPECT_EQ(sources[0][0], 1);
+            EXPECT_NEAR(sources[0][2], q1, 1e-5);
+            EXPECT_NEAR(sources[0][3], heat1 / q1, 1e-4);
+            // The model's load: (1 - oil fraction) x concentration x flow.
+            EXPECT_NEAR((1 - sources[0][7]) * sources[0][4] * sources[0][2], load1, 1e-4);
+            EXPECT_NEAR(sources[0][7], 0.6 / q1, 1e-7);
+            EXPECT_EQ(sources[1][0], 2);
+            EXPECT_NEAR(sources[1][2], 1.5, 1e-6);
+            EXPECT_NEAR(sources[1][4], 8, 1e-6);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "sewermodel/network.h"
 #include "sewermodel/trnk.h"
 #include "support/programrun.h"
+#include "sewersheets.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,43 +27,11 @@ namespace {
 namespace plants {
 
 namespace fs = std::filesystem;
+using namespace testing::sewersheets;
 
 const std::string sewers = std::string(TARVEN_EXCHANGE_FIXTURES) + "sewers/";
 const std::string facilities = TARVEN_FACILITY_FIXTURES;
 const std::string examples = TARVEN_EXAMPLES_DIR;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        out.push_back(l);
-    }
-    return out;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string f; std::getline(in, f, '\t');) out.push_back(f);
-    return out;
-}
-
-// A sheet line of a units sheet: the units below it lie on sheet `sheet`.
-std::string sheetline(int sheet) { return std::to_string(sheet) + "\t1\t-999\t30\t0\t0\t90\t0\t0\t1000\t600"; }
-bool issheetline(const std::vector<std::string>& f) { return f.size() > 2 && f[2] == "-999"; }
-
-// The units sheet with the units `onsewer` picks (by their type) laid on
-// sheet 2 and all others on sheet 1.
-std::string regroup(const std::string& text, const std::function<bool(int type)>& onsewer) {
-    std::string sewer = sheetline(2) + "\n", rest = sheetline(1) + "\n";
-    for (const std::string& l : lines(text)) {
-        const auto f = fields(l);
-        if (f.size() < 2 || issheetline(f)) continue;
-        (onsewer(std::atoi(f[1].c_str())) ? sewer : rest) += l + "\n";
-    }
-    return sewer + rest;
-}
 
 // The units sheet without the lines of the given units.
 std::string without(const std::string& text, std::vector<std::string> units) {
@@ -74,25 +43,6 @@ std::string without(const std::string& text, std::vector<std::string> units) {
     }
     return out;
 }
-
-// Field `field` (0-based) of unit `unit`'s line set to `value`.
-std::string withfield(const std::string& text, const std::string& unit, std::size_t field, const std::string& value) {
-    std::string out;
-    for (const std::string& l : lines(text)) {
-        auto f = fields(l);
-        if (!f.empty() && !issheetline(f) && f[0] == unit && f.size() > field) {
-            f[field] = value;
-            std::string joined;
-            for (std::size_t k = 0; k < f.size(); ++k) joined += (k ? "\t" : "") + f[k];
-            out += joined + "\n";
-        } else {
-            out += l + "\n";
-        }
-    }
-    return out;
-}
-
-bool collectionline(int type) { return type >= 1 && type <= 15; }
 
 // What the project's water says of sheet 2's sewer, worked out here.
 struct Expected {
@@ -137,17 +87,6 @@ Expected expected(const Project& p) {
     for (int u = 1; u <= p.unitcount; ++u)
         if (isdrop(u)) e.drops[u] = {p.units[u].cmarea, p.units[u].cmr / 100.0};
     return e;
-}
-
-// "Qbr(  5) =  12.346": branch number and value of each such line.
-std::map<int, double> reported(const std::string& out, const char* label) {
-    std::map<int, double> values;
-    const std::regex line(std::string(label) + R"(\(\s*(\d+)\)\s*=\s*(-?[\d.]+))");
-    for (const std::string& l : lines(out)) {
-        std::smatch m;
-        if (std::regex_search(l, m, line)) values[std::stoi(m[1])] = std::stod(m[2]);
-    }
-    return values;
 }
 
 class SewerPlants : public testing::SessionTest {};
