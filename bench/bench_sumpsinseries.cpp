@@ -16,6 +16,7 @@
 // run whose compound stops fails its benchmark.
 #include "support/sheetedits.h"
 #include "support/sumpsheets.h"
+#include "support/tabtext.h"
 
 #include "app/batch/automodes.h"
 #include "platform/batchmessages.h"
@@ -25,11 +26,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,5 +122,61 @@ BENCHMARK(BM_LineSweeps)
     ->ArgsProduct({{5000, 50000, 200000, 1000000, 5000000}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A vent link between two collection units of one line: the layouts that
+// ran longest (the works' link of 50,000 cm3/s from MH-5 up to MH-2, the
+// petrochemical works' link of 1,000,000 from MH-6 to MH-1 beside its
+// recycle at 0.9, the chem plant's of 1,000,000 from MH-P7 to MH-P2), each
+// beside the plant without the link, with the most line sweeps of a pass and
+// the passes: no run of a plant may take more than ten times the plant
+// without the link.
+struct LineLink {
+    const char* folder;
+    const char* name;
+    int start, end; // 0: no link
+    const char* flow;
+    int recycle; // the water diversion set to `share`; 0: as laid
+    const char* share;
+};
+const LineLink kLineLinks[] = {
+    {"municipal-odour", "plant", 0, 0, "", 0, ""},
+    {"municipal-odour", "plant", 4, 17, "500", 0, ""},
+    {"municipal-odour", "plant", 4, 7, "50000", 0, ""},
+    {"petrochemical-works", "petro", 0, 0, "", 1, "0.9"},
+    {"petrochemical-works", "petro", 13, 26, "500", 0, ""},
+    {"petrochemical-works", "petro", 2, 34, "1000000", 1, "0.9"},
+    {"chem-plant", "chem", 0, 0, "", 0, ""},
+    {"chem-plant", "chem", 6, 15, "1000000", 0, ""},
+};
+
+void BM_LinkAlongALine(benchmark::State& state) {
+    const LineLink& l = kLineLinks[state.range(0)];
+    TempDir d;
+    const std::string work = d.folder("work");
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + l.folder + "/" + l.name;
+    for (const char* ext : {".cmp", ".was"}) std::filesystem::copy_file(from + ext, work + l.name + ext);
+    std::istringstream laid(readFile(from + ".unt"));
+    std::string unt;
+    int units = 0;
+    bool first = true;
+    for (std::string line; std::getline(laid, line); first = false) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> f = tabfields(line);
+        if (!first && f.size() >= 14) {
+            units = std::max(units, std::atoi(f[0].c_str()));
+            if (l.recycle > 0 && std::atoi(f[0].c_str()) == l.recycle) f[13] = l.share;
+        }
+        if (!line.empty()) unt += tabline(f) + "\r\n";
+    }
+    if (l.start > 0) unt += ventlinkline({}, units + 1, l.start, l.end, l.flow) + "\r\n";
+    std::ofstream(work + l.name + ".unt", std::ios::binary) << unt;
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    timedcounts(state, work, l.name, {"sweeps", "passes", "allpasses"});
+    state.SetLabel(std::string(l.name) + (l.start > 0 ? " link " + std::to_string(l.start) + " -> " +
+                                                            std::to_string(l.end) + " at " + l.flow
+                                                      : " without the link") +
+                   (l.recycle > 0 ? std::string(", recycle ") + l.share : std::string()));
+}
+BENCHMARK(BM_LinkAlongALine)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -120,16 +120,33 @@ bool compoundslot(std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// The slots of the unit results that hold the compound's figures.
-const std::vector<const ResultSlot*>& figureslots() {
-    static const std::vector<const ResultSlot*> slots = [] {
-        std::vector<const ResultSlot*> out;
-        for (const ResultSlot& s : resultslots())
-            if (s.kind == SlotKind::Single && s.single && compoundslot(s.name)) out.push_back(&s);
+// The slots of the unit results that hold the compound's figures, with the
+// kind of figure each holds: worked out once, so that the checks over every
+// unit and pass compare no names.
+enum class FigureKind : char {
+    Load,     // g/s (a load, an emission, what a unit adds)
+    Fraction, // a mole fraction of the gas
+    Share,    // a share of what enters: follows from the loads in a pass
+};
+struct FigureSlots {
+    std::vector<const ResultSlot*> slots;
+    std::vector<FigureKind> kinds;
+};
+const FigureSlots& figures() {
+    static const FigureSlots figs = [] {
+        FigureSlots out;
+        for (const ResultSlot& s : resultslots()) {
+            if (s.kind != SlotKind::Single || !s.single || !compoundslot(s.name)) continue;
+            out.slots.push_back(&s);
+            out.kinds.push_back(s.name.front() == 'f'   ? FigureKind::Share
+                                : s.name.front() == 'y' ? FigureKind::Fraction
+                                                        : FigureKind::Load);
+        }
         return out;
     }();
-    return slots;
+    return figs;
 }
+const std::vector<const ResultSlot*>& figureslots() { return figures().slots; }
 
 } // namespace
 
@@ -274,6 +291,15 @@ bool sweptlink(const Engine& e, int l) {
 
 GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
     for (int l : links_) airloop_.push_back(onairloop(e, l));
+    // Without a recycle, a collection line or a vent link, each unit works on
+    // what the units before it in the calculation order hand it: one pass
+    // gives the figures, and there is nothing to settle.
+    goesround_ = std::find(recycle.begin(), recycle.end(), 1) != recycle.end();
+    const int n = std::clamp<int>(e.project.unitcount, 0, maxUnits);
+    for (int u = 1; u <= n && !goesround_; ++u) {
+        const int type = e.project.units[at(u)].type;
+        goesround_ = type >= 1 && type <= ventLinkType;
+    }
 }
 
 double GasLoops::MW() const { return e_.calc.curcompound.mw > 0 ? e_.calc.curcompound.mw : 100.0; }
@@ -316,64 +342,67 @@ std::vector<double> GasLoops::state() const {
 }
 
 void GasLoops::impose(const std::vector<double>& s) {
-    const std::vector<const ResultSlot*>& slots = figureslots();
+    const FigureSlots& figs = figures();
+    const std::size_t m = figs.slots.size();
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
-    if (s.size() != at(n) * slots.size()) return;
+    if (s.size() != at(n) * m) return;
     // The collection units' and the vent links' figures: a treatment unit's
     // follow from what reaches it in the pass.
-    std::size_t i = 0;
     for (int u = 1; u <= n; ++u) {
         const int type = e_.project.units[at(u)].type;
-        const bool carried = type >= 1 && type <= ventLinkType;
-        for (const ResultSlot* k : slots) {
+        if (type < 1 || type > ventLinkType) continue;
+        resultrec& r = e_.calc.unitresults[at(u)];
+        const std::size_t i = at(u - 1) * m;
+        for (std::size_t k = 0; k < m; ++k)
             // The shares follow from the loads in the pass.
-            if (carried && k->name.front() != 'f') e_.calc.unitresults[at(u)].*(k->single) = static_cast<float>(s[i]);
-            ++i;
-        }
+            if (figs.kinds[k] != FigureKind::Share) r.*(figs.slots[k]->single) = static_cast<float>(s[i + k]);
     }
 }
 
 bool GasLoops::repeats(const std::vector<double>& before, const std::vector<double>& after, bool every) const {
-    const std::vector<const ResultSlot*>& slots = figureslots();
-    const std::size_t m = slots.size();
+    const FigureSlots& figs = figures();
+    const std::size_t m = figs.slots.size();
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
     if (before.size() != after.size() || after.size() != at(n) * m) return false;
-    auto counted = [&](int u) {
-        const int type = e_.project.units[at(u)].type;
-        return type >= 1 && (every || type <= ventLinkType);
-    };
-    // Each unit's largest load: a load a model works out as the difference
-    // of two larger ones (what its vent carries, of what enters less what
-    // leaves) carries their rounding, some units in the last place of the
-    // larger, and swings by that from pass to pass.
-    auto load = [&](std::size_t k) {
-        const std::string_view name = slots[k]->name;
-        return compoundslot(name) && name.front() != 'y' && name.front() != 'f';
-    };
+    // The units whose figures count, and each one's largest load: a load a
+    // model works out as the difference of two larger ones (what its vent
+    // carries, of what enters less what leaves) carries their rounding, some
+    // units in the last place of the larger, and swings by that from pass to
+    // pass.
+    std::vector<char> counted(at(n) + 1, 0);
     std::vector<double> unitload(at(n) + 1, 0.0);
-    for (int u = 1; u <= n; ++u)
+    for (int u = 1; u <= n; ++u) {
+        const int type = e_.project.units[at(u)].type;
+        counted[at(u)] = type >= 1 && (every || type <= ventLinkType);
+        const std::size_t i = at(u - 1) * m;
+        double most = 0;
         for (std::size_t k = 0; k < m; ++k) {
-            const std::size_t i = at(u - 1) * m + k;
-            if (!load(k)) continue;
-            for (double v : {before[i], after[i]})
-                if (std::isfinite(v)) unitload[at(u)] = std::max(unitload[at(u)], std::fabs(v));
+            if (figs.kinds[k] != FigureKind::Load) continue;
+            for (double v : {before[i + k], after[i + k]})
+                if (std::isfinite(v)) most = std::max(most, std::fabs(v));
         }
-    for (std::size_t k = 0; k < m; ++k) {
+        unitload[at(u)] = most;
+    }
+    // Each kind's largest figure over the units counted.
+    std::vector<double> scale(m, 0.0);
+    for (int u = 1; u <= n; ++u) {
+        if (!counted[at(u)]) continue;
+        const std::size_t i = at(u - 1) * m;
+        for (std::size_t k = 0; k < m; ++k)
+            scale[k] = std::max({scale[k], std::fabs(before[i + k]), std::fabs(after[i + k])});
+    }
+    for (std::size_t k = 0; k < m; ++k)
         // The shares follow from the loads; one worked out from a small
         // difference of two loads carries their rounding many times over.
-        if (!compoundslot(slots[k]->name) || slots[k]->name.front() == 'f') continue;
-        double scale = 0;
-        for (int u = 1; u <= n; ++u)
-            if (counted(u)) {
-                const std::size_t i = at(u - 1) * m + k;
-                scale = std::max({scale, std::fabs(before[i]), std::fabs(after[i])});
-            }
-        if (!std::isfinite(scale)) return false;
-        for (int u = 1; u <= n; ++u) {
-            if (!counted(u)) continue;
-            const std::size_t i = at(u - 1) * m + k;
-            const double a = before[i], b = after[i], step = std::fabs(a - b);
-            const double room = 4 * FLT_EPSILON * std::max(scale, load(k) ? unitload[at(u)] : 0.0);
+        if (figs.kinds[k] != FigureKind::Share && !std::isfinite(scale[k])) return false;
+    for (int u = 1; u <= n; ++u) {
+        if (!counted[at(u)]) continue;
+        const std::size_t i = at(u - 1) * m;
+        for (std::size_t k = 0; k < m; ++k) {
+            if (figs.kinds[k] == FigureKind::Share) continue;
+            const double a = before[i + k], b = after[i + k], step = std::fabs(a - b);
+            const double room =
+                4 * FLT_EPSILON * std::max(scale[k], figs.kinds[k] == FigureKind::Load ? unitload[at(u)] : 0.0);
             if (!(step <= room) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b)))) return false;
         }
     }
@@ -694,16 +723,17 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
         if (weight.empty()) {
             // Each kind of figure counts as a share of the largest of its
             // kind, so that mole fractions and loads weigh alike.
-            const std::size_t m = figureslots().size();
+            const FigureSlots& figs = figures();
+            const std::size_t m = figs.slots.size();
             weight.assign(N, 0.0);
             for (std::size_t s = 0; s < m; ++s) {
+                if (figs.kinds[s] == FigureKind::Share) continue;
                 double scale = 0;
                 for (std::size_t i = s; i < N; i += m) scale = std::max(scale, std::fabs(after[i]));
                 if (scale > 0 && std::isfinite(scale))
                     for (std::size_t i = s; i < N; i += m) {
                         const int type = e_.project.units[i / m + 1].type;
-                        if (type >= 1 && type <= ventLinkType && figureslots()[s]->name.front() != 'f')
-                            weight[i] = 1 / scale;
+                        if (type >= 1 && type <= ventLinkType) weight[i] = 1 / scale;
                     }
             }
         }
@@ -745,8 +775,8 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
 void GasLoops::unsettled(const std::vector<double>& before, const std::vector<double>& after) {
     // The unit whose loads changed most in the last pass. A change within
     // the balance check's room is the rounding of what goes round.
-    const std::vector<const ResultSlot*>& slots = figureslots();
-    const std::size_t m = slots.size();
+    const FigureSlots& figs = figures();
+    const std::size_t m = figs.slots.size();
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
     if (before.size() != after.size() || after.size() != at(n) * m) return;
     int worst = 0;
@@ -755,9 +785,8 @@ void GasLoops::unsettled(const std::vector<double>& before, const std::vector<do
         const int type = e_.project.units[at(u)].type;
         if (type < 1 || type > ventLinkType) continue;
         for (std::size_t k = 0; k < m; ++k) {
-            const std::string_view name = slots[k]->name;
             // Loads (g/s), not fractions.
-            if (!compoundslot(name) || name.front() == 'y' || name.front() == 'f') continue;
+            if (figs.kinds[k] != FigureKind::Load) continue;
             const std::size_t i = at(u - 1) * m + k;
             if (std::isnan(before[i])) continue;
             const double step = std::fabs(after[i] - before[i]);
@@ -780,6 +809,7 @@ void GasLoops::unsettled(const std::vector<double>& before, const std::vector<do
 }
 
 void GasLoops::beforepass() {
+    if (!goesround_) return;
     statetaken_ = state();
     if (links_.empty()) return;
     taken_ = loads();
@@ -824,6 +854,7 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             c.settlinglinepasses = linepasses;
         }
     } count{c, passes_, linepasses_};
+    if (!goesround_) return true;
     if (links_.empty() || taken_.size() != links_.size()) {
         // The lines' air (or a recycle) still changed in the last set pass.
         if (statetaken_.empty() || (!stale() && repeats(statetaken_, state()))) return true;

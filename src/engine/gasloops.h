@@ -174,6 +174,9 @@ private:
     std::vector<double> flowstaken_;
     // The figures the last set pass worked on.
     std::vector<double> statetaken_;
+    // Whether anything can go round: a recycle, a collection line, a vent
+    // link. Where nothing can, the passes' figures are not compared.
+    bool goesround_ = false;
     // The passes settle made, and of those the direct solve of the lines'.
     int passes_ = 0;
     int linepasses_ = 0;

@@ -545,6 +545,10 @@ bool linesweeps(Engine& e) {
     const Steps& s = e.road.steps;
     auto collection = [&e](int u) { return e.project.units[static_cast<std::size_t>(u)].type < 16; };
     const int n = unitlimit(e.project);
+    // A plant without collection units has no line to sweep.
+    bool lines = false;
+    for (int u = 1; u <= n && !lines; ++u) lines = e.project.units[static_cast<std::size_t>(u)].type >= 1 && collection(u);
+    if (!lines) return false;
     std::vector<int> order;
     for (int u : calculationorder(e.project))
         if (u >= 1 && u <= n && collection(u)) order.push_back(u);

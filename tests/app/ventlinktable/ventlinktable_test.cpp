@@ -333,6 +333,10 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
     if (line.find("it carries gas round a loop that has no steady state: of every gram of the compound it carries, "
                   "1 g come back to it") != std::string::npos)
         return {};
+    // A collection line whose links lead round more than its units let out
+    // has no steady state: the stop names the line's link and says so.
+    if (line.find("has no steady state") != std::string::npos && line.find("stopped at unit") != std::string::npos)
+        return {};
     // A sludge line set to take more water than reaches its unit.
     static const std::regex shortline(R"(^The flow diversion unit (\d+)(?: \([^)]*\))? is set to take .* L/s at unit \d+)");
     if (std::regex_search(line, m, shortline)) {
@@ -346,7 +350,8 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
 // What is wrong with a run, as "[kind] what": empty when it ended in one of
 // the ways of the table. `links`: the lines (from 1) of the sheet that hold
 // the laid links.
-std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<std::size_t>& links) {
+std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<std::size_t>& links,
+                     const std::vector<std::string>& own = {}) {
     const std::string err = " auto.err: " + oneline(r.errors);
     if (r.status == 0) {
         if (!r.errors.empty()) return "[exit 0 with lines in auto.err]" + err;
@@ -372,8 +377,11 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
     if (!rows.empty()) return "[a negative emission]" + rows;
     for (const std::string& f : in.airfaults) rows += " " + f + ";";
     if (!rows.empty()) return "[air of the vent pattern listing that does not add up]" + rows + err;
-    for (const std::string& line : errorlines(r.errors))
+    for (const std::string& line : errorlines(r.errors)) {
+        // What the plant says without the link is none of the link's doing.
+        if (std::find(own.begin(), own.end(), line) != own.end()) continue;
         if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
+    }
     return {};
 }
 
@@ -471,6 +479,26 @@ std::string casename(const ::testing::TestParamInfo<TableCase>& info) {
     return name;
 }
 
+// A case's work folder (with its DIRTVRN), how many layouts it ran and those
+// that ended otherwise.
+struct CaseRuns {
+    TempDir d;
+    const std::string work = d.folder("work");
+    std::vector<std::string> faults;
+    std::size_t ran = 0;
+    CaseRuns() { d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n"); }
+    void expectnofault() const {
+        std::string list;
+        for (const std::string& f : faults) list += f + "\n";
+        EXPECT_TRUE(faults.empty()) << faults.size() << " of " << ran << " runs ended otherwise:\n" << list;
+    }
+};
+
+// The number of the line after the last of a sheet's text.
+std::size_t lineafter(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
 class VentLinkTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
@@ -482,14 +510,8 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
     const UnitSheet sheet(plant);
     std::map<std::string, std::string> sheets;
     for (const char* ext : {".cmp", ".was"}) sheets[ext] = readFile(sheetpath(plant, ext));
-    const std::size_t firstlink = static_cast<std::size_t>(std::count(sheet.text.begin(), sheet.text.end(), '\n')) + 1;
-
-    TempDir d;
-    const std::string work = d.folder("work");
-    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-
-    std::vector<std::string> faults;
-    std::size_t ran = 0;
+    const std::size_t firstlink = lineafter(sheet.text);
+    CaseRuns table;
     {
         const QuietStandardError quiet;
         for (std::size_t k = 0; k < runs.size(); ++k) {
@@ -506,17 +528,165 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             // The air adds up in the vent pattern listing, unit by unit and
             // pair by pair.
             in.checkair = true;
-            const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
-            ++ran;
-            if (const std::string why = runfault(r, in, lines); !why.empty()) faults.push_back(l.tag + ": " + why);
+            const SheetRun r = runsheets(table.work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
+            ++table.ran;
+            if (const std::string why = runfault(r, in, lines); !why.empty()) table.faults.push_back(l.tag + ": " + why);
         }
     }
-    std::string list;
-    for (const std::string& f : faults) list += f + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << ran << " runs ended otherwise:\n" << list;
+    table.expectnofault();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLink, VentLinkTable, ::testing::ValuesIn(tablecases()), casename);
+
+// A vent link between every ordered pair of collection units of one line
+// (one downstream of the other along their end units) of five plants, at
+// design flows from a trace to a million cm3/s, beside each plant's water
+// recycle as laid and at 0.9. A link down a line carries gas the water
+// brings back to it; one up a line leads the line's air round against the
+// water. Each run closes (every batch line by the test's own sums, every
+// row of the treatment summary adding to 1), or stops naming a line or loop
+// that has no steady state, or says no more than the plant says without the
+// link. A case is the links from one unit beside one recycle share, so that
+// ctest spreads the table over its jobs. Under the sanitizers
+// (TARVEN_THIN_TABLES set) every third layout of a case runs.
+struct LinePlant {
+    const char* key;    // the plant in the cases' names
+    const char* name;   // the sheets' name
+    const char* folder; // under tests/app/facilities/
+    int recycle;        // the water diversion that brings water back up the plant
+};
+const LinePlant lineplants[] = {
+    {"works", "plant", "municipal-odour", 11}, {"petro", "petro", "petrochemical-works", 1},
+    {"meat", "meat", "meat-packing", 25},      {"chem", "chem", "chem-plant", 24},
+    {"kraft", "kraft", "kraft-mill", 6},
+};
+constexpr const char* lineflows[] = {"500", "5000", "50000", "1000000"};
+// The recycle's share: as laid (nullptr), and 0.9.
+constexpr const char* recycleshares[] = {nullptr, "0.9"};
+
+std::string linesheetpath(const LinePlant& p, const std::string& ext) {
+    return std::string(TARVEN_FACILITY_FIXTURES) + p.folder + "/" + p.name + ext;
+}
+
+bool collectionunit(int type) { return type >= 1 && type <= 15; }
+
+// The units sheet of a plant with its recycle's share set to `share` (as
+// laid when null), and the collection units downstream of each along their
+// end units.
+struct LineSheet {
+    std::string text, end = "\n";
+    int units = 0;
+    std::map<int, int> type, endunit;
+    LineSheet(const LinePlant& p, const char* share) {
+        const std::string laid = readFile(linesheetpath(p, ".unt"));
+        if (laid.find("\r\n") != std::string::npos) end = "\r\n";
+        std::istringstream in(laid);
+        bool first = true;
+        for (std::string line; std::getline(in, line); first = false) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> f = tabfields(line);
+            if (!first && f.size() >= 14) {
+                const int u = std::atoi(f[0].c_str());
+                units = std::max(units, u);
+                type[u] = std::atoi(f[1].c_str());
+                endunit[u] = std::atoi(f[3].c_str());
+                if (u == p.recycle && share) {
+                    f[13] = share;
+                    line = tabline(f);
+                    if (!line.empty() && line.back() == '\n') line.pop_back();
+                }
+            }
+            if (!line.empty()) text += line + end;
+        }
+    }
+    // The collection units below `u` along its line.
+    std::vector<int> downline(int u) const {
+        std::vector<int> out;
+        for (int x = u; out.size() <= type.size();) {
+            const auto e = endunit.find(x);
+            if (e == endunit.end() || e->second == x || !type.count(e->second) || !collectionunit(type.at(e->second)))
+                break;
+            x = e->second;
+            if (x == u || std::find(out.begin(), out.end(), x) != out.end()) break;
+            out.push_back(x);
+        }
+        return out;
+    }
+    // The collection units of `u`'s line: those below it and those above.
+    std::vector<int> online(int u) const {
+        std::vector<int> out = downline(u);
+        for (const auto& [v, t] : type)
+            if (v != u && collectionunit(t)) {
+                const std::vector<int> below = downline(v);
+                if (std::find(below.begin(), below.end(), u) != below.end()) out.push_back(v);
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+struct LineCase {
+    std::size_t plant;
+    int start;
+    std::size_t share;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << lineplants[c.plant].key << " links from unit " << c.start << " recycle "
+        << (recycleshares[c.share] ? recycleshares[c.share] : "as laid");
+}
+
+std::vector<LineCase> linecases() {
+    std::vector<LineCase> out;
+    for (std::size_t p = 0; p < std::size(lineplants); ++p) {
+        const LineSheet sheet(lineplants[p], nullptr);
+        for (const auto& [u, t] : sheet.type)
+            if (collectionunit(t) && !sheet.online(u).empty())
+                for (std::size_t share = 0; share < std::size(recycleshares); ++share) out.push_back({p, u, share});
+    }
+    return out;
+}
+
+std::string linecasename(const ::testing::TestParamInfo<LineCase>& info) {
+    const LineCase& c = info.param;
+    return std::string(lineplants[c.plant].key) + "_from_" + std::to_string(c.start) +
+           (recycleshares[c.share] ? "_recycle_0_9" : "_recycle_as_laid");
+}
+
+class LineLinkTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineLinkTable, ClosesOrStopsNamingALineWithNoSteadyState) {
+    const LineCase& c = GetParam();
+    const LinePlant& plant = lineplants[c.plant];
+    const LineSheet sheet(plant, recycleshares[c.share]);
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+
+    std::map<std::string, std::string> sheets;
+    for (const char* ext : {".cmp", ".was"}) sheets[ext] = readFile(linesheetpath(plant, ext));
+    const std::size_t firstlink = lineafter(sheet.text);
+    CaseRuns table;
+    {
+        const QuietStandardError quiet;
+        // What the plant says without the link.
+        sheets[".unt"] = sheet.text;
+        const std::vector<std::string> own = errorlines(runsheets(table.work, plant.name, sheets).errors);
+        std::size_t k = 0;
+        for (int end : sheet.online(c.start))
+            for (const char* flow : lineflows) {
+                if (thin && k++ % 3 != 0) continue;
+                sheets[".unt"] = sheet.text + linkline(sheet.units + 1, c.start, end, flow) + sheet.end;
+                Inspected in;
+                const SheetRun r = runsheets(table.work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
+                ++table.ran;
+                if (const std::string why = runfault(r, in, {firstlink}, own); !why.empty())
+                    table.faults.push_back(std::to_string(c.start) + " -> " + std::to_string(end) + " at " + flow + ": " +
+                                     why);
+            }
+    }
+    table.expectnofault();
+}
+
+INSTANTIATE_TEST_SUITE_P(AlongALine, LineLinkTable, ::testing::ValuesIn(linecases()), linecasename);
 
 } // namespace
 } // namespace tarven::testing
