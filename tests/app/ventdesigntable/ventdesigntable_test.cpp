@@ -388,6 +388,31 @@ std::string advicename(const ::testing::TestParamInfo<AdviceCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(FromEveryCollectionUnit, ModeTwoAdvice, ::testing::ValuesIn(advicecases()), advicename);
 
+// The meat-packing plant in vent design mode 2 with MH-5 at 259.014 ft/min,
+// the velocity its stop once advised (links-up-a-line/): MH-5's line then
+// carries the 6 L/s of its waste's air on to MH-6, and MH-1's the 12 L/s of
+// its waste's to MH-2, whose openings take in the design flows their lines
+// carry on. Every compound stops, the air-flow network naming why; none
+// calculates. (Every compound calculated, the vent pattern listing leaving
+// MH-2 12 L/s, MH-6 6 and MH-12 2.47 unbalanced.)
+TEST(ModeTwoStop, TheMeatPackersVelocityOnceAdvisedLeavesNodesUnbalancedAndStops) {
+    const DesignPlant meat = {"meat", "meat", "meat-packing", "links-up-a-line/meat-mode-2-MH-5-at-259.014.unt"};
+    std::map<std::string, std::string> sheets;
+    for (const char* ext : {".cmp", ".was", ".unt"}) sheets[ext] = readFile(sheetpath(meat, ext));
+    TempDir d;
+    const std::string work = d.folder("work");
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    SheetRun r;
+    {
+        const QuietStandardError quiet;
+        r = runsheets(work, meat.name, sheets);
+    }
+    EXPECT_EQ(runfault(r, {}), "");
+    bool refused = false;
+    for (const std::string& l : crlflines(r.errors)) refused = refused || airrefusal(l);
+    EXPECT_TRUE(refused) << r.errors;
+}
+
 // Every compound's figures of the session, each calculated again: the
 // units whose balance does not close, or that emit less than nothing.
 std::vector<std::string> unitfaults(Session& s) {
