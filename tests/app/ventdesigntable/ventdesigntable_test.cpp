@@ -271,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCollectionUnit, VentDesignTable, ::testing::Values
 //     units the next stop finds unbalanced.
 // Before, the meat-packing plant's stop advised MH-5 259.014 ft/min, and so
 // given every compound calculated while the listing left MH-2 12 L/s, MH-6 6
-// and MH-12 2.47 unbalanced.
+// and MH-12 2.47 unbalanced. A case is one unit of one plant; under the
+// sanitizers (TARVEN_THIN_TABLES set) every third case runs.
 const DesignPlant adviceplants[] = {
     {"refinery", "hand", "refinery-plant"},
     {"works", "plant", "municipal-odour"},
@@ -311,17 +312,15 @@ std::vector<int> unbalancedunits(const std::string& line) {
 struct AdviceCase {
     std::size_t plant;
     int unit;
+    std::size_t index; // of the case in the table
 };
 
 void PrintTo(const AdviceCase& c, std::ostream* os) { *os << adviceplants[c.plant].key << " unit " << c.unit; }
 
 std::vector<AdviceCase> advicecases() {
     std::vector<AdviceCase> out;
-    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
-    std::size_t k = 0;
     for (std::size_t p = 0; p < std::size(adviceplants); ++p)
-        for (const auto& [u, line] : DesignSheet(adviceplants[p]).collection)
-            if (!thin || k++ % 3 == 0) out.push_back({p, u});
+        for (const auto& [u, line] : DesignSheet(adviceplants[p]).collection) out.push_back({p, u, out.size()});
     return out;
 }
 
@@ -329,6 +328,7 @@ class ModeTwoAdvice : public ::testing::TestWithParam<AdviceCase> {};
 
 TEST_P(ModeTwoAdvice, CalculatesOnlyABalancedNetworkAndItsAdviceLeadsToOne) {
     const AdviceCase& c = GetParam();
+    if (std::getenv("TARVEN_THIN_TABLES") != nullptr && c.index % 3 != 0) GTEST_SKIP() << "thinned";
     const DesignPlant& plant = adviceplants[c.plant];
     std::map<std::string, std::string> sheets;
     for (const char* ext : {".cmp", ".was"}) sheets[ext] = readFile(sheetpath(plant, ext));
