@@ -11,6 +11,7 @@
 #include "engine/routing.h"
 #include "engine/system.h"
 #include "engine/wastecodes.h"
+#include "engine/water.h"
 #include "estimation/watervapor.h"
 #include "transfer/hydraulics.h"
 
@@ -158,17 +159,20 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
         v.airflow = r.ventgas;
         r.gmline = static_cast<float>(r.ventgas / molarVolume * 273 / (u.temp + 273.0));
         u.uvent = r.ventgas;
-    } else if (mode == designModeFreeNode && i == designFreeNode + 1 && v.ventfix == 1 &&
-               a.unit(designFreeNode).type < 16 && a.unit(designFreeNode).open == 0) {
+    } else if (mode == designModeFreeNode) {
+        // Every line carries its design flow. The air unit 2 takes in at
+        // its opening leaves up unit 1's line and out at unit 1's opening.
         // (Only a node takes it: a unit numbered 1 that is none, a treatment
         // unit or one open to the air, has no line of the network.)
-        ventrec& first = a.node(designFreeNode);
-        first.airflow = -u.vent;
-        first.ventfix = 1;
-        a.unit(designFreeNode).vent = -u.vent;
-        return true;
-    } else if (mode == designModeFreeNode) {
         v.airflow = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
+        if (i == designFreeNode + 1 && v.ventfix == 1 && a.unit(designFreeNode).type < 16 &&
+            a.unit(designFreeNode).open == 0) {
+            ventrec& first = a.node(designFreeNode);
+            first.airflow = -u.vent;
+            first.ventfix = 1;
+            a.unit(designFreeNode).vent = -u.vent;
+            return true;
+        }
     } else if (v.kline > 0 && v.headfix == 0) {
         const double D = Pl - Pd;
         exact = sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth;
@@ -263,10 +267,8 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         const bool closed = lineclosed(v);
         // No air passes along a closed line; but where its exit is sealed,
         // the air the unit's vent links draw from its headspace leaves that
-        // way, as from a sealed exit whose line is open. (In vent design
-        // mode 2 every line carries its design flow, and what links draw is
-        // no part of a unit's residual.)
-        const bool drawn = drawsfromheadspace(u, v, mode);
+        // way, as from a sealed exit whose line is open.
+        const bool drawn = drawsfromheadspace(u, v);
         if (closed) {
             u.uvent = drawn ? v.linkdraw : 0.0f;
             v.airflow = u.uvent;
@@ -400,8 +402,7 @@ double nodebalance(Air& a, int i, const ExactFlows* x) {
 
 // The balance pass: every node's residual and the sum R, with the signed
 // balance of every node whose pressure moves in `balance`.
-// uptheline: the flow pass sent unit 2's air up unit 1's line.
-double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balance, const ExactFlows* x = nullptr) {
+double balancepass(Air& a, int mode, std::vector<double>& balance, const ExactFlows* x = nullptr) {
     double R = 0;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
@@ -433,18 +434,10 @@ double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balanc
         } else if (v.headfix == 0) {
             balance[at(i)] = exact;
         }
-        // In design mode 2 the flows are imposed: a unit's residual is the
-        // air its vent takes in that its line does not carry on. Where the
-        // flow pass sent the air unit 2 takes in up unit 1's line, that
-        // line carries it on; where another rule moved unit 2's air (a line
-        // head's own flow, a closed line), unit 1's line is none of it.
-        // A unit whose vent flow nothing imposes (the free node among them)
-        // has its vent law's flow as its vent, which the write-back stores:
-        // not what an earlier calculation left in its record.
-        if (mode == 2 && !ventbalances(a, i)) {
-            const float vent = u.vflag == 0 ? v.targetflow : u.vent;
-            r = vent - v.airflow + (i == 2 && uptheline ? a.node(1).airflow : 0.0f);
-        }
+        // In every mode a node's residual is its balance: in vent design
+        // mode 2 too, where the flows are imposed, what its feeders and vent
+        // links bring counts beside the air its vent takes in and its line
+        // carries on.
         r = std::abs(r);
         if (u.type == 1 || u.type == 14) r = 0;
         v.residual = r;
@@ -717,8 +710,8 @@ void converge(Engine& e, int n, double& R, ConvergeState& state) {
     const float increment = general.convergenceIncrement();
     for (int k = 1; k <= n; ++k) {
         if (k % 10 == 1) showconverge(e, state, 100.0 * k / n, R);
-        const bool uptheline = flowpass(a, mode);
-        R = balancepass(a, mode, uptheline, state.balance);
+        flowpass(a, mode);
+        R = balancepass(a, mode, state.balance);
         stepnodes(a, state, increment);
     }
     writeback(a);
@@ -824,8 +817,8 @@ private:
     // The flows at pressures P; r the signed balance of every moving node.
     // Returns the summed residual of the balance pass.
     double evaluate(const std::vector<double>& P, std::vector<double>& r) {
-        uptheline_ = flowpass(a_, mode_, &P, &exact_);
-        const double R = balancepass(a_, mode_, uptheline_, balance_, &exact_);
+        flowpass(a_, mode_, &P, &exact_);
+        const double R = balancepass(a_, mode_, balance_, &exact_);
         r.resize(nodes_.size());
         for (std::size_t k = 0; k < nodes_.size(); ++k) r[k] = balance_[at(nodes_[k])];
         return R;
@@ -919,7 +912,7 @@ private:
                         if (j > 0) x.share[at(j)] += openshare(a_, i, j, dvent - dair);
                 }
             }
-            balancepass(a_, mode_, uptheline_, moved, &x);
+            balancepass(a_, mode_, moved, &x);
             for (std::size_t c : group)
                 for (int k : reach[c]) {
                     const auto row = static_cast<std::size_t>(column[at(k)]);
@@ -999,7 +992,6 @@ private:
     std::vector<int> nodes_;
     std::vector<double> balance_;
     ExactFlows exact_;
-    bool uptheline_ = false;
 };
 
 // What unit i added to the summed residual of the last balance pass: a node
@@ -1081,23 +1073,151 @@ std::string figurewithin(double v, double flowper, double tolerance) {
     return text;
 }
 
-// The design ventilation velocity at which the line of unit i, in vent
-// design mode 2, carries the air that reaches it at its opening (its vent
-// flow, over its opening): in ft/min, the unit of the field, and in cm/s,
-// with how it is worked out.
-std::string carryingvelocity(Air& a, int i) {
-    const unitrec& u = a.unit(i);
+// A design ventilation velocity v (ft/min) of a unit with an opening of
+// `area` cm2 as the messages give it: in ft/min, the unit of the field, and
+// in cm/s, with the design flow it makes, each to the digits the
+// convergence tolerance asks.
+std::string velocitytext(Air& a, double v, double area) {
     const double tolerance = std::as_const(a.project).generalSettings().convergenceTolerance();
-    const double flow = u.vent, area = u.cmarea;
-    const double cms = flow / area;
-    auto plain = [](double v) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.7g", v);
-        return std::string(text);
+    const double cms = v * ftPerMinToCmPerS;
+    char flow[40], opening[40];
+    std::snprintf(flow, sizeof flow, "%.7g", cms * area);
+    std::snprintf(opening, sizeof opening, "%.7g", area);
+    return figurewithin(v, ftPerMinToCmPerS * area, tolerance) + " ft/min (" + figurewithin(cms, area, tolerance) +
+           " cm/s: a design flow of " + flow + " cm3/s over its opening of " + opening + " cm2)";
+}
+
+// Whether no pressure that the convergence moves changes any flow of node
+// i's balance (its line, its opening, the lines that reach it), at the flows
+// x of a flow pass: what reaches it is imposed, and so is what leaves.
+bool fixedbalance(Air& a, const ExactFlows& x, int i) {
+    auto movable = [&a](int k) { return a.inside(k) && moves(a, k); };
+    auto linemoves = [&](int k) {
+        return x.airslope[at(k)] != 0 && (movable(x.from[at(k)]) || movable(x.to[at(k)]));
     };
-    return figurewithin(cms / ftPerMinToCmPerS, ftPerMinToCmPerS * area, tolerance) + " ft/min (" +
-           figurewithin(cms, area, tolerance) + " cm/s: its " + plain(flow) + " cm3/s over its opening of " +
-           plain(area) + " cm2)";
+    if (linemoves(i) || (x.ventslope[at(i)] != 0 && movable(x.from[at(i)]))) return false;
+    for (std::int16_t j : a.node(i).N)
+        if (j > 0 && a.unit(j).type != 16 && linemoves(j)) return false;
+    return true;
+}
+
+// The signed balances of nodes `nodes` (cm3/s) in vent design mode 2 with
+// the design ventilation velocities `velocities` (unit, ft/min) given
+// instead of the units' own, the flows at the opening following them where
+// the mode sets those from the velocity; the pressures as the records hold
+// them. The records are as they were afterwards.
+std::vector<double> balanceswith(Air& a, int mode, const std::vector<std::pair<int, double>>& velocities,
+                                 const std::vector<int>& nodes) {
+    const std::vector<unitrec> units(a.project.units.begin(), a.project.units.end());
+    const std::vector<resultrec> results(a.calc.unitresults.begin(), a.calc.unitresults.end());
+    const std::vector<ventrec> vents(a.calc.ventrec.begin(), a.calc.ventrec.end());
+    const std::vector<char> byvent = a.byvent;
+    for (const auto& [k, v] : velocities) {
+        unitrec& u = a.unit(k);
+        u.rsv4 = static_cast<float>(v);
+        if (a.node(k).ventfix == 1 &&
+            ventrule(u, k, inletwaterflow(a.project, k), mode) == VentRule::designmode)
+            u.vent = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
+    }
+    ExactFlows x;
+    // (Twice: unit 1's opening takes the air unit 2 sends up its line only
+    // in the pass after.)
+    flowpass(a, mode, nullptr, &x);
+    flowpass(a, mode, nullptr, &x);
+    std::vector<double> b;
+    for (int i : nodes) b.push_back(nodebalance(a, i, &x));
+    std::copy(units.begin(), units.end(), a.project.units.begin());
+    std::copy(results.begin(), results.end(), a.calc.unitresults.begin());
+    std::copy(vents.begin(), vents.end(), a.calc.ventrec.begin());
+    a.byvent = byvent;
+    return b;
+}
+
+// What a design ventilation velocity of unit i can do for the balance of
+// its node in vent design mode 2, where every flow there is imposed.
+struct DesignVelocity {
+    // No velocity moves its balance: its opening takes in the design flow
+    // its line carries on.
+    bool tied = false;
+    double velocity = 0; // ft/min: the one that balances it
+    // Where the air its line carries at that velocity has no way out (a
+    // node that no velocity of its own balances then), and that air.
+    int blocked = 0;
+    double carried = 0;
+};
+
+// A velocity of `unit` that moves the balance of `node` by less than this
+// part of the flow one ft/min of it makes moves none.
+constexpr double tiedslope = 1e-6;
+// The change of velocity (ft/min) over which its slope is taken: the
+// balance is linear in it, and over a wide step the single-precision flows
+// round away little of the slope.
+constexpr double slopestep = 1000;
+
+// How the balance of `node` moves with the velocity of `unit`, per ft/min,
+// the other velocities as given.
+double velocityslope(Air& a, int mode, std::vector<std::pair<int, double>> velocities, int unit, int node) {
+    const double v0 = a.unit(unit).rsv4;
+    velocities.emplace_back(unit, v0);
+    const double b0 = balanceswith(a, mode, velocities, {node})[0];
+    velocities.back().second = v0 + slopestep;
+    return (balanceswith(a, mode, velocities, {node})[0] - b0) / slopestep;
+}
+
+// carries: whether unit i's line carries its design flow on to its end
+// unit, so that what the velocity changes there reaches it.
+DesignVelocity balancingvelocity(Air& a, int mode, int i, bool carries, double tolerance) {
+    DesignVelocity d;
+    const unitrec& u = a.unit(i);
+    const double per = ftPerMinToCmPerS * u.cmarea; // cm3/s per ft/min
+    const double v0 = u.rsv4;
+    const double slope = velocityslope(a, mode, {}, i, i);
+    if (!(std::abs(slope) > tiedslope * per)) {
+        d.tied = true;
+        return d;
+    }
+    // (A second step takes up what the rounding of the flows left.)
+    d.velocity = v0 - balanceswith(a, mode, {{i, v0}}, {i})[0] / slope;
+    d.velocity -= balanceswith(a, mode, {{i, d.velocity}}, {i})[0] / slope;
+    // Its line then brings its air to the unit it ends at: a node whose
+    // every flow is imposed and that no velocity of its own balances keeps
+    // what that leaves it.
+    const int e = u.endunit;
+    if (!carries || e == i || !a.inside(e) || !isnode(a, e) || ventbalances(a, e)) return d;
+    ExactFlows x;
+    flowpass(a, mode, nullptr, &x);
+    if (!fixedbalance(a, x, e)) return d;
+    const double left = balanceswith(a, mode, {{i, d.velocity}}, {e})[0];
+    const double eslope = velocityslope(a, mode, {{i, d.velocity}}, e, e);
+    if (std::abs(left) > tolerance / 10 && !(std::abs(eslope) > tiedslope * ftPerMinToCmPerS * a.unit(e).cmarea)) {
+        d.blocked = e;
+        d.carried = d.velocity * per;
+    }
+    return d;
+}
+
+// The advice of vent design mode 2 for node i, whose balance no pressure
+// moves: the design ventilation velocity that balances it, or where its line
+// carries its design flow (designline), that none of it does; empty where
+// its velocity moves none of its flows.
+std::string designadvice(Air& a, int i, bool designline) {
+    const int mode = designModeFreeNode;
+    const double tolerance = std::as_const(a.project).generalSettings().convergenceTolerance();
+    const std::string name = a.project.unitcalled(i);
+    const std::string other = "; choose another vent design mode.";
+    const DesignVelocity d = balancingvelocity(a, mode, i, designline, tolerance);
+    if (d.tied && !designline) return {};
+    if (d.tied)
+        return "no design ventilation velocity of " + name +
+               " balances it, since its opening takes in the design flow its line carries on" + other;
+    const std::string velocity = velocitytext(a, d.velocity, a.unit(i).cmarea);
+    if (d.blocked != 0)
+        return "no design ventilation velocity of " + name + " balances the network: at " + velocity +
+               ", the velocity that balances it, its line brings " + fmtnumber(d.carried) + " cm3/s to " +
+               a.project.unitcalled(d.blocked) +
+               ", where no design ventilation velocity of that unit lets them out" + other;
+    return "give it the design ventilation velocity that balances it, " + velocity +
+           ", or choose another vent design mode.";
 }
 
 // The least radius (cm) at which the pipe of unit u, which runs full, would
@@ -1118,8 +1238,7 @@ double leastpiperadius(const Project& project, const unitrec& u) {
 bool designlineflow(Air& a, int i) {
     const ventrec& v = a.node(i);
     if (std::as_const(a.project).generalSettings().venttargetmode() != designModeFreeNode) return false;
-    if ((v.hubfix == 2 && v.sealout == 0) || v.sealout == 1) return false;
-    return !(i == designFreeNode + 1 && v.ventfix == 1 && isnode(a, designFreeNode));
+    return !((v.hubfix == 2 && v.sealout == 0) || v.sealout == 1);
 }
 
 // Why unit i, which is no node, holds a part of the summed residual in vent
@@ -1135,13 +1254,7 @@ NoWay nonodeair(Air& a, int i) {
 }
 
 NoWay nowayout(Air& a, ExactFlows& x, int i) {
-    auto movable = [&a](int k) { return a.inside(k) && moves(a, k); };
-    auto linemoves = [&](int k) {
-        return x.airslope[at(k)] != 0 && (movable(x.from[at(k)]) || movable(x.to[at(k)]));
-    };
-    if (linemoves(i) || (x.ventslope[at(i)] != 0 && movable(x.from[at(i)]))) return {};
-    for (std::int16_t j : a.node(i).N)
-        if (j > 0 && a.unit(j).type != 16 && linemoves(j)) return {};
+    if (!fixedbalance(a, x, i)) return {};
     const unitrec& u = a.unit(i);
     const ventrec& v = a.node(i);
     const std::string closure = lineclosure(a.project, a.calc, i);
@@ -1161,10 +1274,11 @@ NoWay nowayout(Air& a, ExactFlows& x, int i) {
     }
     std::string opening;
     // Only a unit without an opening is told to get one.
-    std::string advice = designline && u.cmarea > 0
-                             ? "give it the design ventilation velocity that carries its air, " +
-                                   carryingvelocity(a, i) + ", or choose another vent design mode."
-                             : widen + "give its line a way for air.";
+    std::string advice = widen + "give its line a way for air.";
+    // In vent design mode 2 its opening's flow, and its line's where the
+    // line carries its design flow, follow its design velocity.
+    if (std::as_const(a.project).generalSettings().venttargetmode() == designModeFreeNode && u.cmarea > 0)
+        if (std::string d = designadvice(a, i, designline); !d.empty()) advice = std::move(d);
     if (u.open == 0 && u.cmarea == 0) {
         opening = "the unit has no opening";
         advice = widen + "give that unit an opening, or its line a way for air.";

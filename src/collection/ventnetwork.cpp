@@ -405,7 +405,7 @@ void ventnetwork(Engine& e) {
         if (openfeeder || v.ventfix != 1) continue;
         const bool shut = u.openi == 1 || u.openo == 1 || ((lineclosed(v) || v.sealout == 1) && u.open == 0);
         if (shut && u.type >= 2 && u.type <= 15) {
-            const bool drawn = drawsfromheadspace(u, v, mode);
+            const bool drawn = drawsfromheadspace(u, v);
             u.uvent = 0;
             u.vent = drawn ? v.linkdraw : 0.0f;
             if (!drawn) v.noairway = 1;
@@ -518,9 +518,9 @@ bool stationventbalances(const Project& project, const Calc& calc, int u) {
     return unit.type == 15 && unit.open == 0 && (v.sealout == 1 || lineclosed(v));
 }
 
-bool drawsfromheadspace(const unitrec& u, const ventrec& v, int mode) {
+bool drawsfromheadspace(const unitrec& u, const ventrec& v) {
     return lineclosed(v) && v.sealout == 1 && v.linkdraw > 0 && u.type < 16 && u.type != 14 && u.open == 0 &&
-           u.csecth > 0 && mode != designModeFreeNode;
+           u.csecth > 0;
 }
 
 bool headventbalances(const Project& project, const Calc& calc, int u) {

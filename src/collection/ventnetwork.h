@@ -120,9 +120,9 @@ bool stationventbalances(const Project& project, const Calc& calc, int u);
 // the end of its line. That air comes in where the network lets it into the
 // unit (its opening, the lines that reach it) and its line carries it to
 // the links. Not a pressure conduit, a unit open to the air or one without
-// a headspace, nor in vent design mode 2 (`mode`), where every line carries
-// its design flow and what links draw is no part of a unit's balance.
-bool drawsfromheadspace(const unitrec& u, const ventrec& v, int mode);
+// a headspace. (In vent design mode 2 too: what the links draw there is
+// part of the unit's balance, which its opening's design flow must meet.)
+bool drawsfromheadspace(const unitrec& u, const ventrec& v);
 
 // Whether unit u is the head of its line, closed to the air, with a
 // headspace and an opening whose

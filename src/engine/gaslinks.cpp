@@ -534,15 +534,63 @@ double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, 
     return a.v / MW;
 }
 
+namespace {
+
+// The gas `a` that vent links bring to treatment unit `unit` joins what its
+// model handed the unit's vent link `l` in this pass (none when it handed
+// nothing), with the compound it carries.
+void joinlink(Engine& e, int unit, int l, const Arriving& a) {
+    Gas g(e);
+    const double MW = e.calc.curcompound.mw;
+    const double G = a.G, v = a.v, water = a.water, heat = a.heat;
+    resultrec& r = g.result(unit);
+    unitrec& link = g.unit(l);
+    resultrec& lr = g.result(l);
+    const double T = heat / G;
+    const double volume = G * molarVolume * (T + 273) / 273; // cm3/s
+    const double gm = static_cast<double>(lr.gmvent) + G;
+    if (!(lr.gmvent > 0)) {
+        link.temp = static_cast<float>(T);
+        r.ventgas = 0;
+    } else {
+        // The link's gas and what joins it mix: the link carries the sum of
+        // their volumes, which is the moles of both at their mean
+        // temperature (weighted by moles).
+        link.temp = static_cast<float>((static_cast<double>(lr.gmvent) * (link.temp + 273.0) + G * (T + 273)) / gm -
+                                       273);
+    }
+    const double dry = static_cast<double>(lr.gmvent) - lr.gmwater + a.dry;
+    const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
+    lr.gmvent = static_cast<float>(gm);
+    lr.yvent = static_cast<float>(q / gm);
+    lr.vup = static_cast<float>(q * MW);
+    lr.gmwater = static_cast<float>(lr.gmwater + water);
+    link.rsv3 = lr.gmwater;
+    lr.gmdry = static_cast<float>(dry);
+    link.rsv4 = lr.gmdry;
+    link.uvent = static_cast<float>(link.uvent + volume);
+    lr.forcedvent = static_cast<float>(lr.forcedvent + volume);
+    r.ventgas = static_cast<float>(r.ventgas + volume);
+    // What the gas links carry on down a chain from this unit.
+    r.gmout = lr.gmvent;
+    r.yout = lr.yvent;
+}
+
+} // namespace
+
 void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     Gas g(e);
     if (!g.inside(unit)) return;
     const Arriving a = arriving(e, unit, false);
-    const double MW = e.calc.curcompound.mw;
-    const double G = a.G, v = a.v, water = a.water, heat = a.heat;
-    if (!(v > 0) || !(G > 0)) return;
-
+    const double G = a.G, v = a.v;
+    if (!(G > 0)) return;
     resultrec& r = g.result(unit);
+    // Air that carries none of the compound (outside air a link drew, or
+    // carried on) goes where air with it goes: on down the unit's link.
+    if (!(v > 0)) {
+        if (const int l = gasneighbours(e).linkfrom[at(unit)]; l != 0 && !g.islink(unit)) joinlink(e, unit, l, a);
+        return;
+    }
     if (untouched) {
         r.feunit = r.fbio = r.fsludgekept = r.fremain = r.fkept = 0;
         r.e = r.eunit = r.econtrol = r.crem = 0;
@@ -575,38 +623,7 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
         r.eunit = static_cast<float>(r.eunit + v);
         return;
     }
-    // On down the unit's vent link, with the gas its model handed the link
-    // in this pass (none when it handed nothing).
-    unitrec& link = g.unit(l);
-    resultrec& lr = g.result(l);
-    const double T = heat / G;
-    const double volume = G * molarVolume * (T + 273) / 273; // cm3/s
-    const double gm = static_cast<double>(lr.gmvent) + G;
-    if (!(lr.gmvent > 0)) {
-        link.temp = static_cast<float>(T);
-        r.ventgas = 0;
-    } else {
-        // The link's gas and what joins it mix: the link carries the sum of
-        // their volumes, which is the moles of both at their mean
-        // temperature (weighted by moles).
-        link.temp = static_cast<float>((static_cast<double>(lr.gmvent) * (link.temp + 273.0) + G * (T + 273)) / gm -
-                                       273);
-    }
-    const double dry = static_cast<double>(lr.gmvent) - lr.gmwater + a.dry;
-    const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
-    lr.gmvent = static_cast<float>(gm);
-    lr.yvent = static_cast<float>(q / gm);
-    lr.vup = static_cast<float>(q * MW);
-    lr.gmwater = static_cast<float>(lr.gmwater + water);
-    link.rsv3 = lr.gmwater;
-    lr.gmdry = static_cast<float>(dry);
-    link.rsv4 = lr.gmdry;
-    link.uvent = static_cast<float>(link.uvent + volume);
-    lr.forcedvent = static_cast<float>(lr.forcedvent + volume);
-    r.ventgas = static_cast<float>(r.ventgas + volume);
-    // What the gas links carry on down a chain from this unit.
-    r.gmout = lr.gmvent;
-    r.yout = lr.yvent;
+    joinlink(e, unit, l, a);
 }
 
 void linkwithoutgas(Engine& e, int unit, int link) {

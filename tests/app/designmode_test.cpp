@@ -129,14 +129,20 @@ TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFree
     // Manhole 1 (unit 2) takes in the 40 L/s of air its water displaces;
     // unit 1, a treatment unit, has no line of the network to take it up,
     // and mode 2 gives manhole 1's own line only its design flow: the
-    // 4E4 cm3/s stay at unit 2.
+    // 4E4 cm3/s stay at unit 2. The velocity that would carry them on
+    // brings them to manhole 2, whose opening takes in the design flow its
+    // line carries on, so none balances the network. (The message advised
+    // that velocity, with which every compound calculated while manhole 2
+    // held the 40 L/s.)
     const std::string box = updatebox();
     EXPECT_NE(box.find("the residual is 4.e+04 cm3/s after 101 calls, most of it at unit 2 (4.e+04 cm3/s). The air "
                        "at unit 2 (manhole 1) has no way out: in vent design mode 2 its line carries only its design "
                        "flow (its design ventilation velocity times its opening), 0 cm3/s here, and the flow at its "
-                       "opening is set. No compound is calculated on them; give it the design ventilation velocity "
-                       "that carries its air, 1726.758 ft/min (877.193 cm/s: its 40000 cm3/s over its opening of "
-                       "45.6 cm2), or choose another vent design mode."),
+                       "opening is set. No compound is calculated on them; no design ventilation velocity of unit "
+                       "2 (manhole 1) balances the network: at 1726.758 ft/min (877.193 cm/s: a design flow of 40000 "
+                       "cm3/s over its opening of 45.6 cm2), the velocity that balances it, its line brings 4e+04 "
+                       "cm3/s to unit 4 (manhole 2), where no design ventilation velocity of that unit lets them "
+                       "out; choose another vent design mode."),
               std::string::npos)
         << box;
     EXPECT_EQ(box.find("at unit 1"), std::string::npos) << box;

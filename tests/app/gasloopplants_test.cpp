@@ -130,10 +130,11 @@ TEST(GasLoopPlants, PlantsWithAVentLinkLedBackOrIntoTheStripperCloseOnEveryPath)
 // to the clarifier (unit 8), whose model takes in no gas, so it leaves down
 // the clarifier's own link 13 back to the stripper, whose vapour takes it on
 // again, with the air that carries it: the air going round grows with every
-// pass. Every compound the stripper strips stops, once, naming a link of
-// the loop (the one whose air grows most: both grow by the gas of the
-// stripper and the clarifier with every pass) and that air; hexane, which
-// never reaches the stripper, has figures.
+// pass. Every compound stops, once, naming a link of the loop (the one
+// whose air grows most: both grow by the gas of the stripper and the
+// clarifier with every pass) and that air: hexane too, which never reaches
+// the stripper, since the air goes round whatever it carries. (Hexane had
+// figures: the air that brought the clarifier none of it vanished there.)
 TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
     TempDir d;
     const std::string sheets = d.folder("sheets");
@@ -150,7 +151,7 @@ TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
     const std::string err = run.file("auto.err");
     const BatchFile batch = batchfile(run.file("auto[hand].out"));
     ASSERT_EQ(batch.lines.size(), 3u);
-    for (const char* compound : {"phenol", "2-butanone"}) {
+    for (const char* compound : {"hexane", "phenol", "2-butanone"}) {
         const std::string calculation = std::string("The calculation of ") + compound + " stopped at unit ";
         int named = 0;
         for (const std::string link : {"12 (vent LS to API sep)", "13 (vent LS to EQ tank)"})
@@ -160,7 +161,6 @@ TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
         EXPECT_EQ(named, 1) << err;
         EXPECT_TRUE(batch.bycompound.at(compound).stopped);
     }
-    EXPECT_FALSE(batch.bycompound.at("hexane").stopped);
 }
 
 } // namespace

@@ -369,33 +369,52 @@ TEST(AirFlowNetwork, DesignModeOneConverges) {
 // Design mode 2 with two drop hubs at the heads of their lines: each sends
 // the air its waste displaces (800 and 1200 cm3/s) down its own line, so
 // unit 2's air does not go up unit 1's line and unit 1's flow is no part of
-// unit 2's balance. They drain into manhole 3, from which a vent link draws
-// 800 cm3/s to the exit manhole 5 past a sealed covered trench. The
-// network converges on the first call.
-TEST(AirFlowNetwork, DesignModeTwoWithDropHubsConverges) {
-    Sewer s;
-    s.w->project.generalSettings().venttargetmode() = 2;
-    for (int i : {1, 2}) {
-        unitrec& hub = s.add(i, 3, 3);
-        hub.waste = static_cast<std::int16_t>(i);
-        s.w->project.wastes[static_cast<std::size_t>(i)].flow = i == 1 ? 0.8f : 1.2f;
+// unit 2's balance. They drain into manhole 3, whose line ends at a sealed
+// covered trench and from whose headspace a vent link draws 800 cm3/s to
+// the exit manhole 5. Manhole 3 balances only where its opening lets out
+// the other 1200 cm3/s: -1200 / 100 cm2 = -12 cm/s, -23.622 ft/min. At a
+// design velocity of 0 the network does not converge, and the message says
+// what velocity balances manhole 3; so given, the network converges on the
+// first call. (At 0 it converged, the 1200 cm3/s left by no way.)
+TEST(AirFlowNetwork, DesignModeTwoWithDropHubsConvergesAtTheVelocityItsMessageGives) {
+    for (const float velocity : {0.0f, -23.622f}) {
+        SCOPED_TRACE(velocity);
+        Sewer s;
+        s.w->project.generalSettings().venttargetmode() = 2;
+        for (int i : {1, 2}) {
+            unitrec& hub = s.add(i, 3, 3);
+            hub.waste = static_cast<std::int16_t>(i);
+            s.w->project.wastes[static_cast<std::size_t>(i)].flow = i == 1 ? 0.8f : 1.2f;
+        }
+        s.add(3, 5, 4, 100).rsv4 = velocity;
+        unitrec& trench = s.add(4, 2, 5);
+        trench.openi = 1;
+        trench.openo = 1;
+        s.add(5, 5, 5, 20);
+        s.link(6, 3, 5, 800);
+        s.flow();
+        ASSERT_EQ(s.node(2).ventfix, 1);
+        ASSERT_EQ(s.node(2).hubfix, 2);
+        if (velocity == 0) {
+            ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
+            EXPECT_NE(s.w->headless.messages.shown[0].text.find(
+                          "The air at unit 3 has no way out: its line ends at unit 4, which takes no air from it, "
+                          "and the flow at its opening is set. No compound is calculated on them; give it the design "
+                          "ventilation velocity that balances it, -23.622 ft/min (-12.000 cm/s: a design flow of -1200 "
+                          "cm3/s over its opening of 100 cm2)"),
+                      std::string::npos)
+                << s.w->headless.messages.shown[0].text;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(s.unit(1).uvent, 800.0f);
+        EXPECT_FLOAT_EQ(s.unit(2).uvent, 1200.0f);
+        EXPECT_NEAR(s.unit(3).vent, -1200.0f, 0.1f);
+        EXPECT_EQ(s.node(2).residual, 0.0f);
+        EXPECT_LT(s.residuals(), 1.0);
+        EXPECT_TRUE(s.w->headless.messages.shown.empty());
+        // One call of 20 iterations and one turn for it.
+        EXPECT_EQ(s.w->headless.events.turns, 1);
     }
-    s.add(3, 5, 4, 100);
-    unitrec& trench = s.add(4, 2, 5);
-    trench.openi = 1;
-    trench.openo = 1;
-    s.add(5, 5, 5, 20);
-    s.link(6, 3, 5, 800);
-    s.flow();
-    ASSERT_EQ(s.node(2).ventfix, 1);
-    ASSERT_EQ(s.node(2).hubfix, 2);
-    EXPECT_FLOAT_EQ(s.unit(1).uvent, 800.0f);
-    EXPECT_FLOAT_EQ(s.unit(2).uvent, 1200.0f);
-    EXPECT_EQ(s.node(2).residual, 0.0f);
-    EXPECT_LT(s.residuals(), 1.0);
-    EXPECT_TRUE(s.w->headless.messages.shown.empty());
-    // One call of 20 iterations and one turn for it.
-    EXPECT_EQ(s.w->headless.events.turns, 1);
 }
 
 // A channel's headspace line has the hydraulic radius of its rectangle:

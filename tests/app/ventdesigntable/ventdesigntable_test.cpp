@@ -21,6 +21,8 @@
 // which. A case is one unit of one plant, so that ctest spreads the table
 // over its jobs. Under the sanitizers (TARVEN_THIN_TABLES set) every third
 // run of a case runs.
+#include "../ventpattern.h"
+
 #include "support/batchfile.h"
 #include "support/sheetedits.h"
 #include "support/sheetruns.h"
@@ -28,6 +30,7 @@
 #include "support/tempdir.h"
 #include "support/testpaths.h"
 
+#include "collection/ventnetwork.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/facilitybalance.h"
@@ -56,6 +59,9 @@ struct DesignPlant {
     const char* key;    // the plant in the cases' names
     const char* name;   // the sheets' name, and that of the "auto[" command line
     const char* folder; // under the facility fixtures
+    // The units sheet under the facility fixtures where it is not the
+    // plant's own (folder/name.unt).
+    const char* unt = nullptr;
 };
 const DesignPlant designplants[] = {
     {"refinery", "hand", "refinery-plant"},
@@ -71,6 +77,7 @@ constexpr std::size_t typeField = 2, openField = 17, velocityField = 26, modeFie
 const char* const velocities[] = {"-300", "-30", "0", "30", "300"};
 
 std::string sheetpath(const DesignPlant& p, const std::string& ext) {
+    if (ext == ".unt" && p.unt) return std::string(TARVEN_FACILITY_FIXTURES) + p.unt;
     return std::string(TARVEN_FACILITY_FIXTURES) + p.folder + "/" + p.name + ext;
 }
 
@@ -240,6 +247,171 @@ TEST_P(VentDesignTable, CalculatesOrTheNetworkRefusesNamingWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCollectionUnit, VentDesignTable, ::testing::ValuesIn(designcases()), casename);
+
+// Vent design mode 2 imposes every flow of the network but the free node's
+// opening: each line carries its design flow, each opening the design flow
+// too or the air a waste inflow displaces. It calculates only where every
+// node balances, and its stop says what velocity balances the node it
+// names, or that none of that unit does. Each case starts from one
+// collection unit of the refinery, the municipal works, the petrochemical
+// works or the meat-packing plant closed at -300 ft/min and follows the
+// advice of every stop, giving the unit it names the velocity it advises,
+// until a run calculates or a stop gives no velocity. (None of the four
+// has a balance in the mode: a waste's air reaches a node whose opening
+// takes in the design flow its line carries on. A line of three manholes
+// beside the refinery's wastes has one: its lowest, numbered 1 and so the
+// free node, lets out what the two above it bring, the middle one taking
+// in its waste's air while its line carries on what reaches it from the
+// head as well.) Every run ends:
+//   - calculated: every compound's batch line closing by the test's own
+//     sums, and the vent pattern listing adding up at every node and
+//     between every pair of units (ventpattern.h);
+//   - stopped naming why the air has no balance, no compound calculated;
+//     a unit given the velocity a stop advised is no longer among the
+//     units the next stop finds unbalanced.
+// Before, the meat-packing plant's stop advised MH-5 259.014 ft/min, and so
+// given every compound calculated while the listing left MH-2 12 L/s, MH-6 6
+// and MH-12 2.47 unbalanced. A case is one unit of one plant; under the
+// sanitizers (TARVEN_THIN_TABLES set) every third case runs.
+const DesignPlant adviceplants[] = {
+    {"refinery", "hand", "refinery-plant"},
+    {"works", "plant", "municipal-odour"},
+    {"petro", "petro", "petrochemical-works"},
+    {"meat", "meat", "meat-packing"},
+    {"freenode", "hand", "refinery-plant", "vent-design/mode-2-free-node.unt"},
+};
+
+// The velocity a stop advises and the unit it names: "The air at unit 29
+// (MH-5) has no way out: ... give it the design ventilation velocity that
+// balances it, 259.014 ft/min (...".
+struct Advice {
+    int unit = 0;
+    std::string velocity;
+};
+std::optional<Advice> advised(const std::string& line) {
+    static const std::regex named(R"(The air (?:at|drawn from) unit (\d+) \()");
+    static const std::regex velocity(R"(give it the design ventilation velocity [^,]*, (-?[0-9.]+) ft/min)");
+    std::smatch n, v;
+    if (!std::regex_search(line, n, named) || !std::regex_search(line, v, velocity)) return std::nullopt;
+    return Advice{std::stoi(n[1]), v[1]};
+}
+
+// The units a stop finds unbalanced by more than a tenth of the tolerance:
+// "most of it at unit 19 (1.2e+04 cm3/s), unit 2 (6000.007 cm3/s)".
+std::vector<int> unbalancedunits(const std::string& line) {
+    std::vector<int> out;
+    const std::size_t from = line.find("most of it at");
+    if (from == std::string::npos) return out;
+    const std::string list = line.substr(from, line.find(". ", from) - from);
+    static const std::regex unit(R"(unit (\d+) \()");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), unit); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1]));
+    return out;
+}
+
+struct AdviceCase {
+    std::size_t plant;
+    int unit;
+    std::size_t index; // of the case in the table
+};
+
+void PrintTo(const AdviceCase& c, std::ostream* os) { *os << adviceplants[c.plant].key << " unit " << c.unit; }
+
+std::vector<AdviceCase> advicecases() {
+    std::vector<AdviceCase> out;
+    for (std::size_t p = 0; p < std::size(adviceplants); ++p)
+        for (const auto& [u, line] : DesignSheet(adviceplants[p]).collection) out.push_back({p, u, out.size()});
+    return out;
+}
+
+class ModeTwoAdvice : public ::testing::TestWithParam<AdviceCase> {};
+
+TEST_P(ModeTwoAdvice, CalculatesOnlyABalancedNetworkAndItsAdviceLeadsToOne) {
+    const AdviceCase& c = GetParam();
+    if (std::getenv("TARVEN_THIN_TABLES") != nullptr && c.index % 3 != 0) GTEST_SKIP() << "thinned";
+    const DesignPlant& plant = adviceplants[c.plant];
+    std::map<std::string, std::string> sheets;
+    for (const char* ext : {".cmp", ".was"}) sheets[ext] = readFile(sheetpath(plant, ext));
+    TempDir d;
+    const std::string work = d.folder("work");
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    std::string unt = DesignSheet(plant).with(designModeFreeNode, c.unit, 0, "-300");
+    std::vector<std::string> steps;
+    std::optional<Advice> followed;
+    // A stop advises one velocity a run; each advice taken leaves one unit
+    // fewer unbalanced, and a plant has no more than 30 collection units.
+    for (int step = 0; step < 32; ++step) {
+        sheets[".unt"] = unt;
+        std::string open;
+        std::vector<std::string> air;
+        SheetRun r;
+        {
+            const QuietStandardError quiet;
+            r = runsheets(work, plant.name, sheets, [&](Session& s) {
+                open = lastopen(s);
+                if (!s.calc.resultsstopped()) air = airfaults(s);
+            });
+        }
+        const std::string fault = runfault(r, open);
+        ASSERT_EQ(fault, "") << "step " << step;
+        std::string refusal;
+        for (const std::string& l : crlflines(r.errors))
+            if (airrefusal(l)) refusal = l;
+        if (refusal.empty()) {
+            std::string list;
+            for (const std::string& f : air) list += f + "\n";
+            EXPECT_TRUE(air.empty()) << "the network calculated unbalanced after" << oneline(list);
+            return;
+        }
+        steps.push_back(refusal);
+        if (followed) {
+            const std::vector<int> left = unbalancedunits(refusal);
+            EXPECT_EQ(std::count(left.begin(), left.end(), followed->unit), 0)
+                << "unit " << followed->unit << " at the advised " << followed->velocity
+                << " ft/min is still unbalanced: " << refusal;
+        }
+        followed = advised(refusal);
+        if (!followed) return; // stopped naming why, with no velocity of that unit to give
+        const DesignSheet now(unt);
+        ASSERT_TRUE(now.collection.count(followed->unit)) << refusal;
+        const std::vector<std::string>& f = now.lines[now.collection.at(followed->unit)];
+        unt = now.with(designModeFreeNode, followed->unit, std::atoi(f[openField - 1].c_str()), followed->velocity);
+    }
+    std::string list;
+    for (const std::string& l : steps) list += l + "\n";
+    ADD_FAILURE() << "the advice did not lead to a balance:\n" << list;
+}
+
+std::string advicename(const ::testing::TestParamInfo<AdviceCase>& info) {
+    return std::string(adviceplants[info.param.plant].key) + "_unit_" + std::to_string(info.param.unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEveryCollectionUnit, ModeTwoAdvice, ::testing::ValuesIn(advicecases()), advicename);
+
+// The meat-packing plant in vent design mode 2 with MH-5 at 259.014 ft/min,
+// the velocity its stop once advised (links-up-a-line/): MH-5's line then
+// carries the 6 L/s of its waste's air on to MH-6, and MH-1's the 12 L/s of
+// its waste's to MH-2, whose openings take in the design flows their lines
+// carry on. Every compound stops, the air-flow network naming why; none
+// calculates. (Every compound calculated, the vent pattern listing leaving
+// MH-2 12 L/s, MH-6 6 and MH-12 2.47 unbalanced.)
+TEST(ModeTwoStop, TheMeatPackersVelocityOnceAdvisedLeavesNodesUnbalancedAndStops) {
+    const DesignPlant meat = {"meat", "meat", "meat-packing", "links-up-a-line/meat-mode-2-MH-5-at-259.014.unt"};
+    std::map<std::string, std::string> sheets;
+    for (const char* ext : {".cmp", ".was", ".unt"}) sheets[ext] = readFile(sheetpath(meat, ext));
+    TempDir d;
+    const std::string work = d.folder("work");
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    SheetRun r;
+    {
+        const QuietStandardError quiet;
+        r = runsheets(work, meat.name, sheets);
+    }
+    EXPECT_EQ(runfault(r, {}), "");
+    bool refused = false;
+    for (const std::string& l : crlflines(r.errors)) refused = refused || airrefusal(l);
+    EXPECT_TRUE(refused) << r.errors;
+}
 
 // Every compound's figures of the session, each calculated again: the
 // units whose balance does not close, or that emit less than nothing.
