@@ -59,7 +59,7 @@ protected:
     tarven::testing::TempDir saved;
 };
 
-// The values of the issue typed into each window key by key: the red line
+// Values out of range typed into each window key by key: the red line
 // and Exit's message name the box by the caption beside it and the value;
 // the unit is as it was; closed, the window leaves the plant's figures as
 // the Update before it found them, and the project saves.
@@ -73,7 +73,10 @@ TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) 
         const char* why;
     };
     const Case cases[] = {
-        {"frmcondenser", 0, 10, 3, "-274", "is below absolute zero (-273.15 C)"},
+        // The exit temperature: that of the water it leaves over (1e8 C was taken).
+        {"frmcondenser", 0, 10, 3, "-274", "is not a water temperature from 0 to 100 C"},
+        {"frmcondenser", 0, 10, 3, "1e8", "is not a water temperature from 0 to 100 C"},
+        {"frmcondenser", 0, 10, 3, "100.5", "is not a water temperature from 0 to 100 C"},
         {"frmcondenser", 0, 10, 2, "1.5", "is not a fraction from 0 to 1"},
         {"frmcondenser", 0, 10, 6, "-1", "is negative"},
         {"frmAirStrip", 1, 4, 2, "-1", "is not a water temperature from 0 to 100 C"},
