@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -194,6 +195,38 @@ std::span<const MenuItemState> edition3menus();
 // build offers is visible and enabled; otherwise it keeps its edition-3 state.
 std::array<MenuItemState, 20> menustates(const BuildConstants& build);
 
+// The windows that work on the project open and end with it: each listener
+// is called once another project has taken its place (a load, Undo's
+// restore of the timed backup, a new project), so that nothing of the old
+// project reaches the new one. A listener may forget itself, or another,
+// while it is called.
+class ProjectReplaced {
+public:
+    int listen(std::function<void()> f) {
+        listeners_.emplace_back(++last_, std::move(f));
+        return last_;
+    }
+    void forget(int id) {
+        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    }
+    void notify() {
+        // Those listening when it happened, each while it still listens.
+        std::vector<int> ids;
+        for (const auto& l : listeners_) ids.push_back(l.first);
+        for (int id : ids)
+            for (const auto& l : listeners_)
+                if (l.first == id) {
+                    const std::function<void()> f = l.second;
+                    f();
+                    break;
+                }
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int last_ = 0;
+};
+
 class Session {
 public:
     explicit Session(platform::Platform services) : platform(services) {}
@@ -211,6 +244,9 @@ public:
     // How the project file set reaches the disk (tests put a file layer of
     // their own or a shorter wait for other runs here).
     SetAccess setfiles;
+
+    // Told when another project takes the place of the one open.
+    ProjectReplaced projectreplaced;
 
     // The main window, or the stand-in that records what was asked of it.
     HeadlessMainView headlessview;
