@@ -185,7 +185,7 @@ TEST_F(UnitWindowRanges, TheSaveNamesARefusedUnitValueByTheUnitAndItsRowsCaption
     ASSERT_EQ(messages.size(), 1u);
     const std::string name(trimright(session->project.units[10].name.str()));
     EXPECT_NE(messages[0].find("unit 10 (" + name + "): \"" + caption +
-                               "\" (rad) value -274 is below absolute zero (-273.15 C); a load would refuse it"),
+                               "\" (rad) value -274 is not a water temperature from 0 to 100 C; a load would refuse it"),
               std::string::npos)
         << messages[0];
     EXPECT_NE(messages[0].find("The project was not saved."), std::string::npos) << messages[0];
