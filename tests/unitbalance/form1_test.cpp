@@ -350,8 +350,10 @@ TEST_F(BalanceDiagramWindow, ButtonCaptionsFitAtTheDefaultSize) {
         EXPECT_LE(fm.height(), b->height()) << b->objectName().toStdString();
         EXPECT_LE(b->geometry().bottom(), f->height()) << b->objectName().toStdString();
         EXPECT_LE(b->geometry().right(), f->width()) << b->objectName().toStdString();
-        for (QPushButton* other : f->findChildren<QPushButton*>())
-            if (other != b) EXPECT_FALSE(b->geometry().intersects(other->geometry())) << b->objectName().toStdString();
+        for (QPushButton* other : f->findChildren<QPushButton*>()) {
+            if (other == b) continue;
+            EXPECT_FALSE(b->geometry().intersects(other->geometry())) << b->objectName().toStdString();
+        }
     }
 }
 
