@@ -117,13 +117,11 @@ FrmOptzp::FrmOptzp(Context context, QWidget* parent)
     optimizer_.restore();
     showform();
     resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
-    listener_ = context_.session.projectreplaced.listen([this] {
+    listening_ = context_.session.projectreplaced.listen([this] {
         optimizer_.projectreplaced();
         close();
     });
 }
-
-FrmOptzp::~FrmOptzp() { context_.session.projectreplaced.forget(listener_); }
 
 void FrmOptzp::build() {
     auto label = [this](const char* name, const QString& caption, int index, double l, double t, double w) {

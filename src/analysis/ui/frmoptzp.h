@@ -46,7 +46,6 @@ public:
     // another takes its place (Session::projectreplaced) it closes, and
     // nothing of it reaches the new project.
     explicit FrmOptzp(Context context, QWidget* parent = nullptr);
-    ~FrmOptzp() override;
 
     Optimizer& optimizer() { return optimizer_; }
 
@@ -66,7 +65,7 @@ private:
     Optimizer optimizer_;
     bool showing_ = false;
     bool closepending_ = false;
-    int listener_ = 0; // of Session::projectreplaced
+    ProjectReplaced::Handle listening_; // to Session::projectreplaced
 
     QLabel* label1_ = nullptr;
     std::array<QLineEdit*, optimizeVariableCount> text1_{};

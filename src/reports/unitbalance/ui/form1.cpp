@@ -152,13 +152,11 @@ Form1::Form1(ReportContext context, platform::Printer& printer, QWidget* parent)
     connect(command1_, &QPushButton::clicked, this, [this] { materialbalance(); });
     connect(command2_, &QPushButton::clicked, this, [this] { print(); });
     connect(command3_, &QPushButton::clicked, this, [this] { close(); });
-    listener_ = context_.session.projectreplaced.listen([this] {
+    listening_ = context_.session.projectreplaced.listen([this] {
         replaced_ = true;
         close();
     });
 }
-
-Form1::~Form1() { context_.session.projectreplaced.forget(listener_); }
 
 bool Form1::load() {
     Session& s = context_.session;

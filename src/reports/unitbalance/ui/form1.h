@@ -7,6 +7,7 @@
 #pragma once
 
 #include "reports/summaries/frame.h"
+#include "session/session.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +28,6 @@ public:
     // shows figures of the project open: once another takes its place
     // (Session::projectreplaced) it closes.
     Form1(ReportContext context, platform::Printer& printer, QWidget* parent = nullptr);
-    ~Form1() override;
 
     // Fills the window for the unit selected on the sheet. False for a vent
     // link, which has no diagram.
@@ -60,7 +60,7 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr; // Close
-    int listener_ = 0;                // of Session::projectreplaced
+    ProjectReplaced::Handle listening_; // to Session::projectreplaced
     bool replaced_ = false;           // the project shown is no longer open
     QFrame* shape_ = nullptr;
     double across_ = 1, down_ = 1;
