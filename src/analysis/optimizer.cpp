@@ -66,18 +66,22 @@ std::string variablename(int k) {
 } // namespace
 
 std::string variableproblem(int k, double v) {
-    // The compound's Henry's law constant and biorates (0 to 2) are not
-    // negative (a negative constant gave no emission at all), as the
-    // Henry's-law import keeps the constant.
-    const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 13 || k == 14;
+    // The box shows the Henry's law constant as y/x; the compound keeps it
+    // in atm-m3/mol, within the range of a Henry's law constant.
+    if (k == 0) {
+        if (std::string why = fieldvalueproblem(v, FieldRange::NotNegative); !why.empty()) return why;
+        return henryratioproblem(v);
+    }
+    // The biorates go into the compound records: the compound's own range
+    // for each, as every other entry of them takes it.
+    if (k == 1 || k == 2) return fieldvalueproblem(v, compoundfieldrange(k == 1 ? "kmax" : "k1"));
+    // The area of agitators, the share agitated, the half-saturation
+    // concentration and the dissolved solids are not negative.
+    const bool notnegative = k == 3 || k == 8 || k == 13 || k == 14;
     // The active share of the biomass created (11) is a fraction.
     const bool fraction = k == 11;
     const FieldRange range = fraction ? FieldRange::Fraction : notnegative ? FieldRange::NotNegative : FieldRange::Any;
     if (std::string why = fieldvalueproblem(v, range); !why.empty()) return why;
-    // The box shows the Henry's law constant as y/x; the compound keeps it
-    // in atm-m3/mol, within the range of a Henry's law constant.
-    if (k == 0)
-        if (std::string why = henryratioproblem(v); !why.empty()) return why;
     if (k == 8 && v > 1) return "is above 1 (a fraction 0 to 1)";
     // The models take the temperature as C + 273.16.
     if (k == 10 && !(v > -absoluteZeroC)) return "is at or below absolute zero (-273.16 C)";
@@ -147,7 +151,7 @@ bool Optimizer::fits(int u, const char* field, double v, int k) {
 }
 
 void Optimizer::tellrefused() {
-    if (refused_.empty()) return;
+    if (refused_.empty() || replaced_) return;
     std::string text = "Values that are out of their range were not taken:";
     for (const std::string& line : refused_) text += "\n" + line;
     refused_.clear();
@@ -335,7 +339,7 @@ void Optimizer::applyrecycle(int row, int unit, const VariableMask& mask) {
 }
 
 void Optimizer::setglobal(int k, const VariableMask& mask) {
-    if (k < 3 || k > 15) return;
+    if (replaced_ || k < 3 || k > 15) return;
     // Variables 4 and 5 are applied together, each as its mask allows.
     if (k == 4 || k == 5) {
         if (!mask[4] && !mask[5]) return;
@@ -432,6 +436,7 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
 }
 
 void Optimizer::updated(int k, const VariableMask& mask) {
+    if (replaced_) return;
     if (k > 2) {
         setglobal(k, mask);
         return;
@@ -453,6 +458,7 @@ void Optimizer::updated(int k, const VariableMask& mask) {
 }
 
 void Optimizer::labelclick(int k) {
+    if (replaced_) return;
     const VariableMask mask = filledmask();
     if (k >= 3 && !boxesread("it is not applied")) {
         tellrefused();
@@ -477,6 +483,7 @@ void Optimizer::labelclick(int k) {
 }
 
 void Optimizer::applyset() {
+    if (replaced_) return;
     const VariableMask mask = tickedmask();
     // The rows name the units the values go to: a row box that holds no
     // number applies nothing.
@@ -568,12 +575,13 @@ void Optimizer::organicsrow(int row, bool complete) {
 }
 
 void Optimizer::refreshrow(int row, bool complete) {
-    if (row < 0 || row >= targetRowCount) return;
+    if (replaced_ || row < 0 || row >= targetRowCount) return;
     if (form.mode == RowMode::Concentration) concentrationrow(row);
     else if (form.mode == RowMode::DissolvedOrganics) organicsrow(row, complete);
 }
 
 void Optimizer::targetchange(int row, bool complete) {
+    if (replaced_) return;
     if (form.mode != RowMode::DissolvedOrganics || row < 0 || row >= targetRowCount) return;
     const int n = rowwaste(row);
     if (n < 1 || n > lastWaste) return;
@@ -676,6 +684,7 @@ struct RunFlag {
 } // namespace
 
 bool Optimizer::networkrefused(const char* what) {
+    if (replaced_) return true;
     if (networkproblem(c_.project).empty()) return false;
     c_.calculate();
     form.label7 = std::string(what) + ": the network cannot be calculated (see the message)";
@@ -684,7 +693,7 @@ bool Optimizer::networkrefused(const char* what) {
 }
 
 void Optimizer::evaluate() {
-    if (running_) return;
+    if (running_ || replaced_) return;
     RunFlag run(running_, c_.calc);
     if (c_.changed) c_.changed();
     if (!boxesread("nothing is evaluated")) {
@@ -697,6 +706,7 @@ void Optimizer::evaluate() {
     if (networkrefused("not evaluated")) return;
     c_.calculate();
     c_.platform.events.giveTurn();
+    if (replaced_) return;
     sumbiodegraded = 0;
     biomassgenerated = 0;
     for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
@@ -714,6 +724,7 @@ void Optimizer::evaluate() {
 }
 
 void Optimizer::evaluationstep() {
+    if (replaced_) return;
     c_.calculate();
     for (int i = 0; i <= 9; ++i) refreshrow(i);
     if (c_.changed) c_.changed();
@@ -722,7 +733,7 @@ void Optimizer::evaluationstep() {
 }
 
 void Optimizer::optimize() {
-    if (running_) return;
+    if (running_ || replaced_) return;
     RunFlag run(running_, c_.calc);
     // The whole search is one action: a message of its many calculations is
     // given once in it.
@@ -769,7 +780,7 @@ void Optimizer::optimize() {
     std::string lastpass;
     int pass = 1;
     for (; pass <= *passes && !stopped; ++pass) {
-        if (calc.stopoptimize == 1) {
+        if (calc.stopoptimize == 1 || replaced_) {
             stopped = true;
             break;
         }
@@ -782,7 +793,7 @@ void Optimizer::optimize() {
             for (int t = 0; t < 11; ++t) {
                 if (c_.changed) c_.changed();
                 c_.platform.events.giveTurn();
-                if (calc.stopoptimize == 1) {
+                if (calc.stopoptimize == 1 || replaced_) {
                     stopped = true;
                     break;
                 }
@@ -826,6 +837,9 @@ void Optimizer::optimize() {
         lastpass = numtext(previous);
     }
     form.trying = -1;
+    // The project the search worked on is gone: nothing goes to the one
+    // that took its place.
+    if (replaced_) return;
 
     // The best values seen go back into the boxes and the project.
     std::copy(best.begin(), best.end(), form.text1.begin());
@@ -848,10 +862,17 @@ void Optimizer::stop() {
     c_.calc.stopflag = 1;
 }
 
+void Optimizer::projectreplaced() {
+    stop();
+    replaced_ = true;
+    refused_.clear();
+}
+
 // ---------------------------------------------------------------------------
 // The settings record
 
 void Optimizer::updatecompound() {
+    if (replaced_) return;
     OptimizeSettings<unitrec> s(c_.project.optimizerec());
     s.name() = std::string(optimizeName);
     s.type() = optimizeTypeCode;
@@ -862,6 +883,7 @@ void Optimizer::updatecompound() {
 }
 
 void Optimizer::updateunits() {
+    if (replaced_) return;
     OptimizeSettings<unitrec> s(c_.project.optimizerec());
     // Every box is read before anything is stored: a box that holds no
     // number, or a variable out of its range, stores nothing.
@@ -900,7 +922,9 @@ void Optimizer::updateunits() {
     tellrefused();
 }
 
-void Optimizer::erase() { c_.project.optimizerec().name = std::string(); }
+void Optimizer::erase() {
+    if (!replaced_) c_.project.optimizerec().name = std::string();
+}
 
 void Optimizer::restore() {
     Project& p = c_.project;
@@ -915,9 +939,23 @@ void Optimizer::restore() {
             c.mixture.mixcompoundindex[1] = static_cast<std::int16_t>(idx);
             c.curcompound = p.compounds[static_cast<std::size_t>(idx)];
             if (s.henry() > 0 && s.kmax() > 0) {
-                c.curcompound.hl = s.henry();
-                c.curcompound.kmax = s.kmax();
-                c.curcompound.k1 = s.k1();
+                // Each within the compound's own range for it; the
+                // compound's value stays in place of one out of it.
+                const struct {
+                    const char* field;
+                    float stored;
+                    float compoundrec::*value;
+                } kept[] = {{"hl", s.henry(), &compoundrec::hl},
+                            {"kmax", s.kmax(), &compoundrec::kmax},
+                            {"k1", s.k1(), &compoundrec::k1}};
+                for (const auto& v : kept) {
+                    if (const std::string why = fieldvalueproblem(v.stored, compoundfieldrange(v.field)); why.empty())
+                        c.curcompound.*v.value = v.stored;
+                    else
+                        refuse(refusedvaluetext("Optimization settings of the project (unit record 401)", v.field,
+                                                v.stored, why) +
+                               "; the compound keeps its own value");
+                }
             }
             if (c_.compoundchosen) c_.compoundchosen();
         }
@@ -1022,6 +1060,7 @@ std::vector<std::string> editsetproblems(const EditSet& set) {
 }
 
 void Optimizer::loadeditset(const EditSet& set) {
+    if (replaced_) return;
     // A damaged set changes no box.
     if (const std::vector<std::string> problems = editsetproblems(set); !problems.empty()) {
         std::string text = "The edit set is damaged; nothing is loaded:";

@@ -256,6 +256,12 @@ public:
     void optimize();
     void stop();
     bool running() const { return running_; }
+    // Another project took the place of the one the window works on: a run
+    // stops at its next test, and from now on nothing of the window reaches
+    // the project (no value applied or stored, no row or waste written, no
+    // calculation run). The window closes.
+    void projectreplaced();
+    bool replaced() const { return replaced_; }
 
     // The settings record: "Update compound", "Update units", "erase" and
     // the restore when the window loads. "Update units" stores nothing
@@ -345,6 +351,7 @@ private:
     // is taken or an Evaluate ends).
     std::array<std::string, targetRowCount> refusedtargets_{};
     bool running_ = false;
+    bool replaced_ = false;
 };
 
 } // namespace tarven::analysis

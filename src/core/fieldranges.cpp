@@ -61,6 +61,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Cover: return {-1, largestMeasure};
     case FieldRange::GaugePressure: return {-fullVacuum, largestMeasure, true};
     case FieldRange::SignedMeasure: return {-largestMeasure, largestMeasure};
+    case FieldRange::Biorate: return {0, largestBiorate};
     }
     return {-inf, inf};
 }
@@ -94,6 +95,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Cover: return "a cover code from -1 to 1e+09";
     case FieldRange::GaugePressure: return "a gauge pressure above -14.7 psig (a full vacuum), up to 1e+09 psig";
     case FieldRange::SignedMeasure: return "from -1e+09 to 1e+09";
+    case FieldRange::Biorate: return "a biorate from 0 to 1e+09";
     }
     return "any number";
 }
@@ -101,10 +103,12 @@ std::string fieldrangetext(FieldRange range) {
 FieldRange compoundfieldrange(std::string_view field) {
     if (field == "mw" || field == "dv" || field == "dl") return FieldRange::Positive;
     // Amounts no compound has below 0: its density, vapour pressure at
-    // 25 C, solubility, biorates, Ka or hydrolysis rate and K at 100 C.
-    if (field == "density" || field == "vp25" || field == "solubility" || field == "kmax" || field == "k1" ||
-        field == "hydroka" || field == "k100")
+    // 25 C, solubility, Ka or hydrolysis rate and K at 100 C.
+    if (field == "density" || field == "vp25" || field == "solubility" || field == "hydroka" || field == "k100")
         return FieldRange::NotNegative;
+    // The biorates: not negative, and no larger than the models can take
+    // (largestBiorate).
+    if (field == "kmax" || field == "k1") return FieldRange::Biorate;
     if (field == "hl") return FieldRange::HenryConstant;
     if (field == "bp") return FieldRange::Temperature;
     // The Antoine constants and log Kow may be negative; the models take

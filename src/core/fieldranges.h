@@ -34,12 +34,14 @@ RangeBounds fieldrangebounds(FieldRange range);
 // to 1e+09" (a basin's cover: below 0 a control device taking that share,
 // 1 closed, any other value above 0 the sweep air per area), "a gauge
 // pressure above -14.7 psig (a full vacuum), up to 1e+09 psig", "from
-// -1e+09 to 1e+09" (a signed measure: the design ventilation velocity).
+// -1e+09 to 1e+09" (a signed measure: the design ventilation velocity), "a
+// biorate from 0 to 1e+09".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0; the
-// density, vapour pressure at 25 C, solubility, biorates (kmax, k1), Ka or
-// hydrolysis rate and K at 100 C are not negative; the boiling point lies
+// density, vapour pressure at 25 C, solubility, Ka or hydrolysis rate and K
+// at 100 C are not negative; the biorates (kmax, k1) lie in
+// FieldRange::Biorate (up to largestBiorate); the boiling point lies
 // above absolute zero (FieldRange::Temperature); the Henry's law constant
 // lies in FieldRange::HenryConstant; any finite value for the others (the
 // Antoine constants, log Kow, the biorate temperature factor). A 0 marks a

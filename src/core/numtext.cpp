@@ -349,6 +349,10 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         if (v <= b.low) return "is not above -14.7 psig, a full vacuum";
         if (v > b.high) return "is above 1e+09, more than any unit holds";
         break;
+    case FieldRange::Biorate:
+        if (v < b.low) return "is negative";
+        if (v > b.high) return "is above 1e+09, beyond any biorate the models take";
+        break;
     case FieldRange::SignedMeasure:
         if (v < b.low) return "is below -1e+09, more than any unit holds";
         if (v > b.high) return "is above 1e+09, more than any unit holds";

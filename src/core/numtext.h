@@ -96,7 +96,8 @@ bool isstoredcode(double v);
 // bound, a whole number; a percentage from 0 to 100 %; a pH from 0 to 14; a
 // temperature from absolute zero to largestMeasure C; the height of a
 // trench's channel from 0 to the deepest trench channel made (1.22 m, see
-// fieldranges.cpp).
+// fieldranges.cpp). A compound's biorate (Kmax, mg/g-hr; K1, L/g-hr) from 0
+// to largestBiorate.
 enum class FieldRange {
     Any,
     NotNegative,
@@ -124,7 +125,8 @@ enum class FieldRange {
     CodeTo15,
     Cover,
     GaugePressure,
-    SignedMeasure
+    SignedMeasure,
+    Biorate
 };
 // The largest value a unit's measure may take, in the unit of its field (cm,
 // m, m2, days, ...): a bound of the program, not a property. It lies far
@@ -148,6 +150,18 @@ inline constexpr double largestFlow = 1e20;
 // single-precision fractions (an aerated basin's exit load comes out below
 // zero near 1e12 y/x, and the calculation stops on it).
 inline constexpr double largestHenryConstant = 1000;
+// The largest biorate a compound may have, Kmax in mg/g-hr and K1 in
+// L/g-hr: a bound of the program, not a property. The published constants
+// at hand lie below 1000 (phenol's Kmax 120.4 mg/g-h and ethanol's K1 674.7
+// L/g-h are the largest of reference/biodegradation_rates.tsv of the shared
+// data); the bound lies six orders of magnitude above them, and low enough
+// that what the models make of it stays a figure: raised by the largest
+// temperature correction they apply (a factor of 1.1 per degree, from 25 to
+// 100 C: 1.1^75, below 1300) and multiplied by a unit's biomass (up to
+// largestMeasure g/L), a rate is below 1.3e21 mg/L-hr, which single
+// precision holds and the reports print whole (fmtnum prints no number
+// beyond 1e30).
+inline constexpr double largestBiorate = 1e9;
 // A Henry's law constant as y/x (mole fractions) per atm-m3/mol: the boxes
 // that show the constant as y/x divide by it before storing.
 inline constexpr double henryRatioPerAtm = 55555;

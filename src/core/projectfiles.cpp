@@ -387,12 +387,17 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {types({17, 27, 37}), "depth", NN}, {types({17, 37}), "rsv2", NN},
     // Condenser: exit temperature, entering gas temperature, its relative
     // humidity, non-condensable fraction, entering gas (mol/s), compound in
-    // it (ppmv), cooling-water temperature. The values the model works out
+    // it (ppmv), cooling-water temperature. The exit gas leaves over its
+    // condensate, water, and the model works out the water it holds at the
+    // exit temperature from the vapour pressure of liquid water, which it
+    // takes from 0 to 100 C only (below, a fixed share; from 100 C on, all
+    // of the gas): the exit temperature and the cooling water are water
+    // temperatures. The values the model works out
     // and stores (the stripper's K, vapour ratio and temperatures, the
     // stored oil ratio) take what it stores.
-    {types({18}), "rad", TP}, {types({18}), "cmr", TP}, {types({18}), "cmdrop", FieldRange::RelativeHumidity},
+    {types({18}), "rad", WT}, {types({18}), "cmr", TP}, {types({18}), "cmdrop", FieldRange::RelativeHumidity},
     {types({18}), "csecth", FR}, {types({18}), "csectl", NN}, {types({18}), "depth", FieldRange::Ppm},
-    {types({18}), "dp", TP},
+    {types({18}), "dp", WT},
     // Steam stripper: feed temperature, steam to feed ratio, wastewater inlet
     // temperature, column pressure (psia), non-condensable gas, feed
     // concentration (ppmw); the pressure of the steam supplied (psig: steam

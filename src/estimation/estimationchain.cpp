@@ -478,17 +478,24 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     auto captioned = [&](int k, std::string_view gap, const std::string& rest) {
         report.printline(caption[static_cast<std::size_t>(k)] + std::string(gap) + rest);
     };
+    // Every figure whole: the stored values as well as those worked out from
+    // them, however large (fmtnum writes "error" beyond 1e30; its exponent
+    // form serves there too).
+    auto figure = [](auto v) {
+        const std::string shown = fmtnum(v);
+        return shown != "error" ? shown : formatmask(v, "0.###e+00");
+    };
     report.printline("Type of compound       " + cur.classcode);
-    captioned(10, "   ", fmtnum(cur.density));
-    captioned(1, "    ", fmtnum(cur.mw));
-    captioned(3, "    ", fmtnum(dl));
-    captioned(4, "    ", fmtnum(dv));
+    captioned(10, "   ", figure(cur.density));
+    captioned(1, "    ", figure(cur.mw));
+    captioned(3, "    ", figure(dl));
+    captioned(4, "    ", figure(dv));
     // A value the estimates could not give is said to be missing, with the
     // reasons the flags hold.
     const std::string missing = "missing";
-    captioned(5, "    ", vp > 0.0 ? fmtnum(vp) + " (" + fmtnum(vp * 14.7 / 760.0) + " psia.)" : missing);
+    captioned(5, "    ", vp > 0.0 ? figure(vp) + " (" + figure(vp * 14.7 / 760.0) + " psia.)" : missing);
     flagged(Estimate::vp);
-    captioned(6, "    ", fmtnum(hl) + "   y/x= " + fmtnum(hl * kMolesPerRatio));
+    captioned(6, "    ", figure(hl) + "   y/x= " + figure(hl * kMolesPerRatio));
     flagged(Estimate::hl);
     refchoice = cur.hlref;
     report.printline("   Reference for Henry's law: " + henryreftext(ctx.databases, cur.hlref));
@@ -496,7 +503,7 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     // pressure that rises with the temperature).
     const bool antoine = cur.antoineb > 0.0f;
     captioned(11, "    ",
-              antoine ? fmtnum(cur.antoinea) + "    " + fmtnum(cur.antoineb) + "    " + fmtnum(cur.antoinec) : missing);
+              antoine ? figure(cur.antoinea) + "    " + figure(cur.antoineb) + "    " + figure(cur.antoinec) : missing);
     flagged(Estimate::antoine);
     if (cur.mw > 0.0f) {
         // Heat of vaporisation (cal/mol) from the Antoine slope between T and T + 10.
@@ -507,16 +514,16 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
             report.printline("The enthalpy of vaporization is missing: no Antoine coefficients.");
         else if (!(dH > 0.0) || !std::isfinite(dH))
             report.printline("The enthalpy of vaporization is missing: the Antoine curve is not physical at " +
-                             fmtnum(T) + " deg.C.");
+                             figure(T) + " deg.C.");
         else
-            report.printline("The enthalpy of vaporization " + fmtnum(dH * cur.density / cur.mw) + " cal/cc.");
+            report.printline("The enthalpy of vaporization " + figure(dH * cur.density / cur.mw) + " cal/cc.");
     }
-    captioned(7, "    ", fmtnum(kmax));
-    captioned(8, "    ", fmtnum(k1));
+    captioned(7, "    ", figure(kmax));
+    captioned(8, "    ", figure(k1));
     flagged(Estimate::k1);
-    captioned(9, "    ", fmtnum(cur.logkow));
+    captioned(9, "    ", figure(cur.logkow));
     flagged(Estimate::logkow);
-    report.printline("solubility ppmw " + (cur.solubility > 0.0f ? fmtnum(cur.solubility) : missing));
+    report.printline("solubility ppmw " + (cur.solubility > 0.0f ? figure(cur.solubility) : missing));
     flagged(Estimate::solubility);
 
     // UNIFAC activity coefficients at 1e-4 in water and in octanol, and the

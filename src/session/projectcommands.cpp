@@ -179,6 +179,7 @@ void erasearrays(Session& s) {
     eraseprojectrecords(w);
     erasewindow(s);
     markunchanged(s);
+    s.projectreplaced.notify();
 }
 
 namespace {
@@ -285,6 +286,7 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
         return keepopen();
     }
     s.project = std::move(*fresh);
+    s.projectreplaced.notify();
     showrefused(s, compoundlines);
     // Into the list the session has, element by element: the working list
     // lives as long as the run, and nothing of it is freed by a load.

@@ -36,7 +36,8 @@ bool saveproject(Session& s, const std::string& name);
 // "New project".
 void cmdnew(Session& s);
 // Clears the project records, the calculation records and the main window's
-// lists, grid and captions.
+// lists, grid and captions; the windows that work on a project are told
+// (Session::projectreplaced), as they are when a load takes a set.
 void erasearrays(Session& s);
 // The main window lets go of the units it showed, when they are replaced or
 // cleared: a line being laid ends, no unit is selected, drawn or picked,

@@ -23,9 +23,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -194,6 +196,66 @@ std::span<const MenuItemState> edition3menus();
 // build offers is visible and enabled; otherwise it keeps its edition-3 state.
 std::array<MenuItemState, 20> menustates(const BuildConstants& build);
 
+// The windows that work on the project open and end with it: each listener
+// is called once another project has taken its place (a load, Undo's
+// restore of the timed backup, a new project), so that nothing of the old
+// project reaches the new one. A listener listens for as long as the handle
+// listen gives it lives; the handle may outlive the session.
+class ProjectReplaced {
+    using Listeners = std::vector<std::pair<int, std::function<void()>>>;
+
+public:
+    class Handle {
+    public:
+        Handle() = default;
+        Handle(std::weak_ptr<Listeners> listeners, int id) : listeners_(std::move(listeners)), id_(id) {}
+        Handle(const Handle&) = delete;
+        Handle& operator=(const Handle&) = delete;
+        Handle(Handle&& other) noexcept : listeners_(std::move(other.listeners_)), id_(other.id_) { other.id_ = 0; }
+        Handle& operator=(Handle&& other) noexcept {
+            if (this != &other) {
+                forget();
+                listeners_ = std::move(other.listeners_);
+                id_ = other.id_;
+                other.id_ = 0;
+            }
+            return *this;
+        }
+        ~Handle() { forget(); }
+
+    private:
+        void forget() {
+            if (const std::shared_ptr<Listeners> l = listeners_.lock())
+                std::erase_if(*l, [this](const auto& e) { return e.first == id_; });
+            id_ = 0;
+        }
+        std::weak_ptr<Listeners> listeners_;
+        int id_ = 0;
+    };
+
+    [[nodiscard]] Handle listen(std::function<void()> f) {
+        listeners_->emplace_back(++last_, std::move(f));
+        return Handle(listeners_, last_);
+    }
+    void notify() {
+        // Those listening when it happened, each while it still listens (a
+        // listener may end another's listening).
+        std::vector<int> ids;
+        for (const auto& l : *listeners_) ids.push_back(l.first);
+        for (int id : ids)
+            for (const auto& l : *listeners_)
+                if (l.first == id) {
+                    const std::function<void()> f = l.second;
+                    f();
+                    break;
+                }
+    }
+
+private:
+    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
+    int last_ = 0;
+};
+
 class Session {
 public:
     explicit Session(platform::Platform services) : platform(services) {}
@@ -211,6 +273,9 @@ public:
     // How the project file set reaches the disk (tests put a file layer of
     // their own or a shorter wait for other runs here).
     SetAccess setfiles;
+
+    // Told when another project takes the place of the one open.
+    ProjectReplaced projectreplaced;
 
     // The main window, or the stand-in that records what was asked of it.
     HeadlessMainView headlessview;

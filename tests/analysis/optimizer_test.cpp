@@ -653,6 +653,56 @@ TEST(OptimizerRecord, RestoreTakesTheStoredCompoundWithItsIndex) {
     }
 }
 
+// Stored compound values beyond the compound's own range (a Kmax of 5e30
+// mg/g-hr, read from a project set) are not restored: the compound keeps
+// its own, and a message names the field.
+TEST(OptimizerRecord, AStoredBiorateOutOfTheCompoundsRangeIsNotRestored) {
+    OptimizerWorld w;
+    analysis::OptimizeSettings<unitrec> s(w.project.optimizerec());
+    s.name() = "optimize";
+    s.compoundIndex() = 2;
+    s.henry() = 1e-3f;
+    s.kmax() = 5e30f;
+    s.k1() = 4;
+    w.optimizer.restore();
+    EXPECT_EQ(w.calc.compoundindex, 2);
+    EXPECT_FLOAT_EQ(w.calc.curcompound.hl, 1e-3f);
+    EXPECT_FLOAT_EQ(w.calc.curcompound.kmax, 30); // toluene's own
+    EXPECT_FLOAT_EQ(w.calc.curcompound.k1, 4);
+    EXPECT_EQ(w.form().text1[1], "30");
+    std::size_t seen = 0;
+    const std::string told = shownsince(w, seen);
+    EXPECT_NE(told.find("unit record 401): field kmax value 4.99999992e+30 is above 1e+09, beyond any biorate the "
+                        "models take; the compound keeps its own value"),
+              std::string::npos)
+        << told;
+}
+
+// Once another project has taken the place of the one the optimizer was
+// opened on, no entry point writes into the project or calculates it.
+TEST(OptimizerProject, NothingReachesAProjectThatReplacedTheOne) {
+    OptimizerWorld w;
+    targetrows(w.form());
+    for (int k : {0, 1, 2, 3, 6, 7, 10, 13, 14}) w.form().check1[static_cast<std::size_t>(k)] = true;
+    w.form().text1 = {"300", "40", "5", "60", ".5", "3", "2", ".004", ".5", ".2", "30", ".5", "", "7", "900", ".1"};
+    w.form().mode = analysis::RowMode::DissolvedOrganics;
+    w.form().text3[1] = "W1";
+    w.form().text2[1] = "700";
+    w.optimizer.projectreplaced();
+    const Snapshot before(w);
+    w.optimizer.applyset();
+    for (int k = 0; k < analysis::optimizeVariableCount; ++k) w.optimizer.labelclick(k);
+    w.optimizer.targetchange(1);
+    w.optimizer.refreshrow(1);
+    w.optimizer.evaluate();
+    w.optimizer.optimize();
+    w.optimizer.updatecompound();
+    w.optimizer.updateunits();
+    w.optimizer.erase();
+    expectsame(before, Snapshot(w), "after the project was replaced");
+    EXPECT_EQ(w.calculations, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Edit sets
 

@@ -105,6 +105,7 @@ const SpoiledValue spoiledvalues[] = {
      "its molecular weight (mw) value nan is not a finite number"},
     {"dl", -1, "field dl value -1 is not above 0", "its liquid diffusivity (dl) value -1 is not above 0"},
     {"kmax", -1, "field kmax value -1 is negative", "its Kmax (kmax) value -1 is negative"},
+    {"kmax", 5e30f, "field kmax value 4.99999992e+30 is above 1e+09, beyond any biorate the models take", "its Kmax (kmax) value 4.99999992e+30 is above 1e+09, beyond any biorate the models take"},
     {"vp25", -1, "field vp25 value -1 is negative", "its vapour pressure at 25 C (vp25) value -1 is negative"},
 };
 

@@ -59,7 +59,7 @@ protected:
     tarven::testing::TempDir saved;
 };
 
-// The values of the issue typed into each window key by key: the red line
+// Values out of range typed into each window key by key: the red line
 // and Exit's message name the box by the caption beside it and the value;
 // the unit is as it was; closed, the window leaves the plant's figures as
 // the Update before it found them, and the project saves.
@@ -73,7 +73,10 @@ TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) 
         const char* why;
     };
     const Case cases[] = {
-        {"frmcondenser", 0, 10, 3, "-274", "is below absolute zero (-273.15 C)"},
+        // The exit temperature: that of the water it leaves over (1e8 C was taken).
+        {"frmcondenser", 0, 10, 3, "-274", "is not a water temperature from 0 to 100 C"},
+        {"frmcondenser", 0, 10, 3, "1e8", "is not a water temperature from 0 to 100 C"},
+        {"frmcondenser", 0, 10, 3, "100.5", "is not a water temperature from 0 to 100 C"},
         {"frmcondenser", 0, 10, 2, "1.5", "is not a fraction from 0 to 1"},
         {"frmcondenser", 0, 10, 6, "-1", "is negative"},
         {"frmAirStrip", 1, 4, 2, "-1", "is not a water temperature from 0 to 100 C"},
@@ -182,7 +185,7 @@ TEST_F(UnitWindowRanges, TheSaveNamesARefusedUnitValueByTheUnitAndItsRowsCaption
     ASSERT_EQ(messages.size(), 1u);
     const std::string name(trimright(session->project.units[10].name.str()));
     EXPECT_NE(messages[0].find("unit 10 (" + name + "): \"" + caption +
-                               "\" (rad) value -274 is below absolute zero (-273.15 C); a load would refuse it"),
+                               "\" (rad) value -274 is not a water temperature from 0 to 100 C; a load would refuse it"),
               std::string::npos)
         << messages[0];
     EXPECT_NE(messages[0].find("The project was not saved."), std::string::npos) << messages[0];

@@ -195,6 +195,9 @@ TEST_F(CompoundEditorTest, OkRefusesABoxThatHoldsNoNumberOrOneTheModelsDoNotTake
         {12, "0", "field Dv (cm2/s) value 0 is not above 0"},
         {14, "-2", "field Kmax (mg/g-hr) value -2 is negative"},
         {15, "-0.5", "field K1   (l /g-hr) value -0.5 is negative"},
+        // Up to the largest biorate the models take: 5e30 was taken.
+        {14, "5e30", "field Kmax (mg/g-hr) value 5e+30 is above 1e+09, beyond any biorate the models take"},
+        {15, "1.5e9", "field K1   (l /g-hr) value 1.5e+09 is above 1e+09, beyond any biorate the models take"},
         {4, "-1", "field Vp,mmHg 25C value -1 is negative"},
         {3, "-0.8", "field Density value -0.8 is negative"},
         {10, "-300", "field Boiling Pt. C value -300 is below absolute zero (-273.15 C)"},
@@ -363,6 +366,7 @@ TEST_F(CompoundEditorTest, ALoadedValueOutOfItsRangeIsRefusedUntilTyped) {
         {12, &compoundrec::dv, NAN, "field Dv (cm2/s) value nan is not a finite number"},
         {13, &compoundrec::logkow, INFINITY, "field log10 oct-water value inf is not a finite number"},
         {14, &compoundrec::kmax, 0, ""},
+        {14, &compoundrec::kmax, 5e30f, "field Kmax (mg/g-hr) value 4.99999992e+30 is above 1e+09, beyond any biorate the models take"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

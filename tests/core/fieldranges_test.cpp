@@ -22,6 +22,13 @@ TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
         {"mw", 78.11, ""},       {"mw", 0, "is not above 0"},      {"mw", -78, "is not above 0"},
         {"dv", 1e-30, ""},       {"dv", 0, "is not above 0"},      {"dl", -1e-5, "is not above 0"},
         {"kmax", 0, ""},         {"kmax", -0.1, "is negative"},    {"k1", -1, "is negative"},
+        // The biorates up to the largest the models take (1e9 per g of
+        // biomass and hour); 5e30 mg/g-hr was taken and printed as "error".
+        {"kmax", -0.0, ""},      {"kmax", 0.5, ""},                {"kmax", 1e9, ""},
+        {"k1", 1e9, ""},         {"kmax", 1.5e9, "is above 1e+09, beyond any biorate the models take"},
+        {"kmax", 5e30, "is above 1e+09, beyond any biorate the models take"},
+        {"k1", 1e30, "is above 1e+09, beyond any biorate the models take"},
+        {"kmax", 1e39, "is beyond single precision"},
         {"hl", 1000, ""},        {"hl", -5, "is negative"},        {"logkow", -3, ""},
         // A divisor single precision holds as 0 is 0; one it holds as a
         // denormal is still above 0.
@@ -186,6 +193,29 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
     EXPECT_EQ(fieldrangebounds(FieldRange::Measure).high, largestMeasure);
     EXPECT_EQ(fieldrangetext(FieldRange::Measure), "from 0 to 1e+09");
     EXPECT_EQ(fieldrangetext(FieldRange::MeasureCount), "a whole number from 0 to 1e+09");
+}
+
+// The condenser's exit temperature and its cooling water's are those of
+// water: the model works out the water the exit gas keeps from the vapour
+// pressure of liquid water, which it takes from 0 to 100 C only. An exit
+// temperature of 1e8 C was taken (only 1e9 C was refused). The gas that
+// enters may be hotter than boiling water.
+TEST(UnitFieldRanges, TheCondensersTemperaturesAreThoseOfWater) {
+    const std::string water = "is not a water temperature from 0 to 100 C";
+    const struct {
+        const char* field;
+        double value;
+        std::string why;
+    } cases[] = {
+        {"rad", 0, ""},      {"rad", -0.0, ""},    {"rad", 35.5, ""},     {"rad", 100, ""},
+        {"rad", -1, water},  {"rad", 100.5, water}, {"rad", 1e8, water},  {"rad", -274, water},
+        {"dp", 15, ""},      {"dp", 1e8, water},    {"dp", -5, water},
+        {"cmr", 150, ""},    {"cmr", -274, "is below absolute zero (-273.15 C)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        EXPECT_EQ(fieldvalueproblem(c.value, unitfieldrange(18, c.field)), c.why);
+    }
 }
 
 // A range's ends as typed and as a single-precision field holds them are

@@ -160,6 +160,25 @@ TEST_F(PropertyReport, TheLinesAt25C) {
     EXPECT_EQ(total, report.reportcount);
 }
 
+// Every stored figure is printed whole, however large: a biorate of 5e30
+// mg/g-hr, which a record could hold before its range was bounded, printed
+// "biorate Kmax, mg/g-hr    error"; a log Kow or an Antoine constant beyond
+// 1e30 as well.
+TEST_F(PropertyReport, AStoredFigureBeyond1e30IsPrintedWhole) {
+    compoundrec c = toluene;
+    c.kmax = 5e30f;
+    c.k1 = 2e31f;
+    c.logkow = -3e35f;
+    c.antoinea = 1.5e32f;
+    const std::vector<std::string> out = reportOf(c, 25);
+    for (const std::string& line : out) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    EXPECT_EQ(lineStarting(out, caption(7)), caption(7) + "    5.e+30");
+    EXPECT_EQ(lineStarting(out, caption(8)), caption(8) + "    2.e+31");
+    EXPECT_EQ(lineStarting(out, caption(9)), caption(9) + "    -3.e+35");
+    const std::string antoine = lineStarting(out, caption(11));
+    EXPECT_EQ(antoine.rfind(caption(11) + "    1.5e+32    ", 0), 0u) << antoine;
+}
+
 TEST_F(PropertyReport, TheLinesAtAnotherTemperature) {
     const std::vector<std::string> out = reportOf(toluene, 30);
     EXPECT_EQ(out[1], "COMPOUND PROPERTIES OF toluene at 30 deg.C");

@@ -1067,6 +1067,8 @@ TEST_F(SheetImports, CompoundLinesAreRefusedNamingCompoundFieldAndValue) {
         {13, "-78", "field 13 (mw) value -78 is not above 0"},
         {14, "-19", "field 14 (kmax) value -19 is negative"},
         {15, "-0.0002", "field 15 (k1) value -0.0002 is negative"},
+        {14, "5e30", "field 14 (kmax) value 5e+30 is above 1e+09, beyond any biorate the models take"},
+        {15, "1.5e9", "field 15 (k1) value 1.5e+09 is above 1e+09, beyond any biorate the models take"},
         {5, "1001", "field 5 (hl) value 1001 is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant "
                     "the treatment models take"},
         {10, "0", "", &compoundrec::dv, 0},

@@ -194,6 +194,9 @@ std::set<FieldRange> captionranges(std::string caption) {
     if (caption.starts_with("water temperature")) return {R::WaterTemperature};
     if (caption.starts_with("air temperature")) return {R::AirTemperature};
     if (has("temperature change") || has("rise that doubles")) return {R::Measure};
+    // The condenser's exit gas over its condensate, and its cooling water:
+    // water, whose vapour pressure the model takes from 0 to 100 C.
+    if (caption == "exit temperature, c" || caption == "cooling-water temperature, c") return {R::WaterTemperature};
     if (has("temperature")) return {R::Temperature};
     if (has("fraction") || has("(0 to 1)") || has("porosity") || has("reflection factor")) return {R::Fraction};
     if (has("%")) return {R::Percent};

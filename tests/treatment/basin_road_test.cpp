@@ -88,9 +88,9 @@ TEST(BasinRoad, AWasteThroughAnAeratedBasin) {
 // aeratedbasin_reference.py: first-order rate k = kd + ks = 2.1121943 /hr,
 // X Kmax = 2 g/L x 20 mg/g-hr = 40 mg/L-hr, C0 / tau = 10 mg/L / 3.3333 hr =
 // 3 mg/L-hr, Ks = Kmax / K1 = 10 mg/L, surface at 300 cm depth.
-//  - K1 1e10 (Ks 2e-9 mg/L): the biomass takes up all that comes, C -> 0,
-//    kbio = (X Kmax - C0 / tau) / Ks, fe = k Ks / (X Kmax - C0 / tau) =
-//    2.1121943 x 2e-9 / 37 = 1.14173e-10, fbio -> 1.
+//  - K1 1e9, the largest a compound takes (Ks 2e-8 mg/L): the biomass takes
+//    up all that comes, C -> 0, kbio = (X Kmax - C0 / tau) / Ks, fe = k Ks /
+//    (X Kmax - C0 / tau) = 2.1121943 x 2e-8 / 37 = 1.141727e-9, fbio -> 1.
 //  - biomass 1e10 g/L: fe = k Ks / (X Kmax) = 2.1121943 x 10 / 2e11 =
 //    1.05610e-10, fbio -> 1.
 //  - a given surface coefficient of 1e6 m/s: ks = 360000 x 1e6 / 300 =
@@ -105,8 +105,7 @@ TEST(BasinRoad, LargeAcceptedValuesTakeTheFateToItsLimits) {
         std::function<void(EngineWorld&, unitrec&)> set;
         double fe, fbio; // by hand; the other goes to its limit
     } cases[] = {
-        {"K1 1e10", [](EngineWorld& w, unitrec&) { w.project.compounds[1].k1 = 1e10f; }, 1.14173e-10, 1},
-        {"K1 3e38", [](EngineWorld& w, unitrec&) { w.project.compounds[1].k1 = 3e38f; }, 0, 1},
+        {"K1 1e9", [](EngineWorld& w, unitrec&) { w.project.compounds[1].k1 = 1e9f; }, 1.141727e-9, 1},
         {"biomass 1e10 g/L", [](EngineWorld&, unitrec& u) { u.rsv2 = 1e10f; }, 1.05610e-10, 1},
         {"biomass 3e38 g/L", [](EngineWorld&, unitrec& u) { u.rsv2 = 3e38f; }, 0, 1},
         {"given coefficient 1e6 m/s",

@@ -10,6 +10,7 @@
 #include "platform/qt/qtprinter.h"
 #include "reports/unitbalance/ui/form1.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -88,7 +89,7 @@ TEST_F(BalanceDiagramWindow, CollectionLayoutBoxes) {
     ASSERT_NE(open(3), nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(),
               "Unit 3 name hub three" + std::string(9, ' ') + "   temp " + fmtnum(20.0f) + "   type: " + fmtnum(3) +
-                  "  manhole");
+                  "  manhole   compound: test solvent");
     // ng = 1 / 0.0224 x 273 / 293 mol/m3; cgas = MW y ng 1e6; yeq =
     // cout / wflow / MW x 1000 x hl; ceq = yeq MW ng 1e6; cliq = cout / wflow x 1000.
     const double ng = (1 / 0.0224) * 273 / 293.0;
@@ -348,7 +349,27 @@ TEST_F(BalanceDiagramWindow, ButtonCaptionsFitAtTheDefaultSize) {
         EXPECT_LE(fm.horizontalAdvance(b->text()) + 8, b->width()) << b->objectName().toStdString();
         EXPECT_LE(fm.height(), b->height()) << b->objectName().toStdString();
         EXPECT_LE(b->geometry().bottom(), f->height()) << b->objectName().toStdString();
+        EXPECT_LE(b->geometry().right(), f->width()) << b->objectName().toStdString();
+        for (QPushButton* other : f->findChildren<QPushButton*>()) {
+            if (other == b) continue;
+            EXPECT_FALSE(b->geometry().intersects(other->geometry())) << b->objectName().toStdString();
+        }
     }
+}
+
+// "Close" closes the window; the title names the compound the boxes show.
+TEST_F(BalanceDiagramWindow, CloseClosesTheWindowAndTheTitleNamesTheCompound) {
+    w.unit(2, 3, 2, "hub");
+    Form1* f = open(2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral("   compound: test solvent"))) << f->windowTitle().toStdString();
+    QPushButton* close = control<QPushButton>(f, "Command3");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

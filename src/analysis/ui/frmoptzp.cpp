@@ -70,7 +70,9 @@ void setback(QLineEdit* box, const QColor& c) {
 } // namespace
 
 FrmOptzp* FrmOptzp::show(QPointer<FrmOptzp>& window, Context context, QWidget* parent) {
-    if (!window) window = new FrmOptzp(std::move(context), parent);
+    // One left from a project another has replaced is gone: a new one
+    // opens on the project open.
+    if (!window || window->optimizer().replaced()) window = new FrmOptzp(std::move(context), parent);
     FrmOptzp* w = window;
     w->QWidget::show();
     w->raise();
@@ -115,6 +117,10 @@ FrmOptzp::FrmOptzp(Context context, QWidget* parent)
     optimizer_.restore();
     showform();
     resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    listening_ = context_.session.projectreplaced.listen([this] {
+        optimizer_.projectreplaced();
+        close();
+    });
 }
 
 void FrmOptzp::build() {
@@ -368,7 +374,8 @@ void FrmOptzp::run(const std::function<void()>& action) {
 }
 
 void FrmOptzp::print() {
-    if (!optimizer_.rowsread("nothing is printed")) return;
+    // The rows name units of the project the window was opened on.
+    if (optimizer_.replaced() || !optimizer_.rowsread("nothing is printed")) return;
     Session& s = context_.session;
     OxygenContext x{s.project, s.calc, s.report, s.window.unittypes, s.databases.params, platform::datetext(s.platform.clock.now())};
     oxygenreport(x, optimizer_.form.text3);
@@ -376,7 +383,7 @@ void FrmOptzp::print() {
 }
 
 void FrmOptzp::view() {
-    if (!optimizer_.rowsread("nothing is shown")) return;
+    if (optimizer_.replaced() || !optimizer_.rowsread("nothing is shown")) return;
     Session& s = context_.session;
     optimizationreport(optimizer_.form, s.project, s.calc, s.report, platform::datetext(s.platform.clock.now()));
     if (context_.showReport) context_.showReport();

@@ -42,6 +42,9 @@ public:
     // Shows the window (not modal), loading it when it is not loaded.
     static FrmOptzp* show(QPointer<FrmOptzp>& window, Context context, QWidget* parent = nullptr);
 
+    // The window works on the project open when it was opened: once
+    // another takes its place (Session::projectreplaced) it closes, and
+    // nothing of it reaches the new project.
     explicit FrmOptzp(Context context, QWidget* parent = nullptr);
 
     Optimizer& optimizer() { return optimizer_; }
@@ -62,6 +65,7 @@ private:
     Optimizer optimizer_;
     bool showing_ = false;
     bool closepending_ = false;
+    ProjectReplaced::Handle listening_; // to Session::projectreplaced
 
     QLabel* label1_ = nullptr;
     std::array<QLineEdit*, optimizeVariableCount> text1_{};

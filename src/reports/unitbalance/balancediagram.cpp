@@ -352,6 +352,9 @@ BalanceDiagram balancediagram(Session& s, int u) {
     const int t = un.type;
     d.caption = "Unit " + maskfigure(u, "###") + " name " + un.name.str() + "   temp " + fmtnum(un.temp) +
                 "   type: " + fmtnum(t) + "  " + std::string(trimright(unittypetext(s, t)));
+    // The compound whose figures the boxes show.
+    const std::string compound(trimends(s.calc.curcompound.name));
+    d.caption += "   compound: " + (compound.empty() ? std::string("none chosen") : compound);
     if (t == 16) {
         d.shown = false;
     } else if (s.calc.resultsstopped()) {

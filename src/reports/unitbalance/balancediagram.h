@@ -15,6 +15,7 @@ namespace tarven::reports {
 
 struct BalanceDiagram {
     int unit = 0;
+    // The unit's number, name, temperature and type, and the compound.
     std::string caption;
     bool shown = true;      // false for a vent link: no diagram
     bool treatment = false; // the treatment layout: boxes 1, 7 and 10 hidden

@@ -147,13 +147,21 @@ Form1::Form1(ReportContext context, platform::Printer& printer, QWidget* parent)
 
     command2_ = platform::namedButton(this, "Command2", "Print");
     command1_ = platform::namedButton(this, "Command1", "Material balance");
+    command3_ = platform::namedButton(this, "Command3", "Close");
     place(1, 1);
     connect(command1_, &QPushButton::clicked, this, [this] { materialbalance(); });
     connect(command2_, &QPushButton::clicked, this, [this] { print(); });
+    connect(command3_, &QPushButton::clicked, this, [this] { close(); });
+    listening_ = context_.session.projectreplaced.listen([this] {
+        replaced_ = true;
+        close();
+    });
 }
 
 bool Form1::load() {
     Session& s = context_.session;
+    // Filled again on the project open now.
+    replaced_ = false;
     // The figures of the compound chosen, as the unit's report shows them:
     // calculated first when the stored ones are another compound's or not
     // the project's as it stands.
@@ -199,6 +207,8 @@ void Form1::place(double across, double down) {
     // The buttons keep their size and move with the drawing.
     placeTwips(command2_, 6600 * across, 5760 * down, 1695, 495);
     placeTwips(command1_, 8400 * across, 5760 * down, 1695, 495);
+    // "Close" in the room right of them.
+    placeTwips(command3_, 10170 * across, 5760 * down, 1185, 495);
     resize(twipsToPixels(kWidth * across), twipsToPixels(kHeight * down));
 }
 
@@ -261,12 +271,15 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::materialbalance() {
+    // The unit shown is one of the project another has replaced.
+    if (replaced_) return;
     // The report of the unit the window shows, whatever is selected now.
     context_.session.window.selectedunit = static_cast<std::int16_t>(unit_);
     unitdetailreport(context_);
 }
 
 void Form1::print() {
+    if (replaced_) return;
     const platform::Image picture = platform::grabImage(this);
     platform::printJob(printer_, context_.session.platform.messages, [&] {
         // The picture scaled into the printable area, its proportions kept.

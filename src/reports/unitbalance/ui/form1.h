@@ -1,11 +1,13 @@
 // The material-balance diagram of one unit: a drawing of a line with a drop
 // entering it, and eleven boxes around it with the flows, loads, mole
 // fractions and emissions the last calculation stored. "Material balance"
-// opens the unit's detailed report; "Print" prints the window as it shows.
+// opens the unit's detailed report; "Print" prints the window as it shows;
+// "Close" closes it. Its title names the unit and the compound.
 // The drawing grows as a whole until each box shows its text whole.
 #pragma once
 
 #include "reports/summaries/frame.h"
+#include "session/session.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +24,9 @@ namespace tarven::reports::ui {
 
 class Form1 : public QWidget {
 public:
-    // The window over the run's state; `printer` prints its picture.
+    // The window over the run's state; `printer` prints its picture. It
+    // shows figures of the project open: once another takes its place
+    // (Session::projectreplaced) it closes.
     Form1(ReportContext context, platform::Printer& printer, QWidget* parent = nullptr);
 
     // Fills the window for the unit selected on the sheet. False for a vent
@@ -55,6 +59,9 @@ private:
     QLabel* stopnote_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr; // Close
+    ProjectReplaced::Handle listening_; // to Session::projectreplaced
+    bool replaced_ = false;           // the project shown is no longer open
     QFrame* shape_ = nullptr;
     double across_ = 1, down_ = 1;
 };
