@@ -584,12 +584,6 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     for (int k = 1; k <= maxUnits; ++k)
         if (givenat[static_cast<std::size_t>(k)] == 0) p.units[static_cast<std::size_t>(k)] = (*unitsbefore)[static_cast<std::size_t>(k)];
     placeendpoints(p);
-    // The sheet gives a start unit to links and diversions only; every other
-    // unit takes the unit that feeds it as the sheet's links give it
-    // (reconnect), whichever command brought the sheet in: the air flows
-    // of a line start from it, and the unattended run and the window's
-    // import calculate the same records.
-    sheet::reconnect(p);
     if (changed) markchanged(p);
     return r;
 }

@@ -566,7 +566,8 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted
 // (code 2) at each steam to feed ratio is its emission (code 4) over what
 // enters it, which leaves as the emission or the outflow (code 1):
-// .0389, .0973, .1557 and .2920 of phenol, as the column's equations give them.
+// .0389, .0972, .1552 and .2868 of phenol, as the column's equations give them
+// (its ten actual trays 3 theoretical ones at its K at 100 C).
 TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     FacilityRun run = refinery();
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
@@ -575,7 +576,7 @@ TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     const std::vector<std::string> out = crlflines(run.file("sw1 out.txt"));
     ASSERT_EQ(out.size(), 5u);
     // stripper_reference.py at each ratio (0.02, 0.05, 0.08, 0.15).
-    const double expected[] = {0.03892819, 0.09732047, 0.15571275, 0.29196048};
+    const double expected[] = {0.03892598, 0.09723949, 0.15521611, 0.28677907};
     for (std::size_t n = 1; n < out.size(); ++n) {
         SCOPED_TRACE(out[n]);
         const std::vector<std::string> f = tabfields(out[n]);

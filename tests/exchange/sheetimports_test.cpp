@@ -370,9 +370,7 @@ std::string dump(const Project& p) {
 // 500 x 300 m, the canvas 8775 x 5895 twips. x 100 m -> 877.5 -> 878,
 // y 100 m -> 982.5 -> 982 (halves to even), y 400 m -> 3930, x 500 m -> 4388,
 // y 300 m -> 2948, x 800 m -> 7020; the basin at 250, 150 m on sheet 2 ->
-// 4388, 2948, and as the exit it ends at 4388 + 500. Each unit that is no
-// link starts at the unit that feeds it, as the window's links give it (the
-// basin, an exit, at itself). Acetaldehyde's Henry's
+// 4388, 2948, and as the exit it ends at 4388 + 500. Acetaldehyde's Henry's
 // constant: 451191 Pa / 101325 / 55555 = 8.02e-5 atm-m3/mol.
 TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
     const std::string dir = TARVEN_EXAMPLES_DIR;
@@ -1300,9 +1298,7 @@ TEST_F(SheetImports, EveryNumberFieldOfAUnitLineIsReadWholeOrRefused) {
                     switch (k) {
                     case 1: EXPECT_EQ(u.name, fixedText(base[10], 18)); break;
                     case 2: EXPECT_EQ(u.type, x); break;
-                    // A start unit of 0 is the unit that feeds it, as the
-                    // window links it: this one, which ends at itself.
-                    case 3: EXPECT_EQ(u.startunit, x == 0 ? 1 : x); break;
+                    case 3: EXPECT_EQ(u.startunit, x); break;
                     case 4: EXPECT_EQ(u.endunit, x); break;
                     case 5: EXPECT_EQ(u.split1, x); break;
                     case 6: EXPECT_EQ(u.split2, x); break;
