@@ -114,7 +114,7 @@ void startingflows(Air& a) {
     for (int i = 1; i <= a.n; ++i) {
         const unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
-        const int start = a.inside(linestart(u)) ? linestart(u) : 0;
+        const int start = a.inside(u.startunit) ? u.startunit : 0;
         if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
         if (u.open == 0) v.pline = v.pup;
         // A link draws from the end of its start unit's line (a lift
@@ -502,9 +502,9 @@ bool lonedryunit(Air& a, int i) {
         if (j == i) continue;
         const unitrec& other = a.unit(j);
         if (other.type == 0) continue;
-        if (other.endunit == i || linestart(other) == i || other.split1 == i || other.split2 == i) return false;
+        if (other.endunit == i || other.startunit == i || other.split1 == i || other.split2 == i) return false;
     }
-    return !a.inside(linestart(u)) || linestart(u) == i;
+    return !a.inside(u.startunit) || u.startunit == i;
 }
 
 void ventresults(Air& a) {

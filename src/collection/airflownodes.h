@@ -12,16 +12,6 @@
 
 namespace tarven {
 
-// The unit a unit's air comes from along its line as the air-flow network
-// reads it. A vent link or a flow diversion starts at the unit it names. A
-// collection unit's own start unit is what the drawing's editing left (its
-// first or its last feeder, or none, by the command that linked it; a units
-// sheet gives none): no part of the network, whose feeders are the units
-// that end at it. The network takes none there, so that a plant gives the
-// same air flows whichever path laid it (its sheets, the window's imports,
-// the links drawn by hand, a set saved from any of them).
-inline int linestart(const unitrec& u) { return u.type >= 1 && u.type <= 15 ? 0 : u.startunit; }
-
 struct AirflowNodes {
     Project& project;
     Calc& calc;

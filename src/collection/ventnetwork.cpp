@@ -312,8 +312,7 @@ void ventnetwork(Engine& e) {
         const unitrec& u = net.unit(i);
         if (u.type != 2) continue;
         linkventnodes(e.project, e.calc, i);
-        const int start = linestart(u);
-        if (net.inside(start) && net.node(start).linestate == 3 && u.openi == 0) net.node(i).openup = 1;
+        if (net.inside(u.startunit) && net.node(u.startunit).linestate == 3 && u.openi == 0) net.node(i).openup = 1;
     }
 
     // Open-downstream pass (unit 0 stands for the blank record): the open
@@ -333,7 +332,7 @@ void ventnetwork(Engine& e) {
     for (int i = 1; i <= n; ++i) {
         const unitrec& u = net.unit(i);
         if (u.type >= 16) continue;
-        const int start = neighbour(linestart(u));
+        const int start = neighbour(u.startunit);
         if (net.node(start).opendown == 1 && u.openi == 0 && net.unit(start).openo == 0) net.node(i).openup = 1;
     }
 
@@ -398,7 +397,7 @@ void ventnetwork(Engine& e) {
     // them.
     for (int i = 1; i <= n; ++i) {
         unitrec& u = net.unit(i);
-        if (u.type >= 16 || linestart(u) != 0) continue;
+        if (u.type >= 16 || u.startunit != 0) continue;
         ventrec& v = net.node(i);
         const bool openfeeder = std::any_of(v.N.begin(), v.N.end(), [&](std::int16_t j) {
             return j > 0 && net.node(j).sealout == 0;
@@ -430,7 +429,7 @@ void linkventnodes(const Project& project, Calc& calc, int u) {
         }
         // Open downstream toward an open U drain or an open surface (a closed
         // unit below would pin the trench at the boundary pressure).
-        if (trench.openo == 0 && linestart(other) == u) {
+        if (trench.openo == 0 && other.startunit == u) {
             if (other.type == 1 || other.open == 1) v.opendown = 1;
         }
     }
@@ -440,7 +439,7 @@ void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& f
     const int n = unitlimit(project);
     found = 0;
     if (u < 1 || u > n) return;
-    int s = linestart(project.units[at(u)]);
+    int s = project.units[at(u)].startunit;
     int p = 1;
     while (s > 0 && s <= n && s != u) {
         const ventrec& v = calc.ventrec[at(s)];
@@ -455,7 +454,7 @@ void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& f
         } else if (cls != 3 && cls != 4) {
             step.kind = v.sealin != 0 ? 2 : 1;
         }
-        s = step.kind == 2 || step.kind == 3 ? linestart(project.units[at(s)]) : 0;
+        s = step.kind == 2 || step.kind == 3 ? project.units[at(s)].startunit : 0;
         if (++p > 15) s = 0;
     }
 }

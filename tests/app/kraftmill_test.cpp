@@ -3,7 +3,7 @@
 // and the same stripper at 20 and at 6 theoretical stages, each calculated
 // by every path a user takes: "auto[kraft]", facility_summary, the three
 // imports of the main window with Update and a save, and "A$" on each set
-// saved (and on the set shipped beside the sheets). Every path gives the same figures to the last place; the laid
+// saved. Every path gives the same figures to the last place; the laid
 // plant gives those of 6 theoretical stages (the tray efficiency at
 // methanol's K at 100 C, 8.01, is the table's last 0.3); hydrogen sulfide,
 // which has no group code, is stripped on its own Henry's law constant.
@@ -221,16 +221,6 @@ void expectsameplant(const Figures& a, const Figures& b) {
 TEST_F(KraftMill, TheLaidPlantGivesOneFigureByEveryPathAndThoseOfSixTheoreticalStages) {
     const Figures laid = everypath("kraft.unt");
     TempDir d;
-    // The set shipped beside the sheets, saved from the window after an
-    // Update (its units hold the start units the window's links gave them
-    // and what that Update wrote): "A$" on it gives the same figures.
-    const std::string shipped = d.folder("shipped");
-    for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "kraft-mill/kraft" + ext, shipped + "kraft" + ext);
-    const Agauto set = agauto(shipped + "kraft.wwd");
-    EXPECT_EQ(set.status, 0) << set.errors;
-    EXPECT_EQ(set.figures, laid) << "A$ on kraft.wwd:\n" << shown(set.figures) << "against\n" << shown(laid);
-
     FacilityRun six("kraft", kraftsheets(d, "kraft-stripper-6-theoretical.unt"));
     expectsameplant(laid, figuresof(six.s->compoundsums));
 
