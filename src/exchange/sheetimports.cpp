@@ -955,10 +955,7 @@ ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& shows
         const std::string was = networkproblem(s.project);
         r = importunitsheet(s, *path, 0, canvas);
         if (r.taken()) {
-            // The units stand as the sheet gives them, as the unattended run
-            // takes the same sheet: the import fills in no start unit of its
-            // own (the air flows of a line start from it), so the sheets and
-            // their import in the window calculate the same records.
+            sheet::reconnect(s.project);
             const std::string why = networkproblem(s.project);
             if (!why.empty() && why != was) {
                 // Each fault named as the unattended import names it: by the

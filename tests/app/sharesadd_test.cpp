@@ -181,7 +181,9 @@ TEST(SharesAddUp, SummaryFoursRowsCountWhatLandUnitsKeep) {
             EXPECT_EQ(r.kept, i.kept);
         }
         EXPECT_GT(four.at("phenol").kept, 0.01);
-        EXPECT_NEAR(four.at("phenol").kept, 0.0132, 1e-9);
+        // (0.0132 while the stripper read phenol's K at 100 C as 0: it removed
+        // a little more of it.)
+        EXPECT_NEAR(four.at("phenol").kept, 0.0133, 1e-9);
         const auto legend = std::find(lines.begin(), lines.end(),
                                       "Each fraction is a share of the compound entering the system (in its wastes and "
                                       "formed");
@@ -767,10 +769,10 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
 
 // "Scan list of compounds" on the refinery laid in the window, its list
 // naming the database record of the project's 2-butanone: the scan runs the
-// record with its estimates, not the project's compound, and its air share
-// differs from summary I's (.96942 against .98045) by more than their
-// printed places. Its heading says which it calculates with; it said
-// nothing of it.
+// record with its estimates, not the project's compound. Its heading says
+// which it calculates with; it said nothing of it. (The two differed, .96942
+// against .98045, while the stripper read the project record's K at 100 C
+// of 0; both now run at the K the estimates give, and agree closely.)
 TEST(SharesAddUp, TheListScanSaysItCalculatesTheDatabaseRecords) {
     // Laid as LaidPlant lays it, on a session whose boxes a user answers.
     FacilityRun run("");
@@ -810,7 +812,7 @@ TEST(SharesAddUp, TheListScanSaysItCalculatesTheDatabaseRecords) {
     ASSERT_NE(row, lines.end());
     // The air share stands in columns 53 to 61.
     const double air = leadingnumber(trimends(row->substr(52, 9)));
-    EXPECT_GT(std::fabs(air - one.at("2-butanone").air), 0.001) << *row;
+    EXPECT_NEAR(air, one.at("2-butanone").air, 0.001) << *row;
 }
 
 } // namespace
