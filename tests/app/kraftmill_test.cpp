@@ -151,7 +151,7 @@ protected:
         EXPECT_EQ(summary.errors, "");
         summary.expectrowsaddtoone();
         // facility_summary runs the same mode in a program of its own: its
-        // batch file and its totals are those of the run in process.
+        // totals are those of the run in process.
         const std::string totals = summary.output.substr(summary.output.find("FACILITY TOTALS"));
         for (int i = 1; i <= kCompounds; ++i) {
             const compoundsumrec& s = autorun[static_cast<std::size_t>(i - 1)];
@@ -234,7 +234,12 @@ TEST_F(KraftMill, TwentyTheoreticalStagesGiveOneFigureByEveryPath) {
     EXPECT_NEAR(leadingnumber(removed), 0.99680, 0.0001) << removed;
 }
 
-TEST_F(KraftMill, SixTheoreticalStagesGiveOneFigureByEveryPath) { everypath("kraft-stripper-6-theoretical.unt"); }
+TEST_F(KraftMill, SixTheoreticalStagesGiveOneFigureByEveryPath) {
+    everypath("kraft-stripper-6-theoretical.unt");
+    const auto [trays, removed] = stripperreadout();
+    EXPECT_EQ(leadingnumber(trays.substr(trays.find('=') + 1)), 6.0) << trays;
+    EXPECT_NEAR(leadingnumber(removed), 0.92842, 0.0003) << removed;
+}
 
 } // namespace
 } // namespace tarven::app
