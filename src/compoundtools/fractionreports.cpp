@@ -305,6 +305,10 @@ bool cmddetailedfr(Session& s) {
     ReportEstimation est(s);
     compoundrec& rec = est.record;
     rec = selected;
+    // The record completed as the calculation and the other compound
+    // reports complete it (its K at 100 C among the rest), on the report's
+    // copy: its figures never wait for another command to store them.
+    if (rec.number > 0) est.autoprops();
     r.printline("Steam stripping removal____");
     const StandardStripper st = standardstripper();
     r.printline("  The estimated steam stripper performance is as follows:    ");

@@ -7,6 +7,7 @@
 #include "estimation/unifacestimates.h"
 #include "estimation/unitprops.h"
 #include "estimation/vaporpressure.h"
+#include "platform/headless.h"
 #include "properties/cas.h"
 #include "unifac/mixture.h"
 
@@ -592,13 +593,30 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     report.newpage(report.reportcount);
 }
 
-void tablefactor(const compoundrec& compound, float& result, const float& trays) {
+float trayefficiency(float k100) {
     static constexpr std::string_view xs = "    0   .1  0.2  0.5    1    2    5   10  300";
     static constexpr std::string_view ys = "    1 .860 .750 .580 .480  .41  .34  .3    .3";
-    const float x = compound.k100 / 0.25f;
     float efficiency = 0.0f;
-    interpstr(5, x, efficiency, xs, ys);
-    result = efficiency * trays;
+    interpstr(5, k100 / 0.25f, efficiency, xs, ys);
+    return efficiency;
+}
+
+void tablefactor(const compoundrec& compound, float& result, const float& trays) {
+    result = trayefficiency(compound.k100) * trays;
+}
+
+float k100estimate(const compoundrec& compound, const Databases& databases, const PropWorkList& worklist) {
+    if (!k100Missing(compound) && compound.k100 > 0.0f) return compound.k100;
+    compoundrec copy = compound;
+    if (copy.k100 == kK100Unset) copy.k100 = 0.0f;
+    unifac::UnifacMixture mixture(databases.unifac);
+    PropWorkList work = worklist;
+    Report scratch;
+    platform::ScriptedMessageBoxes quiet;
+    EstimationContext ctx{copy, mixture, databases, work, scratch, quiet};
+    std::int16_t hascode = 0;
+    runchain(ctx, EstimationWindows{}, nullptr, hascode);
+    return copy.k100 > 0.0f && std::isfinite(copy.k100) ? copy.k100 : 0.0f;
 }
 
 std::string CORR25D(const compoundrec& compound) {

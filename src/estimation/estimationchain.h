@@ -119,10 +119,22 @@ void propbycolumn(EstimationContext& ctx, const Project& project, const Estimati
                   const FractionTables& tables, double T, int column, int index, std::string& value,
                   std::string& label);
 
-// result := trays x the tray efficiency of a stripper column, interpolated in
-// a nine-point table at the compound's K at 100 C / 0.25 (1 at 0, 0.3 from
-// 10 on). trays is not changed.
+// The tray efficiency of a stripper column, interpolated in a nine-point
+// table at K100 / 0.25, K100 the compound's K at 100 C (y/x): 1 at 0, 0.3
+// from 10 on.
+float trayefficiency(float k100);
+
+// result := trays x the tray efficiency at the compound record's K at 100 C.
+// trays is not changed.
 void tablefactor(const compoundrec& compound, float& result, const float& trays);
+
+// The compound's K at 100 C (y/x) as the estimation chain completes a record
+// that lacks one (the waste report and the compound reports complete their
+// records so): the record's own where it holds one, else the chain's
+// estimate, worked out on copies of the record and of the work list with a
+// mixture of its own, without a report line or a message. 0 where the chain
+// gives none.
+float k100estimate(const compoundrec& compound, const Databases& databases, const PropWorkList& worklist);
 
 // The fraction of the compound that the volatile-organics test method
 // measures, from its molecular weight M alone, as text: "NO MWT" for M = 0,

@@ -95,6 +95,10 @@ void steamtable(std::vector<double>& p, float& rs, float& LG, float& nact, float
 
 namespace {
 
+// A Henry's law constant as y/x (mole fractions) is the constant in
+// atm-m3/mol times this factor.
+constexpr double kRatioPerHl = 55555.0;
+
 // Whether UNIFAC can take the compound into a mixture: a compound of the
 // compound database (its number above 0) with a group code.
 bool unifacready(const compoundrec& compound) {
@@ -104,6 +108,69 @@ bool unifacready(const compoundrec& compound) {
 }
 
 std::string trimmed(const std::string& text) { return std::string(trimends(text)); }
+
+// Where the column's Henry's law constant came from.
+enum class HenrySource { none, k100, unifac, constants, record };
+
+// The current compound's Henry's law constant (y/x) at the column
+// temperature Ts, before the pH correction; NaN where nothing is at hand.
+struct ColumnHenry {
+    double H = std::numeric_limits<double>::quiet_NaN();
+    HenrySource source = HenrySource::none;
+};
+
+ColumnHenry columnhenry(Engine& e, float Ts, platform::MessageBoxes& messages) {
+    Calc& c = e.calc;
+    const compoundrec& cur = c.curcompound;
+    platform::ScriptedMessageBoxes quiet;
+    ColumnHenry out;
+    double hl = 0;
+    if (Ts > 95.0f && Ts < 105.0f && !k100Missing(cur) && cur.k100 > 0.0f) {
+        // Near 100 C the compound's own K at 100 C stands; no estimate is
+        // asked for (a compound without group data would say so every run).
+        out = {cur.k100, HenrySource::k100};
+    } else if (unifacready(cur)) {
+        EstimationContext ctx = modelestimation(c, e.databases, e.report, messages);
+        henryunifac(ctx, Ts, cur.number, out.H, hl);
+        out.source = henryfromconstants(ctx) ? HenrySource::constants : HenrySource::unifac;
+    } else {
+        // The compound's own constants at 25 and 100 C, when the settings
+        // take them, need no group code; the UNIFAC run beside them, which
+        // has none to go on, says nothing.
+        EstimationContext ctx = modelestimation(c, e.databases, e.report, quiet);
+        if (henryfromconstants(ctx)) {
+            henryunifac(ctx, Ts, cur.number, out.H, hl);
+            out.source = HenrySource::constants;
+        }
+    }
+    if (!std::isfinite(out.H)) out = {};
+    if (std::isnan(out.H) && cur.hl > 0.0f) {
+        // Without an estimate at the column temperature, the compound's
+        // Henry's law constant, taken to that temperature as every other
+        // model takes it (compoundprops, without the pH, which the column
+        // corrects for itself).
+        Report scratch;
+        double k1 = 0, kmax = 0, dl = 0, dv = 0, vp = 0;
+        compoundprops(cur, e.project, scratch, k1, kmax, dl, dv, vp, hl, Ts, 0.0);
+        if (std::isfinite(hl) && hl > 0) out = {kRatioPerHl * hl, HenrySource::record};
+    }
+    return out;
+}
+
+// The compound's K at 100 C (y/x) at which the column of the run reads its
+// tray efficiency: the compound record's, else the column's own constant
+// where the column runs at 100 C, else the estimate that completes a record
+// without one (k100estimate). Never a value a report stored before.
+float stripperk100(Engine& e, float Ts) {
+    const compoundrec& cur = e.calc.curcompound;
+    if (!k100Missing(cur) && cur.k100 > 0.0f) return cur.k100;
+    if (Ts == 100.0f) {
+        platform::ScriptedMessageBoxes quiet;
+        const ColumnHenry h = columnhenry(e, Ts, quiet);
+        if (!std::isnan(h.H)) return static_cast<float>(h.H);
+    }
+    return k100estimate(cur, e.databases, e.calc.propworklist);
+}
 
 } // namespace
 
@@ -122,40 +189,30 @@ double stripperconditions(Engine& e, std::int16_t& unit) {
     const bool arrives = unit >= 1 && unit <= lastResultUnit && c.resultsof(cur) &&
                          realload(c.unitresults[static_cast<std::size_t>(unit)].cin) > 0;
     platform::ScriptedMessageBoxes quiet;
-    // Every compound starts without a constant.
-    double H = std::numeric_limits<double>::quiet_NaN(), hl = 0;
-    if (Ts > 95.0f && Ts < 105.0f && !k100Missing(cur) && cur.k100 > 0.0f) {
-        // Near 100 C the compound's own K at 100 C stands; no estimate is
-        // asked for (a compound without group data would say so every run).
-        H = cur.k100;
-    } else if (unifacready(cur)) {
-        EstimationContext ctx = modelestimation(c, e.databases, e.report, arrives ? e.platform.messages : quiet);
-        henryunifac(ctx, Ts, cur.number, H, hl);
-    } else {
-        // The compound's own constants at 25 and 100 C, when the settings
-        // take them, need no group code; the UNIFAC run beside them, which
-        // has none to go on, says nothing.
-        EstimationContext ctx = modelestimation(c, e.databases, e.report, quiet);
-        if (henryfromconstants(ctx)) henryunifac(ctx, Ts, cur.number, H, hl);
-    }
+    const ColumnHenry column = columnhenry(e, Ts, arrives ? e.platform.messages : quiet);
+    double H = column.H;
     if (std::isnan(H)) {
         H = 0;
-        // Without a group code UNIFAC has nothing to estimate the constant
-        // at the column temperature from; the user learns that once, not
-        // from a UNIFAC message at every pass. Where the compound came from
-        // the record does not say, and the note names no source.
+        // Neither an estimate at the column temperature nor a constant of
+        // the compound's own: the user learns that once, not from a UNIFAC
+        // message at every pass. Where the compound came from the record
+        // does not say, and the note names no source.
         if (arrives) {
             const std::string name(trimright(cur.name));
             std::string lacking;
             if (!unifacready(cur))
-                lacking = ": its constant at the column temperature (" + trimmed(numtext(Ts)) +
-                          " C) is estimated from the compound's UNIFAC group code, which " + name + " has not";
+                lacking = ": " + name + " has no Henry's law constant of its own and no UNIFAC group code to estimate "
+                                        "one at the column temperature (" + trimmed(numtext(Ts)) + " C) from";
             roadmessageonce(e, "stripperhenry " + std::to_string(unit) + " " + name,
                             "No Henry's law constant of " + name + " is at hand for the steam stripper (unit" +
                                 numtext(unit) + ")" + lacking + ": nothing is stripped.",
                             "Steam stripper");
         }
     } else {
+        if (column.source == HenrySource::record && e.report.printdetails == 1)
+            e.report.printline("The Henry's law constant at the column (" + trimmed(numtext(Ts)) +
+                               " C) is the compound's own Henry's law constant taken to that temperature: it has no "
+                               "UNIFAC group code to estimate one from");
         phadjust(cur, arrives ? e.platform.messages : quiet, H, element(c, 19));
     }
     element(c, 13) = H;
@@ -176,7 +233,12 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
                         "Steam stripper");
 
     float n = nact;
-    if (element(c, 2) == 1) tablefactor(c.curcompound, n, nact);
+    // Actual trays: the tray efficiency at the compound's K at 100 C.
+    float k100 = 0;
+    if (element(c, 2) == 1) {
+        k100 = stripperk100(e, static_cast<float>(element(c, 18)));
+        n = trayefficiency(k100) * nact;
+    }
     if (element(c, 9) == 0) element(c, 9) = 1;
     const float K = static_cast<float>(14.7 * element(c, 13) / element(c, 9));
     float fr = 0;
@@ -201,6 +263,9 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
         report.printline("The Henry's law units are mol fraction vapor per mol fraction liquid (Y/X)");
         const std::string estimated = element(c, 2) == 1 ? "Estimated trays by O'Connell correlation.  " : "";
         report.printline(estimated + "Actual number of trays are " + maskfigure(nact, "###"));
+        if (element(c, 2) == 1)
+            report.printline("The tray efficiency is " + fmtnum(trayefficiency(k100)) + " at the K at 100 C of " +
+                             fmtnum(k100) + " (Y/X)");
         report.printline("The theoretical trays are " + fmtnum(n));
         report.printline(" Henry's law (Y/X) 100C " + fmtnum(K));
         report.printline(" The fraction removed from the wastewater (fr) is " + fmtnum(fr));

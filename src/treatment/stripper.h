@@ -50,15 +50,23 @@ void steamtable(std::vector<double>& parmlist, float& rs, float& LG, float& nact
 
 // Set-up of the column: element 18 := the saturation temperature Ts at
 // element 9; the current compound's Henry's law constant (y/x) there: its K
-// at 100 C when 95 < Ts < 105 and that K is set and above 0, else by UNIFAC;
+// at 100 C when 95 < Ts < 105 and that K is set and above 0, else by UNIFAC
+// (or from the compound's constants at 25 and 100 C where the settings take
+// them); where neither gives one (a compound without a group code, a
+// compound of the compounds sheet's own), the compound's own Henry's law
+// constant taken to Ts as the other models take it (a report line says so);
 // corrected for the pH of element 19 and stored in element 13. A compound
-// that UNIFAC cannot take (no group code: a compound of the compounds
-// sheet's own has none) is not given to it. A compound for which neither
+// that UNIFAC cannot take is not given to it. A compound for which nothing
 // gives a constant gets 0 (nothing is stripped) and the user is told once
-// per unit and compound, with what the estimate lacks. Returns the constant.
+// per unit and compound in a calculation, with what is lacking. Returns the
+// constant.
 double stripperconditions(Engine& e, std::int16_t& unit);
 
-// The column: the set-up and the steam balance, the theoretical trays, the
+// The column: the set-up and the steam balance, the theoretical trays (with
+// the tray-efficiency option, the actual trays times the efficiency at the
+// compound's K at 100 C as this run works it out: the record's, else the
+// column's own constant where it runs at 100 C, else the estimate that
+// completes a record without one; never a value a report stored), the
 // fraction fr stripped by the equilibrium stages at K = 14.7 x element 13 /
 // element 9, the vapour and dissolved gas of the feed (the unit's water
 // `wflow`, which leaves the column, over s), a column without vapour told

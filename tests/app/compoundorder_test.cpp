@@ -117,7 +117,7 @@ TEST(CompoundOrder, EveryOrderGivesEachCompoundTheSameFigures) {
     // most of each compound.
     EXPECT_GT(first[3].e[kStripper - 1], 0.9 * first[3].cin[kStripper - 1]);
     // Phenol's share, as worked out by hand (stripper_reference.py).
-    EXPECT_NEAR(first[2].e[kStripper - 1] / first[2].cin[kStripper - 1], 0.15571275, 1e-6);
+    EXPECT_NEAR(first[2].e[kStripper - 1] / first[2].cin[kStripper - 1], 0.15521611, 1e-6);
 
     RefineryAndSheets plant;
     ASSERT_TRUE(plant.load());
@@ -259,7 +259,7 @@ TEST(CompoundOrder, TheStripperRemovesAShareWithinZeroAndOneOfEveryCompound) {
     // Phenol worked out from the column's equations (stripper_reference.py)
     // with its Henry's law constant at the column, 2.3690196 y/x.
     EXPECT_NEAR(phenolhenry, 2.3690196, 1e-6);
-    EXPECT_NEAR(removed["phenol"], 0.15571275, 1e-6);
+    EXPECT_NEAR(removed["phenol"], 0.15521611, 1e-6);
 }
 
 } // namespace

@@ -181,7 +181,9 @@ TEST(SharesAddUp, SummaryFoursRowsCountWhatLandUnitsKeep) {
             EXPECT_EQ(r.kept, i.kept);
         }
         EXPECT_GT(four.at("phenol").kept, 0.01);
-        EXPECT_NEAR(four.at("phenol").kept, 0.0132, 1e-9);
+        // (0.0132 while the stripper read phenol's K at 100 C as 0: it removed
+        // a little more of it.)
+        EXPECT_NEAR(four.at("phenol").kept, 0.0133, 1e-9);
         const auto legend = std::find(lines.begin(), lines.end(),
                                       "Each fraction is a share of the compound entering the system (in its wastes and "
                                       "formed");
@@ -566,7 +568,8 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted
 // (code 2) at each steam to feed ratio is its emission (code 4) over what
 // enters it, which leaves as the emission or the outflow (code 1):
-// .0389, .0973, .1557 and .2920 of phenol, as the column's equations give them.
+// .0389, .0972, .1552 and .2868 of phenol, as the column's equations give them
+// (its ten actual trays 3 theoretical ones at its K at 100 C).
 TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     FacilityRun run = refinery();
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
@@ -575,7 +578,7 @@ TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     const std::vector<std::string> out = crlflines(run.file("sw1 out.txt"));
     ASSERT_EQ(out.size(), 5u);
     // stripper_reference.py at each ratio (0.02, 0.05, 0.08, 0.15).
-    const double expected[] = {0.03892819, 0.09732047, 0.15571275, 0.29196048};
+    const double expected[] = {0.03892598, 0.09723949, 0.15521611, 0.28677907};
     for (std::size_t n = 1; n < out.size(); ++n) {
         SCOPED_TRACE(out[n]);
         const std::vector<std::string> f = tabfields(out[n]);
@@ -766,10 +769,10 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
 
 // "Scan list of compounds" on the refinery laid in the window, its list
 // naming the database record of the project's 2-butanone: the scan runs the
-// record with its estimates, not the project's compound, and its air share
-// differs from summary I's (.96942 against .98045) by more than their
-// printed places. Its heading says which it calculates with; it said
-// nothing of it.
+// record with its estimates, not the project's compound. Its heading says
+// which it calculates with; it said nothing of it. (The two differed, .96942
+// against .98045, while the stripper read the project record's K at 100 C
+// of 0; both now run at the K the estimates give, and agree closely.)
 TEST(SharesAddUp, TheListScanSaysItCalculatesTheDatabaseRecords) {
     // Laid as LaidPlant lays it, on a session whose boxes a user answers.
     FacilityRun run("");
@@ -809,7 +812,7 @@ TEST(SharesAddUp, TheListScanSaysItCalculatesTheDatabaseRecords) {
     ASSERT_NE(row, lines.end());
     // The air share stands in columns 53 to 61.
     const double air = leadingnumber(trimends(row->substr(52, 9)));
-    EXPECT_GT(std::fabs(air - one.at("2-butanone").air), 0.001) << *row;
+    EXPECT_NEAR(air, one.at("2-butanone").air, 0.001) << *row;
 }
 
 } // namespace

@@ -304,7 +304,9 @@ TEST_F(RefineryWindow, AfterAStopTheReportsShowTheStopNotWhatTheClearedRunLeft) 
     EXPECT_TRUE(hexane) << tarven::testing::joined(summary);
     EXPECT_EQ(count(summary, "The totals leave out hexane"), 1) << tarven::testing::joined(summary);
     EXPECT_GT(rows, 0);
-    EXPECT_NEAR(total, rows, 0.0005 * rows);
+    // The total and the two rows are each printed to three decimals: they
+    // agree within half a unit of the third decimal each.
+    EXPECT_NEAR(total, rows, 0.0015);
 }
 
 // Phenol calculates: the separator's detailed report, then the stripper's.

@@ -6,7 +6,10 @@ precision from the column model's equations, for compoundorder_test.cpp.
 The stripper: tray efficiency option 1, feed at 95 C, steam to feed 0.08,
 ten actual trays, steam supplied at 50 psig, column at 18 psia. Phenol's
 Henry's law constant at the column (its UNIFAC estimate there, y/x) is the
-input; phenol has no K at 100 C, so the efficiency table gives a factor of 1.
+input; phenol's record holds no K at 100 C: the estimate that completes it
+(as the compound reports complete it) is above 2.5 y/x, at and beyond the
+efficiency table's point 10 (K / 0.25), where the table gives 0.3: the ten
+actual trays are 3 theoretical ones.
 
 Run: python3 tests/app/stripper_reference.py  (prints the fraction removed)
 """
@@ -28,7 +31,9 @@ VAPOUR_BTU = [1076, 1084, 1097, 1109, 1118, 1130, 1145, 1150, 1157]
 PSIG = [0, 1.69, 27.1, 42.9, 63, 103, 159, 232, 1000]
 SUPPLY_BTU = [1150, 1160, 1171, 1176, 1183, 1190, 1196, 1201, 1206]
 
-feed_c, ratio, trays, steam_psig, column_psia = 95.0, 0.08, 10.0, 50.0, 18.0
+feed_c, ratio, actual, steam_psig, column_psia = 95.0, 0.08, 10.0, 50.0, 18.0
+efficiency = 0.3  # the table's last value
+trays = efficiency * actual
 henry = 2.3690196  # phenol at the column, y/x
 
 Ts = interp(column_psia, PSIA, SATURATION_C)

@@ -88,9 +88,10 @@ TEST_F(RefineryOrderWindow, EachCompoundGivesTheSameFiguresAfterAnotherAndAfterT
     }
     ASSERT_EQ(stops(), "");
     // 2-butanone is stripped: nearly all that reaches the stripper leaves
-    // with its vapour.
+    // with its vapour (the ten actual trays are 3 theoretical ones at its K
+    // at 100 C).
     const std::vector<float>& mek = first["2-butanone"];
-    EXPECT_GT(mek[3 * (kStripper - 1) + 1], 0.99f * mek[3 * (kStripper - 1)]);
+    EXPECT_GT(mek[3 * (kStripper - 1) + 1], 0.98f * mek[3 * (kStripper - 1)]);
 
     // Phenol, its stripper's report, then hexane, 2-butanone, phenol again,
     // each Updated twice, with the report between.

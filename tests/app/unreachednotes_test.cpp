@@ -52,20 +52,16 @@ TEST(UnreachedCompoundNotes, AgautoOnTheRefineryWithTheImportedSewer) {
 // The refinery's sheets run by "auto[hand]" with hydrogen sulfide and
 // ammonia added to its compounds. Where no waste carries them they reach no
 // unit: no note, exit 0. Where the sour water carries ammonia, it reaches the
-// stripper, which has no constant for it (no UNIFAC group code): the note is
-// made, once, without naming a source of the compound, and the run exits 1
-// as for every note that changes a figure.
+// stripper, which has no UNIFAC group code to estimate its constant from and
+// takes ammonia's own Henry's law constant to the column: no note, exit 0
+// (the note came, and the run exited 1).
 TEST(UnreachedCompoundNotes, AutoNamedOnTheRefinerySheetsWithCompoundsNoWasteCarries) {
     struct Case {
         const char* what;
         const char* wasterows; // rows of compounds 4 and 5 in the wastes sheet
-        int status;
-        const char* note;
     } cases[] = {
-        {"no waste carries them", "0\t0\r\n0\t0\r\n", 0, nullptr},
-        {"the sour water carries ammonia", "0\t0\r\n0\t20\r\n", 1,
-         "No Henry's law constant of ammonia is at hand for the steam stripper (unit 6): its constant at the column "
-         "temperature ("},
+        {"no waste carries them", "0\t0\r\n0\t0\r\n"},
+        {"the sour water carries ammonia", "0\t0\r\n0\t20\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,21 +75,8 @@ TEST(UnreachedCompoundNotes, AutoNamedOnTheRefinerySheetsWithCompoundsNoWasteCar
         }
         run.rerun({}, "auto[hand]");
         const std::string err = run.file("auto.err");
-        EXPECT_EQ(run.status, c.status) << err;
-        EXPECT_EQ(err.find("hydrogen sulfide"), std::string::npos) << err;
-        if (!c.note) {
-            EXPECT_EQ(err, "");
-            continue;
-        }
-        const std::size_t at = err.find(c.note);
-        ASSERT_NE(at, std::string::npos) << err;
-        EXPECT_EQ(err.find(c.note, at + 1), std::string::npos) << err;
-        const std::string line = err.substr(at, err.find('\n', at) - at);
-        EXPECT_NE(line.find(" C) is estimated from the compound's UNIFAC group code, which ammonia has not: nothing "
-                            "is stripped."),
-                  std::string::npos)
-            << line;
-        EXPECT_EQ(line.find("sheet"), std::string::npos) << line;
+        EXPECT_EQ(run.status, 0) << err;
+        EXPECT_EQ(err, "");
         EXPECT_FALSE(run.file("auto[hand].out").empty());
     }
 }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace tarven::testing {
 namespace {
@@ -144,6 +146,34 @@ TEST_F(FractionReports, DetailedReportSteps) {
     EXPECT_EQ(lines(), expected);
     // The reciprocal of L/V, not the steam to feed ratio.
     EXPECT_NE(fmtnum(1.0f / st.q), fmtnum(0.04));
+}
+
+// A project compound without a K at 100 C (as a compounds sheet brings it)
+// is completed on the report's copy as every compound report completes it:
+// without a group code, 49.5 x (0.005 y/x)^0.71 = 1.150466 (by hand), where
+// the tray-efficiency table gives 0.41 - 0.07 x 2.601865 / 3 = 0.349290 and
+// 3.49290 of the 10 trays. Before, the report read the record's 0: an
+// efficiency of 1 and no fraction, until another report stored a K.
+TEST_F(FractionReports, DetailedReportCompletesARecordWithoutAKAt100C) {
+    project({filledRecord(1, "Alpha", 120.0f, 0.005, 0.0f)});
+    session.calc.compoundindex = 1;
+    const Kept before = kept();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_TRUE(cmddetailedfr(session));
+        EXPECT_EQ(kept(), before); // nothing stored in the project
+        const std::vector<std::string> l = lines();
+        const auto after = [&](const std::string& head) {
+            for (const std::string& t : l)
+                if (t.starts_with(head)) return leadingnumber(std::string_view(t).substr(head.size()));
+            ADD_FAILURE() << "no line " << head;
+            return 0.0;
+        };
+        EXPECT_NEAR(after("  The Henry's law constant at 100 deg. C is "), 1.150466, 1e-5); // six figures
+        EXPECT_NEAR(after("  The tray efficiency is estimated as "), 0.349, 0.0005);
+        EXPECT_NEAR(after("  The number of theoretical trays are "), 3.49, 0.005);
+        EXPECT_GT(after("  The estimated fraction removed is  "), 0.0);
+    }
 }
 
 TEST_F(FractionReports, DetailedReportWithoutDatabaseNumberEndsAfterTheFraction) {

@@ -130,7 +130,8 @@ TEST(SteamStripper, EquilibriumConstantAtTheColumn) {
 // A compound starts without a constant: the one element 13 holds (the
 // previous compound's) is not used, and a K at 100 C of 0 or the marker
 // 25 of a value not yet estimated is no constant. With no group data loaded
-// UNIFAC gives none either: nothing is stripped and the user is told once.
+// UNIFAC gives none either, and the compound has no Henry's law constant of
+// its own: nothing is stripped and the user is told once.
 TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
     struct Case {
         const char* name;
@@ -140,6 +141,7 @@ TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto w = stripperworld(c.k100);
+        w->calc.curcompound.hl = 0;
         w->parms({{9, c.P}, {13, 7.5}});
         // The results are the compound's: its balance brought 0.1 g/s.
         w->calc.resultcompound = w->calc.curcompound;
@@ -150,15 +152,88 @@ TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
         expectrel(w->results(1).cout, 0.1, 1e-7, "all passes on");
         // The compound has no group code: UNIFAC is not asked (its word on
         // the missing code came at every call), and the one message says
-        // what the estimate lacks.
+        // what is lacking.
         const auto& shown = w->headless.messages.shown;
-        const std::string told = "No Henry's law constant of benzene is at hand for the steam stripper (unit 1): its "
-                                 "constant at the column temperature (" +
-                                 std::string(c.P > 14.7 ? "110" : "100") +
-                                 " C) is estimated from the compound's UNIFAC group code, which benzene has not: "
-                                 "nothing is stripped.";
+        const std::string told = "No Henry's law constant of benzene is at hand for the steam stripper (unit 1): "
+                                 "benzene has no Henry's law constant of its own and no UNIFAC group code to "
+                                 "estimate one at the column temperature (" +
+                                 std::string(c.P > 14.7 ? "110" : "100") + " C) from: nothing is stripped.";
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, told);
+    }
+}
+
+// A compound without a group code (hydrogen sulfide has none) and without
+// a K at 100 C takes its own Henry's law constant to the column temperature
+// as every other model does: hl x 10^(-B (1/(T + C) - 1/(25 + C))), y/x =
+// 55555 hl; benzene's 5.5e-3 atm-m3/mol with B 1211.033, C 220.79 gives
+// 4335.429 at 100 C and 5638.422 at 110 C (by hand), 305.5525 without
+// Antoine constants. It is stripped, without a message; the unit's report
+// says where the constant came from.
+TEST(SteamStripper, ACompoundWithoutAGroupCodeTakesItsOwnConstantToTheColumn) {
+    struct Case {
+        const char* name;
+        double P;
+        float B, C;
+        double expected;
+    } cases[] = {
+        {"100 C", 14.7, 1211.033f, 220.79f, 4335.428987},
+        {"110 C", 20.8, 1211.033f, 220.79f, 5638.422310},
+        {"no Antoine constants", 20.8, 0, 0, 305.5525},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = stripperworld(0);
+        w->calc.curcompound.antoineb = c.B;
+        w->calc.curcompound.antoinec = c.C;
+        w->calc.curcompound.antoinea = c.B > 0 ? 6.905f : 0.0f;
+        w->parms({{9, c.P}});
+        w->calc.resultcompound = w->calc.curcompound;
+        w->report.printdetails = 1;
+        std::int16_t unit = 1;
+        Engine e = w->engine();
+        steamstrippermodel(e, unit);
+        // The properties at a temperature are worked in single precision.
+        expectrel(w->calc.parmlist[13], c.expected, 1e-5, "element 13");
+        EXPECT_GT(w->calc.resultlist[181], 0.99);
+        EXPECT_TRUE(w->headless.messages.shown.empty());
+        ASSERT_GE(w->report.reportcount, 1);
+        EXPECT_EQ(w->report.line(1), "The Henry's law constant at the column (" +
+                                         std::string(c.P > 14.7 ? "110" : "100") +
+                                         " C) is the compound's own Henry's law constant taken to that temperature: "
+                                         "it has no UNIFAC group code to estimate one from");
+    }
+}
+
+// Actual trays: the tray efficiency is read at the K at 100 C the run works
+// out, never at a record's 0. Benzene of 1e-6 atm-m3/mol (y/x 0.055555)
+// without Antoine constants: a column at 100 C runs on 0.055555, where the
+// table gives 0.75 - 0.17 x 0.0222 / 0.3 = 0.737409 (7.37409 of 10 trays);
+// at 110 C the estimate that completes the record (49.5 x 0.055555^0.71 =
+// 6.3586) gives the table's 0.3; the record's own K at 100 C stands where
+// it has one (0.5: 0.41).
+TEST(SteamStripper, ActualTraysAtTheRunsKAt100C) {
+    struct Case {
+        const char* name;
+        float k100;
+        double P;
+        double trays;
+    } cases[] = {
+        {"the column's own constant at 100 C", 0, 14.7, 7.374087},
+        {"a K at 100 C not yet estimated", 25, 14.7, 7.374087},
+        {"the estimate at 110 C", 0, 20.8, 3},
+        {"the record's K at 100 C", 0.5f, 20.8, 4.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = stripperworld(c.k100);
+        w->calc.curcompound.hl = 1e-6f;
+        w->parms({{2, 1}, {9, c.P}});
+        w->calc.resultcompound = w->calc.curcompound;
+        runmodelfinite(*w, 1, runstripper);
+        expectrel(w->calc.resultlist[173], c.trays, 2e-6, "theoretical trays");
+        // The record is the compound's as it was: nothing is stored in it.
+        EXPECT_EQ(w->calc.curcompound.k100, c.k100);
     }
 }
 
@@ -186,6 +261,7 @@ TEST(SteamStripper, ACompoundThatDoesNotArriveGetsNoNote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto w = stripperworld(0);
+        w->calc.curcompound.hl = 0;
         w->results(1).cin = c.cin;
         w->calc.resultcompound = c.own ? w->calc.curcompound : other;
         std::int16_t unit = 1;
@@ -363,26 +439,27 @@ TEST(SteamStripper, ReportLines) {
     std::int16_t unit = 1;
     Engine e = w->engine();
     steamstrippermodel(e, unit);
-    ASSERT_EQ(w->report.reportcount, 8);
+    ASSERT_EQ(w->report.reportcount, 9);
     std::vector<std::string> lines;
-    for (long i = 1; i <= 8; ++i) lines.push_back(w->report.line(i));
+    for (long i = 1; i <= 9; ++i) lines.push_back(w->report.line(i));
     EXPECT_EQ(lines[0], "The steam is saturated at 100 (psig)");
     // 1 / 24.2452 = 0.041245; v / s = 0.0323489 / 1.007651 = 0.032103
     EXPECT_EQ(lines[1], "The external steam to feed ratio is 0.04 (in the column, 0.041245)");
     EXPECT_EQ(lines[2], "The condensate to treated feed ratio is 0.032103");
     EXPECT_EQ(lines[3], "The Henry's law units are mol fraction vapor per mol fraction liquid (Y/X)");
     EXPECT_EQ(lines[4], "Estimated trays by O'Connell correlation.  Actual number of trays are 10");
-    EXPECT_EQ(lines[5], "The theoretical trays are 4.1");
-    EXPECT_EQ(lines[6], " Henry's law (Y/X) 100C 0.5");
-    EXPECT_EQ(lines[7], " The fraction removed from the wastewater (fr) is 0.020623");
+    EXPECT_EQ(lines[5], "The tray efficiency is 0.41 at the K at 100 C of 0.5 (Y/X)");
+    EXPECT_EQ(lines[6], "The theoretical trays are 4.1");
+    EXPECT_EQ(lines[7], " Henry's law (Y/X) 100C 0.5");
+    EXPECT_EQ(lines[8], " The fraction removed from the wastewater (fr) is 0.020623");
     // A column that boils its feed away has no treated water for the ratio.
     w->parms({{3, 800}});
     w->report.reportcount = 0;
     steamstrippermodel(e, unit);
-    ASSERT_EQ(w->report.reportcount, 8);
+    ASSERT_EQ(w->report.reportcount, 9);
     EXPECT_EQ(w->report.line(3),
               "The condensate to treated feed ratio is undefined (no treated water leaves the column)");
-    EXPECT_EQ(w->report.line(8), " The fraction removed from the wastewater (fr) is 1.");
+    EXPECT_EQ(w->report.line(9), " The fraction removed from the wastewater (fr) is 1.");
 }
 
 using VentGasUnitRecords = ParamRecords;
