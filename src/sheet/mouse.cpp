@@ -222,7 +222,7 @@ void Editor::openpopup(int n) {
     w.pickunit = 0;
 }
 
-void Editor::press(MouseButton button, float x, float y, bool afterpopup) {
+void Editor::press(MouseButton button, float x, float y) {
     MainWindowState& w = s_.window;
     w.mousedownflag = 1;
     if (button == MouseButton::Right) {
@@ -248,11 +248,6 @@ void Editor::press(MouseButton button, float x, float y, bool afterpopup) {
     std::optional<int> found;
     lookmouse(x, y, found);
     const int status = found.value_or(0);
-    // A click meant for the pop-up that closed under it lays nothing.
-    if (afterpopup && status != 1) {
-        w.pickunit = 0;
-        return;
-    }
     auto icondrag = [&] {
         if (w.pickunit == 0) return;
         w.drawnunit = w.pickunit;

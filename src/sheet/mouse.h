@@ -215,11 +215,8 @@ public:
     // sets one.
     void lookmouse(float& x, float& y, std::optional<int>& status);
 
-    // The canvas's press, move and release at (x, y) twips. A press
-    // `afterpopup` is the second click of a double click on a pop-up command
-    // that closed the pop-up, landing where the pop-up stood: it opens the
-    // pop-up of a unit whose icon it hits, and does nothing else.
-    void press(MouseButton button, float x, float y, bool afterpopup = false);
+    // The canvas's press, move and release at (x, y) twips.
+    void press(MouseButton button, float x, float y);
     void move(float x, float y);
     void release(float x, float y);
 

@@ -9,6 +9,7 @@
 
 #include "sheet/hittest.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,11 +35,15 @@ protected:
         for (int k = 1; k <= rows; ++k) {
             QLineEdit* row = propertyrow(w, k);
             if (!row || !row->isVisible()) continue;
+            // The focus, as the window system gives it to the row (offscreen,
+            // a window that is not the active one gets no focus event).
             row->setFocus();
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(row, &in);
             QApplication::processEvents();
             const std::string at = "row " + std::to_string(k) + ": ";
-            if (!help->isVisible()) {
-                out.push_back(at + "no help line");
+            if (!help->isVisible() || help->text().trimmed().isEmpty()) {
+                out.push_back(at + "no help shown");
                 continue;
             }
             if (help->heightForWidth(help->width()) > help->height())

@@ -278,39 +278,6 @@ TEST_F(MouseTest, ToolsAndModesThatLayNothing) {
     }
 }
 
-// The second click of a double click on a pop-up command that closed the
-// pop-up, landing on the canvas where it stood: on a unit's icon it opens
-// that unit's pop-up; elsewhere it lays, drags and says nothing.
-TEST_F(MouseTest, AClickMeantForAClosedPopupLaysNothing) {
-    place(1, 3, 3000, 3000, 4000, 3000, 2);
-    place(2, 3, 6000, 3000, 7000, 3000);
-    struct Case {
-        const char* what;
-        int drawmode;
-        float x, y;
-        bool popup;
-    } cases[] = {
-        {"empty space", 0, 5000, 1500, false},
-        {"an end point that is no exit", 0, 4000, 3000, false},
-        {"an exit's end point", 0, 7000, 3000, false},
-        {"move mode, empty space", 1, 5000, 1500, false},
-        {"a unit's icon", 0, 3000, 3000, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        window.popupshown = false;
-        w.drawmode = static_cast<std::int16_t>(c.drawmode);
-        w.activeunittype = 3;
-        editor.press(MouseButton::Left, c.x, c.y, true);
-        editor.release(c.x, c.y);
-        EXPECT_EQ(p.unitcount, 2);
-        EXPECT_EQ(w.layingline, 0);
-        EXPECT_EQ(w.dragstate, 0);
-        EXPECT_EQ(window.popupshown, c.popup);
-        EXPECT_TRUE(headless.messages.shown.empty());
-    }
-}
-
 TEST_F(MouseTest, TheFirstPressOnTheStartScreenEmptiesTheProject) {
     place(1, 3, 3000, 3000, 4000, 3000);
     p.wastecount = 2;

@@ -132,12 +132,8 @@ void frmcolls::buildEditor() {
         editor_->move(x, y);
     };
     picture1_->pointerPressed = [this, twips](QPointF at, Qt::MouseButton b) {
-        // The second click of a double click on a pop-up button that closed
-        // the pop-up lands on the canvas beneath it: it was meant for the
-        // pop-up.
-        const bool afterpopup = frame1_->closedunder(picture1_->mapTo(frame1_->parentWidget(), at.toPoint()));
         const auto [x, y] = twips(at);
-        editor_->press(mousebutton(b), x, y, afterpopup);
+        editor_->press(mousebutton(b), x, y);
     };
     picture1_->pointerReleased = [this, twips](QPointF at) {
         const auto [x, y] = twips(at);

@@ -4,8 +4,6 @@
 #include "platform/qt/qtplatform.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -100,17 +98,6 @@ void UnitPopup::mousePressEvent(QMouseEvent* event) {
                                                               : MouseButton::Middle;
     if (areaPressed) areaPressed(b);
     event->accept();
-}
-
-void UnitPopup::hideEvent(QHideEvent* event) {
-    closedat_ = geometry();
-    closedsince_.start();
-    QGroupBox::hideEvent(event);
-}
-
-bool UnitPopup::closedunder(QPoint at) const {
-    return !isVisible() && closedsince_.isValid() &&
-           closedsince_.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval() && closedat_.contains(at);
 }
 
 bool UnitPopup::eventFilter(QObject* watched, QEvent* event) {

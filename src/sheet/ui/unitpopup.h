@@ -11,9 +11,7 @@
 #include "session/session.h"
 #include "sheet/mouse.h"
 
-#include <QElapsedTimer>
 #include <QGroupBox>
-#include <QRect>
 
 #include <functional>
 #include <vector>
@@ -35,15 +33,9 @@ public:
     // on it.
     QPushButton* diversionButton() const { return command12_; }
     void restoreDiversionCaption();
-    // Whether a press at `at` (in the parent's coordinates) falls where the
-    // frame stood when it closed, within a double click's time of its
-    // closing: the second click of a double click on one of its buttons,
-    // which the frame did not stay to take (Editor::press, afterpopup).
-    bool closedunder(QPoint at) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,9 +45,6 @@ private:
     QString command12caption_;
     // The buttons shown only for units other than vent links and diversions.
     std::vector<QPushButton*> unitbuttons_;
-    // Where the frame stood when it last closed, and since when.
-    QRect closedat_;
-    QElapsedTimer closedsince_;
 };
 
 } // namespace tarven::sheet
