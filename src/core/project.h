@@ -135,6 +135,7 @@ struct Project {
     // What projectimage gave when the project was last saved, loaded or
     // cleared; empty before any of them (the blank records of the start).
     std::vector<std::uint8_t> savedimage;
+    int savedunits = 0; // the unit records savedimage holds (projectimageunits)
     // A record the calculation filled in where the user left it blank: what
     // it held before the first fill and what the last fill made of it. While
     // the record holds what was filled, the user's entry is what it held

@@ -17,9 +17,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -963,8 +967,13 @@ namespace {
 
 // Where projectimage's bytes go: appended to a buffer, or compared with an
 // image taken before, record by record, without building another.
+// The parts of an image (a unit record, a compound, the comments) in the
+// order imageinto writes them; the sinks other than ImageParts pass them by.
+enum class PartKind : std::uint8_t { Unit, Optimization, Description, Compound, Template, Waste, Comments };
+
 struct ImageBuffer {
     Bytes& out;
+    void part(PartKind, int) {}
     template <class Pack>
     void put(std::size_t length, Pack pack) {
         const std::size_t at = out.size();
@@ -976,6 +985,7 @@ struct ImageBuffer {
 
 struct ImageComparison {
     explicit ImageComparison(const Bytes& with) : image(with) {}
+    void part(PartKind, int) {}
     const Bytes& image;
     std::size_t at = 0;
     bool same = true;
@@ -999,6 +1009,23 @@ struct ImageComparison {
     }
 };
 
+// Where each part of an image begins; the sizes only are counted.
+struct ImageParts {
+    struct Part {
+        PartKind kind;
+        int index;
+        std::size_t at;
+    };
+    std::vector<Part> parts;
+    std::size_t at = 0;
+    void part(PartKind kind, int index) { parts.push_back({kind, index, at}); }
+    template <class Pack>
+    void put(std::size_t length, Pack) {
+        at += length;
+    }
+    void put(const std::string& text) { at += text.size(); }
+};
+
 template <class Sink, class R>
 void putRecord(Sink& sink, const R& r) {
     sink.put(R::recordLength, [&r](std::span<std::uint8_t> to) { pack(r, to); });
@@ -1012,9 +1039,9 @@ void putCompound(Sink& sink, const compoundrec& c) {
 template <class Sink>
 void imageinto(Sink& image, const Project& p, int laid, ImageOf of, const SheetRows& rows) {
     const bool entries = of == ImageOf::Entries;
-    int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
-    if (laid >= 1 && laid == unitcount) --unitcount;
+    const int unitcount = projectimageunits(p, laid);
     for (int n = 1; n <= unitcount; ++n) {
+        image.part(PartKind::Unit, n);
         const unitrec& u = n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)];
         if (!entries) {
             putRecord(image, u);
@@ -1034,16 +1061,23 @@ void imageinto(Sink& image, const Project& p, int laid, ImageOf of, const SheetR
             e = fillpart(enteredunit(f.before, rows), e);
         putRecord(image, e);
     }
+    image.part(PartKind::Optimization, 0);
     putRecord(image, p.units[optimizeElement]);
+    image.part(PartKind::Description, 0);
     putRecord(image, p.sysdesc);
-    for (const compoundrec& c : p.compounds) putCompound(image, c);
+    for (std::size_t k = 0; k < p.compounds.size(); ++k) {
+        image.part(PartKind::Compound, static_cast<int>(k));
+        putCompound(image, p.compounds[k]);
+    }
     for (int t = 1; t <= lastTemplate; ++t)
         if (t != displaySettingsTemplate1 && t != displaySettingsTemplate2) {
+            image.part(PartKind::Template, t);
             const unitrec& r = p.unittemplates[static_cast<std::size_t>(t)];
             const Project::FilledRecord& f = p.filledtemplates[static_cast<std::size_t>(t)];
             putRecord(image, entries && f.filled && r == f.after ? f.before : r);
         }
     for (int k = 0; k <= lastWaste; ++k) {
+        image.part(PartKind::Waste, k);
         const wasterec& w = p.wastes[static_cast<std::size_t>(k)];
         if (!entries) {
             putRecord(image, w);
@@ -1055,12 +1089,109 @@ void imageinto(Sink& image, const Project& p, int laid, ImageOf of, const SheetR
             putRecord(image, e);
         }
     }
-    const std::string comments = std::to_string(p.wastecount) + "\n" + commentstext(p);
-    image.put(comments);
+    // The waste count is a part of the wastes; the comments follow it.
+    image.part(PartKind::Waste, lastWaste + 1);
+    image.put(std::to_string(p.wastecount) + "\n");
+    image.part(PartKind::Comments, 0);
+    image.put(commentstext(p));
+}
+
+// The parts of an image of `units` unit records: each with the bytes it
+// spans in `image` (the last runs to the image's end).
+std::map<std::pair<PartKind, int>, std::string_view> imageparts(const Bytes& image, int units) {
+    auto blank = std::make_unique<Project>();
+    blank->unitcount = static_cast<std::int16_t>(std::clamp(units, 0, maxUnits));
+    ImageParts layout;
+    imageinto(layout, *blank, 0, ImageOf::Records, SheetRows());
+    std::map<std::pair<PartKind, int>, std::string_view> parts;
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    // The records have their lengths; the waste count's line has the length
+    // of its digits, and the comments run to the end.
+    std::size_t countline = bytes.size();
+    for (std::size_t i = 0; i < layout.parts.size(); ++i) {
+        const ImageParts::Part& part = layout.parts[i];
+        std::size_t from = std::min(part.at, bytes.size());
+        std::size_t to = i + 1 < layout.parts.size() ? std::min(layout.parts[i + 1].at, bytes.size()) : bytes.size();
+        if (part.kind == PartKind::Waste && part.index > lastWaste) {
+            const std::size_t end = bytes.find('\n', from);
+            to = countline = end == std::string_view::npos ? bytes.size() : end + 1;
+        } else if (part.kind == PartKind::Comments) {
+            from = countline;
+            to = bytes.size();
+        }
+        parts[{part.kind, part.index}] = bytes.substr(from, to - from);
+    }
+    return parts;
+}
+
+// Sorted numbers as a text: "3", "3 and 7", "3, 7 and 15", a run of three
+// or more as "1 to 10" ("1 to 10 and 15").
+std::string numberlist(const std::vector<int>& numbers) {
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        if (j - i >= 2) {
+            items.push_back(std::to_string(numbers[i]) + " to " + std::to_string(numbers[j]));
+        } else {
+            for (std::size_t k = i; k <= j; ++k) items.push_back(std::to_string(numbers[k]));
+        }
+        i = j + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
 }
 
 
 } // namespace
+
+int projectimageunits(const Project& p, int laid) {
+    int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
+    if (laid >= 1 && laid == unitcount) --unitcount;
+    return unitcount;
+}
+
+std::vector<std::string> projectimagechanges(const Bytes& before, int beforeunits, const Bytes& after, int afterunits) {
+    const auto was = imageparts(before, beforeunits);
+    const auto now = imageparts(after, afterunits);
+    std::vector<int> units;
+    bool kinds[7] = {};
+    auto differs = [&](const std::pair<PartKind, int>& key) {
+        const auto a = was.find(key), b = now.find(key);
+        const std::string_view none;
+        return (a == was.end() ? none : a->second) != (b == now.end() ? none : b->second);
+    };
+    auto look = [&](const auto& parts) {
+        for (const auto& [key, bytes] : parts) {
+            if (!differs(key)) continue;
+            if (key.first == PartKind::Unit) {
+                if (std::find(units.begin(), units.end(), key.second) == units.end()) units.push_back(key.second);
+            } else {
+                kinds[static_cast<int>(key.first)] = true;
+            }
+        }
+    };
+    look(was);
+    look(now);
+    std::sort(units.begin(), units.end());
+    std::vector<std::string> changes;
+    if (!units.empty()) changes.push_back((units.size() == 1 ? "unit " : "units ") + numberlist(units));
+    static constexpr std::pair<PartKind, const char*> named[] = {
+        {PartKind::Description, "the project and sheet titles"},
+        {PartKind::Compound, "the compound list"},
+        {PartKind::Waste, "the wastes"},
+        {PartKind::Comments, "the unit comments"},
+        {PartKind::Template, "the unit defaults and general settings"},
+        {PartKind::Optimization, "the optimization settings"},
+    };
+    for (const auto& [kind, name] : named)
+        if (kinds[static_cast<int>(kind)]) changes.emplace_back(name);
+    return changes;
+}
 
 Bytes projectimage(const Project& p, int laid, ImageOf of, const SheetRows& rows) {
     Bytes bytes;

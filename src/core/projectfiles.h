@@ -296,6 +296,16 @@ SheetRows sheetrows(const ParamDatabase& params);
 
 std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0, ImageOf of = ImageOf::Records,
                                        const SheetRows& rows = SheetRows());
+// How many unit records projectimage(p, laid) holds.
+int projectimageunits(const Project& p, int laid = 0);
+// What differs between two images of projectimage, the first holding
+// `beforeunits` unit records and the second `afterunits`, as a user names
+// it: "units 3 and 15" first, then "the project and sheet titles", "the
+// compound list", "the wastes", "the unit comments", "the unit defaults and
+// general settings", "the optimization settings" where any record of them
+// differs. Empty when the images are alike.
+std::vector<std::string> projectimagechanges(const std::vector<std::uint8_t>& before, int beforeunits,
+                                             const std::vector<std::uint8_t>& after, int afterunits);
 // Whether projectimage(p) would give `image`: compared record by record as
 // they are packed, with no image built (the check of every pointer event).
 bool isprojectimage(const Project& p, const std::vector<std::uint8_t>& image);

@@ -158,7 +158,28 @@ bool projectchanged(const Session& s) {
     return now != enteredimage(s, *std::make_unique<Project>(), 0);
 }
 
-void markunchanged(Session& s) { s.project.savedimage = enteredimage(s, s.project, laidunit(s)); }
+void markunchanged(Session& s) {
+    s.project.savedimage = enteredimage(s, s.project, laidunit(s));
+    s.project.savedunits = projectimageunits(s.project, laidunit(s));
+}
+
+std::vector<std::string> unsavededits(const Session& s) {
+    const Bytes now = enteredimage(s, s.project, laidunit(s));
+    const int units = projectimageunits(s.project, laidunit(s));
+    if (!s.project.savedimage.empty())
+        return projectimagechanges(s.project.savedimage, s.project.savedunits, now, units);
+    return projectimagechanges(enteredimage(s, *std::make_unique<Project>(), 0), 0, now, units);
+}
+
+std::string unsavedquestion(const Session& s, const std::string& before, const std::string& without) {
+    std::string edits;
+    for (const std::string& e : unsavededits(s)) edits += (edits.empty() ? "" : "; ") + e;
+    const std::string& file = s.project.projectfile;
+    return (file.empty() ? std::string("The project open, never saved,") : "The project " + file) +
+           " holds edits that are not saved: " + (edits.empty() ? std::string("its records") : edits) + ".\n" +
+           "Save them before " + before + "?\n" + "[Yes] saves them first, [No] " + without +
+           ", [Cancel] keeps the project open as it is.";
+}
 
 void releaseunits(Session& s) {
     endline(s);
@@ -199,6 +220,21 @@ enum class LoadAs { Project, Backup };
 
 bool loadset(Session& s, const std::string& chosen, LoadAs as);
 
+// Before the project open gives way to another (a new project, a load) while
+// it holds edits not saved: the question names them, and its default button
+// saves them. True when the command goes on: after Yes and a completed save,
+// or after No.
+bool keepunsaved(Session& s, const std::string& before, const std::string& without, const std::string& title) {
+    if (!projectchanged(s)) return true;
+    platform::MessageRequest r{unsavedquestion(s, before, without), title, platform::Buttons::YesNoCancel,
+                               platform::Answer::Yes, platform::Icon::Question};
+    switch (s.platform.messages.show(r)) {
+    case platform::Answer::Yes: return cmdsave(s);
+    case platform::Answer::No: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 bool cmdload(Session& s) {
@@ -226,9 +262,8 @@ namespace {
 bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     Project& p = s.project;
     MainView& v = s.mainview();
-    if (projectchanged(s) &&
-        !s.platform.messages.confirm("You may load the project files " + chosen + " if you continue.",
-                                     "Load Project Files")) {
+    const std::string loading = as == LoadAs::Project ? "loading " + chosen : "the timed backup replaces them";
+    if (!keepunsaved(s, loading, "loses them", "Load Project Files")) {
         s.platform.messages.inform("file not loaded... ");
         return false;
     }
@@ -241,10 +276,7 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     releaseunits(s);
     v.showLoadingNotice();
     s.platform.events.giveTurn();
-    if (as == LoadAs::Project) {
-        p.projectfile = chosen;
-        grlist(s, chosen);
-    }
+    if (as == LoadAs::Project) p.projectfile = chosen;
 
     // The set is read into a fresh, cleared copy; the project is replaced
     // only when every member was read.
@@ -307,6 +339,8 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
                             (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
         p.projectname = base;
         markunchanged(s);
+        // Only a project that loaded heads the recent list.
+        grlist(s, chosen);
     } else {
         p.projectfile = projectfile;
         p.projectname = projectname;
@@ -339,8 +373,10 @@ namespace {
 std::optional<FileFault> writeset(Session& s, const std::string& wwd) {
     formsettings(s, 1);
     s.project.projectfile = wwd;
-    grlist(s, wwd);
-    return writeprojectset(s.project, s.mainview().list3().count(), wwd, captionedaccess(s));
+    auto fault = writeprojectset(s.project, s.mainview().list3().count(), wwd, captionedaccess(s));
+    // Only a set that was written heads the recent list.
+    if (!fault) grlist(s, wwd);
+    return fault;
 }
 
 } // namespace
@@ -358,8 +394,11 @@ bool cmdsave(Session& s) {
     const auto answer = platform::choosefile(s.platform.files, r);
     if (!answer || answer->empty()) return false;
     const std::string name = *answer;
-    if (!s.platform.messages.confirm("You may save the project files " + name + " if you continue.",
-                                     "Save Project Files"))
+    // OK, the default button, saves.
+    if (s.platform.messages.show(platform::MessageRequest{"You may save the project files " + name + " if you continue.",
+                                                          "Save Project Files", platform::Buttons::OkCancel,
+                                                          platform::Answer::Ok, platform::Icon::Question}) !=
+        platform::Answer::Ok)
         return false;
 
     const std::string caption = s.window.projectcaption;
@@ -388,12 +427,10 @@ bool saveproject(Session& s, const std::string& name) {
 
 void cmdnew(Session& s) {
     Project& p = s.project;
-    if (projectchanged(s) &&
-        !s.platform.messages.confirm(
-            "This will erase all of your work that you have done since you have last saved your work.\n"
-            " Are you sure that you do not need to save your work first?",
-            "Press [OK] to Erase Data"))
+    if (!keepunsaved(s, "the new project", "erases them", "New Project")) {
+        s.platform.messages.inform(notnewtext);
         return;
+    }
     p.projectopen = 1;
     erasearrays(s);
     s.calcwindow->displayupdate();

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven {
 
@@ -26,14 +27,18 @@ inline constexpr std::string_view backupName = "Timedbackup.wwd";   // in the wo
 inline constexpr int backupEveryTicks = 13;                         // of 10 seconds
 
 // "Load project" (also the recent list and the command line, through
-// project.loadname with loadbyname 1). True when a project was loaded.
+// project.loadname with loadbyname 1). True when a project was loaded. A
+// project with edits not saved is replaced only after the question
+// (unsavedquestion), whose default button saves them first; only a project
+// that loaded enters the recent list.
 bool cmdload(Session& s);
 // "Save project": dialog, question, the set written. True when it was saved.
 bool cmdsave(Session& s);
 // The set written under `name` cut to its base name, without any question.
 // True when it was saved; a failure is reported by message box.
 bool saveproject(Session& s, const std::string& name);
-// "New project".
+// "New project". A project with edits not saved is replaced only after
+// the question (unsavedquestion), whose default button saves them first.
 void cmdnew(Session& s);
 // Clears the project records, the calculation records and the main window's
 // lists, grid and captions; the windows that work on a project are told
@@ -60,6 +65,16 @@ void endline(Session& s);
 bool projectchanged(const Session& s);
 // What the project's records hold now counts as saved.
 void markunchanged(Session& s);
+// The edits projectchanged finds, named ("units 3 and 15", "the wastes",
+// projectimagechanges); empty when there are none.
+std::vector<std::string> unsavededits(const Session& s);
+// The question New project and a load ask before they replace a project
+// that holds edits not saved: it names the project and its edits, and says
+// what Yes (save them first, before `before`), No (`without`) and Cancel do.
+std::string unsavedquestion(const Session& s, const std::string& before, const std::string& without);
+// What New project says when it started none: the question was cancelled,
+// or the save that Yes began was not completed.
+inline constexpr const char* notnewtext = "No new project was started: the project open stays as it was.";
 // The project-record part of erasearrays, on any project (the load clears
 // its fresh copy with it).
 void eraseprojectrecords(DefaultsWork& w);

@@ -32,11 +32,6 @@ bool isunit(int n) { return n >= 1 && n <= maxUnits; }
 
 } // namespace
 
-std::string popupopentext(int unit) {
-    return "The options of unit " + std::to_string(unit) +
-           " are open: choose one of them, or Close, before you work on the sheet.";
-}
-
 std::string notexittext(int unit, int endunit) {
     return "A new line starts only at the end point of an exit. Unit " + std::to_string(unit) +
            " flows on to unit " + std::to_string(endunit) + ": \"break\" its end first to lay a line from it.";
@@ -239,8 +234,8 @@ void Editor::press(MouseButton button, float x, float y) {
         window_.setPointer(pointer_);
     }
     if (window_.popupVisible()) {
-        // The pop-up's commands act on its unit: the sheet waits for them.
-        s_.platform.messages.inform(popupopentext(w.selectedunit));
+        // A press beside the open pop-up closes it, and does nothing else.
+        s_.mainview().hideUnitPopup();
         return;
     }
     if (window_.startScreenShown()) {

@@ -182,11 +182,10 @@ public:
 inline constexpr const char* unitLimitText =
     "This project already holds 400 units, the most it can hold. Delete a unit before you add another.";
 
-// What a press on the canvas that lays or opens nothing says: the pop-up of
-// `unit` is open; the end point pressed is that of `unit`, which is no exit
-// (it flows on to `endunit`); the draw mode lays no line; the active tool
-// starts elsewhere.
-std::string popupopentext(int unit);
+// What a press on the canvas that lays or opens nothing says: the end point
+// pressed is that of `unit`, which is no exit (it flows on to `endunit`);
+// the draw mode lays no line; the active tool starts elsewhere. (A press
+// while the unit pop-up is open only closes it.)
 std::string notexittext(int unit, int endunit);
 inline constexpr const char* moveModeText =
     "In move mode a press moves an icon or an end point; no line is laid. \"toggle: draw modes\" leads on to "

@@ -234,15 +234,31 @@ std::string PropertyDialog::rowcomment(int row, std::string comment) const {
 }
 
 void PropertyDialog::showparamhelp(int row) {
-    const PropertyDialogState& st = state();
     if (row == 0 || owner.mode == 10 || owner.mode == 14) return;
-    element(specialHelpElement) = 0;
+    const ParamHelp h = paramhelp(row);
+    element(specialHelpElement) = h.special;
+    helpline.width = 0.95 * width;
+    const bool special = element(specialHelpElement) > 0;
+    command5.visible = element(unitHelpElement) > 0 || special;
+    command5.text = special ? "Special Help" : "Unit Help";
+    helpline.text = h.text;
+}
+
+std::vector<std::string> PropertyDialog::helptexts() const {
+    std::vector<std::string> texts;
+    if (owner.mode == 10 || owner.mode == 14 || !helpline.visible) return texts;
+    for (int row = 1; row <= sheetrows() && row < rowSlots; ++row) texts.push_back(paramhelp(row).text);
+    return texts;
+}
+
+PropertyDialog::ParamHelp PropertyDialog::paramhelp(int row) const {
+    const PropertyDialogState& st = state();
+    ParamHelp help;
     std::string codes;
     if (owner.mode == 11) codes = codelist(st.proppurpose, row);
     if (owner.mode == 16) row += 9; // the second general-defaults sheet goes on at the list's tenth entry
     const int r = listposition(st.sheetparamlist, row);
-    helpline.width = 0.95 * width;
-    std::string text;
+    std::string& text = help.text;
     if (r <= 0) {
         text = "no comment....";
     } else {
@@ -264,12 +280,9 @@ void PropertyDialog::showparamhelp(int row) {
         if (range != FieldRange::Any) text += "\n Accepted values: " + fieldrangetext(range);
         const std::string& second = p.text2.str();
         if (const auto at = second.find("&H"); at != std::string::npos)
-            element(specialHelpElement) = leadingnumber(std::string_view(second).substr(at + 2, 3));
+            help.special = leadingnumber(std::string_view(second).substr(at + 2, 3));
     }
-    const bool special = element(specialHelpElement) > 0;
-    command5.visible = element(unitHelpElement) > 0 || special;
-    command5.text = special ? "Special Help" : "Unit Help";
-    helpline.text = text;
+    return help;
 }
 
 int PropertyDialog::entertarget(int focusTab) const {

@@ -140,6 +140,10 @@ public:
     void mousemove(int row);
     // The help line of a row, and the Help button that goes with it.
     void showparamhelp(int row);
+    // The help line each row of the sheet shows (rows 1 to `sheetrows`),
+    // as the rows hold their texts now; none for a sheet without a help
+    // line. The window makes room above its buttons for the longest.
+    std::vector<std::string> helptexts() const;
 
     // Enter, with the tab position of the control in focus (rows 1 to 21
     // have positions 0 to 20, the other controls positions after them): the
@@ -204,6 +208,13 @@ private:
     // at the unit the link starts from (linkflowrole), with a note when
     // the flow typed carries nothing.
     std::string rowcomment(int row, std::string comment) const;
+    // A row's help line and the special help context its record names (0
+    // for none).
+    struct ParamHelp {
+        std::string text;
+        double special = 0;
+    };
+    ParamHelp paramhelp(int row) const;
 
     Session& session_;
     SheetStore& store_;

@@ -14,6 +14,7 @@
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "session/compoundcommands.h"
+#include "session/projectcommands.h"
 #include "compoundtools/ui/compoundwindows.h"
 #include "compoundtools/ui/frmedit.h"
 #include "support/windowtest.h"
@@ -83,7 +84,8 @@ struct ProgramShown {
 // The set `wwd` loaded by name, as the window loads it.
 bool loadwindowset(ProgramShown& window, const std::string& wwd) {
     Session& s = *window.s;
-    window.headless.messages.answers = {platform::Answer::Ok};
+    // Edits not saved are let go.
+    window.headless.messages.answers = {projectchanged(s) ? platform::Answer::No : platform::Answer::Ok};
     s.project.loadname = wwd;
     s.project.loadbyname = 1;
     return cmdload(s);

@@ -130,7 +130,7 @@ TEST_F(LineLaying, ImportsLoadsAndAnotherSheetEndTheLineBeingLaid) {
         {"Load project",
          [&] {
              headless.files.answers = {saved};
-             headless.messages.answers = {platform::Answer::Ok};
+             headless.messages.answers = {platform::Answer::No};
              control<QAction>(window.get(), "cmdload")->trigger();
          }},
     };

@@ -101,10 +101,13 @@ TEST_F(LoadWhole, TheWindowsLoadsRefuseASetWithAValueOutOfItsRangeWhole) {
         EXPECT_EQ(headless.messages.shown[0].title, "Load Project Files");
         EXPECT_TRUE(open() == before) << "the project open is kept";
 
-        // The recent list names the file the user chose; chosen there, it
-        // is refused alike.
+        // The recent list keeps the plant that loaded. A recent entry that
+        // names the set (as a load before it was spoiled put it there) is
+        // refused alike, and keeps its place.
         auto* recent = control<QAction>(window.get(), "cmdlastfile", 0);
         ASSERT_TRUE(recent && recent->isVisible());
+        EXPECT_EQ(recent->text().toStdString().find("spoiled"), std::string::npos) << recent->text().toStdString();
+        grlist(*session, base + ".wwd");
         ASSERT_EQ(recent->text().toStdString().find("spoiled" + std::to_string(n)) == std::string::npos, false)
             << recent->text().toStdString();
         headless.messages.shown.clear();

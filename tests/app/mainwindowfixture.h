@@ -9,6 +9,7 @@
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
 #include "reports/unitbalance/ui/form1.h"
+#include "session/projectcommands.h"
 #include "session/startup.h"
 #include "support/qtapp.h"
 #include "support/reportlines.h"
@@ -165,6 +166,11 @@ protected:
         for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
             if (fs::exists(from + ext)) fs::copy_file(from + ext, sets.file(name + ext), fs::copy_options::overwrite_existing);
         headless.files.answers = {sets.file(name + ".wwd")};
+        // A scripted OK to go on with the load answers the question before
+        // it, when edits not saved bring one, with No: load without them.
+        if (projectchanged(*session) && !headless.messages.answers.empty() &&
+            headless.messages.answers.front() == platform::Answer::Ok)
+            headless.messages.answers.front() = platform::Answer::No;
         if (QAction* a = tarven::testing::control<QAction>(window.get(), "cmdload")) a->trigger();
     }
 

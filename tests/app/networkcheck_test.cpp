@@ -753,7 +753,7 @@ TEST_F(NetworkWindow, DeletingAUnitTakesItsLinksAndUndoBringsThemBack) {
     QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton);
     EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
 
-    headless.messages.answers = {platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No};
     QTest::mouseClick(mainbutton("Command16"), Qt::LeftButton); // Undo
     for (int k : {5, 11, 12}) EXPECT_TRUE(unit(k) == laid[static_cast<std::size_t>(k)]) << "unit " << k;
 }

@@ -75,11 +75,11 @@ TEST_F(ProjectSwitchTest, ANewLoadedOrImportedProjectTakesAwayWhatNamedTheOldUni
         const char* item;
         std::function<void()> answers;
     } commands[] = {
-        {"cmdnew", [&] { headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel}; }},
+        {"cmdnew", [&] { headless.messages.answers = {platform::Answer::No, platform::Answer::Cancel}; }},
         {"cmdload",
          [&] {
              headless.files.answers = {other};
-             headless.messages.answers = {platform::Answer::Ok};
+             headless.messages.answers = {platform::Answer::No};
          }},
         {"cmdimportspreadsheet", [&] { headless.files.answers = {farm}; }},
         {"cmdclearunit", [&] { headless.messages.answers = {platform::Answer::Ok}; }},

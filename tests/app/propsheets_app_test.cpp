@@ -133,7 +133,7 @@ TEST_F(MainWindowSheets, EveryRowOfTheGeneralSettingsIsHeldToItsRangeAndWhatItTa
     p.unittemplates[generalSettingsTemplate].temp = 20;
     headless.messages.shown.clear();
     headless.files.answers = {saved};
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Ok};
     clickmenu("mnufile", "cmdload");
     EXPECT_EQ(p.unittemplates[generalSettingsTemplate], stored);
 
@@ -142,7 +142,7 @@ TEST_F(MainWindowSheets, EveryRowOfTheGeneralSettingsIsHeldToItsRangeAndWhatItTa
     tarven::testing::pokeunit(sets.file("settings.wwa"), generalSettingsTemplate, [](unitrec& g) { g.temp = -274; });
     headless.messages.shown.clear();
     headless.files.answers = {saved};
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Ok};
     clickmenu("mnufile", "cmdload");
     bool told = false;
     for (const platform::MessageRequest& m : headless.messages.shown)

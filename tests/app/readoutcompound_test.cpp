@@ -93,7 +93,7 @@ TEST_F(ReadoutCompound, AfterALoadTheFiguresOfAnotherProjectAreNotShown) {
     tarven::testing::TempDir dir;
     const std::string saved = dir.file("plant.wwd");
     // The process facility imported and saved as it stands.
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Cancel};
     control<QAction>(window.get(), "cmdnew")->trigger();
     importfacility("process");
     ASSERT_EQ(session->project.unitcount, 10);
@@ -107,7 +107,7 @@ TEST_F(ReadoutCompound, AfterALoadTheFiguresOfAnotherProjectAreNotShown) {
     ASSERT_EQ(calculated(), "benzene");
 
     headless.files.answers = {saved};
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Ok};
     control<QAction>(window.get(), "cmdload")->trigger();
     ASSERT_EQ(trimright(session->calc.curcompound.name), "benzene");
     control<QAction>(window.get(), "cmdcompoundpartitioning")->trigger();

@@ -9,6 +9,7 @@
 // it over every unit. A change the places on the sheet do ask for is
 // listed, and Cancel puts it back.
 #include "plantwindowsfixture.h"
+#include "session/projectcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,8 @@ TEST_F(ReconnectTable, ReconnectAndAddALineKeepEveryPlant) {
     for (const Plant& plant : plants) {
         SCOPED_TRACE(plant.what);
         headless.messages.answers.clear();
+        // The plant before, not saved, is let go.
+        if (projectchanged(*session)) headless.messages.answers = {platform::Answer::No};
         clickmenu("mnufile", "cmdnew");
         plant.bring();
         const int units = session->project.unitcount;

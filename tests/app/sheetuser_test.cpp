@@ -114,7 +114,7 @@ TEST_F(SheetUser, TheReadoutGoesWithItsUnitOrProjectAndThePopupStandsBesideIt) {
     // Another project: the readout of the last one's unit goes.
     rest(4500, 3000);
     ASSERT_TRUE(readout->isVisible());
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Cancel};
     menuitem("cmdnew")->trigger();
     EXPECT_EQ(session->project.unitcount, 0);
     EXPECT_FALSE(readout->isVisible());
@@ -137,7 +137,7 @@ TEST_F(SheetUser, ALoadedProjectTakesTheReadoutOfTheOneBefore) {
     rest(5000, 1500);
     ASSERT_TRUE(readout->isVisible());
     headless.files.answers = {scratch.file("work/plant.wwd")};
-    headless.messages.answers = {platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No};
     menuitem("cmdload")->trigger();
     EXPECT_EQ(session->project.unitcount, 1);
     EXPECT_FALSE(readout->isVisible());

@@ -792,19 +792,17 @@ TEST_F(UnitCommandsTest, EveryPopupCommandClosesItAndARefusedPressSaysWhy) {
     EXPECT_FALSE(frame->isVisible());
     headless.messages.shown.clear();
 
-    // A drag on the free canvas while the pop-up is open.
+    // A drag on the free canvas while the pop-up is open only closes it.
     click(1000, 3000);
     ASSERT_TRUE(frame->isVisible());
     QTest::mousePress(window->canvas(), Qt::LeftButton, {}, at(6000, 4500));
     rest(7500, 4500);
     QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, at(7500, 4500));
     grabWindow(window.get(), "press-while-popup-open");
-    ASSERT_EQ(headless.messages.shown.size(), 1u);
-    EXPECT_EQ(headless.messages.shown[0].text, sheet::popupopentext(4));
-    EXPECT_NE(headless.messages.shown[0].text.find("Close"), std::string::npos);
-    EXPECT_EQ(session->project.unitcount, units);
-    press("Command13");
+    EXPECT_TRUE(headless.messages.shown.empty());
     EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(session->project.unitcount, units);
+    EXPECT_EQ(session->window.layingline, 0);
 
     struct Case {
         const char* what;

@@ -144,7 +144,7 @@ TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingFor
 
     // New project, the same again, each type's window opened and left by
     // its "Exit".
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Cancel};
     control<QAction>(window.get(), "cmdnew")->trigger();
     processwithhub();
 
@@ -345,7 +345,7 @@ TEST_F(UnitWindowTypes, TheSteamStrippersWindowShowsNoFigureOfAnInflowItHasNotRe
     headless.messages.answers = {platform::Answer::Ok};
     control<QAction>(window.get(), "cmdsave")->trigger();
     headless.files.answers = {saved};
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Ok};
     control<QAction>(window.get(), "cmdload")->trigger();
     ASSERT_EQ(session->project.units[kUnit].type, 19);
 

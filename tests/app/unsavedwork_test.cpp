@@ -31,8 +31,6 @@ namespace {
 
 using tarven::testing::control;
 
-constexpr const char* eraseText = "This will erase all of your work that you have done since you have last saved your "
-                                  "work.\n Are you sure that you do not need to save your work first?";
 constexpr const char* helpListTitle = "Press [OK] for a set of help notes";
 
 class UnsavedWork : public EmptyProjectFixture {
@@ -70,16 +68,18 @@ TEST_F(UnsavedWork, AnImportedProjectIsErasedOrReplacedOnlyAfterTheQuestion) {
     ASSERT_GT(listed, 0);
     headless.messages.shown.clear();
 
-    // New project: the erase question, as for an open project; Cancel keeps all.
+    // New project: the question, as for an open project; Cancel keeps all,
+    // and says so.
     headless.messages.answers = {platform::Answer::Cancel};
     trigger("cmdnew");
-    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    ASSERT_EQ(headless.messages.shown.size(), 2u);
     const platform::MessageRequest& q = headless.messages.shown[0];
-    EXPECT_EQ(q.text, eraseText);
-    EXPECT_EQ(q.title, "Press [OK] to Erase Data");
-    EXPECT_EQ(q.buttons, platform::Buttons::OkCancel);
-    EXPECT_EQ(q.defaultButton, platform::Answer::Cancel);
+    EXPECT_EQ(q.text, unsavedquestion(*session, "the new project", "erases them"));
+    EXPECT_EQ(q.title, "New Project");
+    EXPECT_EQ(q.buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(q.defaultButton, platform::Answer::Yes);
     EXPECT_EQ(q.icon, platform::Icon::Question);
+    EXPECT_EQ(headless.messages.shown[1].text, notnewtext);
     headless.messages.shown.clear();
     EXPECT_TRUE(units() == imported);
     EXPECT_EQ(session->project.unitcount, 10);
@@ -97,7 +97,7 @@ TEST_F(UnsavedWork, AnImportedProjectIsErasedOrReplacedOnlyAfterTheQuestion) {
     headless.messages.answers = {platform::Answer::Cancel};
     trigger("cmdload");
     ASSERT_EQ(headless.messages.shown.size(), 2u);
-    EXPECT_EQ(headless.messages.shown[0].text, "You may load the project files " + other + " if you continue.");
+    EXPECT_EQ(headless.messages.shown[0].text, unsavedquestion(*session, "loading " + other, "loses them"));
     EXPECT_EQ(headless.messages.shown[1].text, "file not loaded... ");
     headless.messages.shown.clear();
     EXPECT_TRUE(units() == imported);
@@ -112,8 +112,8 @@ TEST_F(UnsavedWork, AnImportedProjectIsErasedOrReplacedOnlyAfterTheQuestion) {
     EXPECT_FALSE(window->ended());
     EXPECT_TRUE(units() == imported);
 
-    // OK erases.
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    // No erases.
+    headless.messages.answers = {platform::Answer::No, platform::Answer::Cancel};
     trigger("cmdnew");
     EXPECT_EQ(session->project.unitcount, 0);
 }
@@ -126,7 +126,7 @@ TEST_F(UnsavedWork, AUnitLaidByHandCountsUntilItIsSaved) {
     ASSERT_EQ(session->project.units[1].type, session->window.activeunittype);
     headless.messages.answers = {platform::Answer::Cancel};
     trigger("cmdnew");
-    EXPECT_EQ(asked(), std::vector<std::string>{"Press [OK] to Erase Data"});
+    EXPECT_EQ(asked(), (std::vector<std::string>{"New Project", "TARVEN"}));
     EXPECT_EQ(session->project.unitcount, 1);
 
     headless.files.answers = {dir.file("work/plant.wwd")};
@@ -250,8 +250,9 @@ TEST_F(SavedWork, AnEditAfterTheLoadAsks) {
     headless.messages.answers = {platform::Answer::Cancel};
     trigger("cmdnew");
     const auto& shown = headless.messages.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, eraseText);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, unsavedquestion(*session, "the new project", "erases them"));
+    EXPECT_NE(shown[0].text.find(": the project and sheet titles.\n"), std::string::npos) << shown[0].text;
     asked();
     EXPECT_EQ(session->project.unitcount, 10);
     // A load asks as well; Cancel keeps the edit.

@@ -436,10 +436,10 @@ TEST_F(MainWindowWalk, AnotherProjectClosesTheWalkThrough) {
         {"cmdload",
          [&] {
              headless.files.answers = {set};
-             headless.messages.answers = {Answer::Ok};
+             headless.messages.answers = {Answer::No};
          }},
         {"cmdimportspreadsheet", [&] { headless.files.answers = {units}; }},
-        {"cmdnew", [&] { headless.messages.answers = {Answer::Ok, Answer::Cancel}; }},
+        {"cmdnew", [&] { headless.messages.answers = {Answer::No, Answer::Cancel}; }},
         {"cmdmosketimp",
          [&] {
              headless.files.answers = {std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd"};

@@ -678,7 +678,7 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) 
     startwithoneunit(scratch);
 
     headless.files.answers = {scratch.file("work/plant.wwd"), scratch.file("work/plant.wwd")};
-    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::No};
     action("cmdsave")->trigger();
     EXPECT_EQ(child<QLabel>("Label8")->text(), platform::toQString("Project " + scratch.file("work/plant")));
     session->project.units[1].name = "changed";
@@ -739,7 +739,7 @@ TEST_F(MainWindowTest, UndoRestoresTheBackupIntoTheProjectThatKeepsItsNameAndThe
 
     session->project.units[1].name = "changed";
     action("cmdenableundo")->trigger();
-    headless.messages.answers = {platform::Answer::Ok};
+    headless.messages.answers = {platform::Answer::No};
     QTest::mouseClick(child<QPushButton>("Command16"), Qt::LeftButton);
     EXPECT_EQ(session->project.units[1].name.trimmed(), "first unit");
     EXPECT_EQ(child<QLabel>("Label8")->text(), caption);

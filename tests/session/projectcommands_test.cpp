@@ -125,9 +125,17 @@ TEST_F(ProjectCommands, DecliningTheLoadQuestionChangesNothing) {
     const Snapshot before = snapshot();
     const auto recent = s->window.recentfiles;
     headless.messages.shown.clear();
-    EXPECT_FALSE(loadByName(other)); // the question's default is Cancel
+    // The question's default saves the edits first: the save dialog
+    // cancelled, nothing is loaded.
+    EXPECT_FALSE(loadByName(other));
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0], "You may load the project files " + other + " if you continue.");
+    EXPECT_EQ(messages()[0], unsavedquestion(*s, "loading " + other, "loses them"));
+    EXPECT_NE(messages()[0].find(" holds edits that are not saved: unit 1.\n"), std::string::npos) << messages()[0];
+    EXPECT_EQ(messages()[1], "file not loaded... ");
+    // Cancel: the same.
+    headless.messages.shown.clear();
+    headless.messages.answers = {Answer::Cancel};
+    EXPECT_FALSE(loadByName(other));
     EXPECT_EQ(messages()[1], "file not loaded... ");
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(s->window.recentfiles, recent);
@@ -150,7 +158,7 @@ TEST_F(ProjectCommands, AFailedLoadKeepsTheProjectAndTheBackup) {
         << messages()[0];
     EXPECT_NE(messages()[0].find(work("zeta.ccc")), std::string::npos);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(s->window.recentfiles[1], z); // the name heads the list all the same
+    EXPECT_EQ(s->window.recentfiles[1], work("alpha.wwd")); // only a project that loaded heads the list
     EXPECT_EQ(setBytes(work("Timedbackup")), backup);
 
     // A missing unit file: reported, and nothing is created.
@@ -264,10 +272,15 @@ TEST_F(ProjectCommands, ANewProjectClearsTheRecordsAndKeepsWhatTheClearingLeaves
     s->calc.receptors[2].receptorowner = 7;
     s->calc.nitrogentable[1][0] = 9;
     headless.messages.shown.clear();
-    cmdnew(*s); // the question's default is Cancel
+    // The question's default saves the edits first: with the save dialog
+    // cancelled, no new project, and a word that says so.
+    cmdnew(*s);
     EXPECT_EQ(s->project.unitcount, 3);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0], unsavedquestion(*s, "the new project", "erases them"));
+    EXPECT_EQ(messages()[1], notnewtext);
 
-    headless.messages.answers = {Answer::Ok, Answer::Ok};
+    headless.messages.answers = {Answer::No, Answer::Ok};
     cmdnew(*s);
     const Project& p = s->project;
     EXPECT_EQ(p.unitcount, 0);
@@ -391,7 +404,7 @@ TEST_F(ProjectCommands, UndoRestoresTheBackupIntoTheProjectAndLeavesItsNameAndTh
     const std::string name = s->project.projectname, file = s->project.projectfile;
     const std::string caption = s->window.projectcaption;
     s->project.units[2].name = "edited";
-    headless.messages.answers = {Answer::Ok};
+    headless.messages.answers = {Answer::No}; // the edit not saved
     undo(*s);
     EXPECT_EQ(s->project.units, units);
     EXPECT_EQ(s->window.recentfiles, recent);
@@ -417,7 +430,7 @@ TEST_F(ProjectCommands, UndoRefusesABackupWithAValueOutOfItsRangeWhole) {
     const Snapshot before = snapshot();
     const auto recent = s->window.recentfiles;
     const std::string name = s->project.projectname, file = s->project.projectfile;
-    headless.messages.answers = {Answer::Ok};
+    headless.messages.answers = {Answer::No};
     headless.messages.shown.clear();
     undo(*s);
     ASSERT_EQ(headless.messages.shown.size(), 2u); // the question, then the refusal

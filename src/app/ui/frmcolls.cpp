@@ -895,11 +895,18 @@ void frmcolls::closeEvent(QCloseEvent* event) {
     platform::MessageRequest r;
     r.title = "TARVEN Exit";
     r.buttons = platform::Buttons::YesNoCancel;
-    r.defaultButton = platform::Answer::No;
+    // Edits not saved are named, and the default button saves them.
+    const std::vector<std::string> edits = unsavededits(session_);
+    r.defaultButton = edits.empty() ? platform::Answer::No : platform::Answer::Yes;
     r.text = "Do you wish to save your work in a project file?\n"
              "Press [Yes] to save your work\n"
              "Press [No] to not change your project file and to end your TARVEN work session!\n"
              "Press [Cancel] to return to TARVEN";
+    if (!edits.empty()) {
+        std::string named;
+        for (const std::string& e : edits) named += (named.empty() ? "" : "; ") + e;
+        r.text = "Edits not saved: " + named + ".\n" + r.text;
+    }
     switch (session_.platform.messages.show(r)) {
     case platform::Answer::Yes:
         // Only a completed save ends the session; a cancelled or failed save

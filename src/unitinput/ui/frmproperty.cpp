@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace tarven::unitinput::ui {
 
@@ -170,6 +171,8 @@ FrmProperty::FrmProperty(const Context& context, QWidget* parent)
     refresh();
 }
 
+FrmProperty::~FrmProperty() = default;
+
 void FrmProperty::buildsheet(std::span<const std::string> lines, int count, SheetValues& values) {
     dialog_.buildsheet(lines, count, values);
     refresh();
@@ -229,14 +232,18 @@ void FrmProperty::show_() {
             if (left < box->x()) box->setGeometry(left, box->y(), right + 1 - left, box->height());
         }
     }
-    platform::placeTwips(label2_, d.helpline.left, d.helpline.top, d.helpline.width, d.helpline.height);
+    // The help line shows the longest help of the sheet's rows whole, in our
+    // font: the buttons and what stands under them move down as far as it
+    // needs, and the window grows with them.
+    const double extra = d.helpline.visible ? std::max(0.0, helpheight() - d.helpline.height) : 0.0;
+    platform::placeTwips(label2_, d.helpline.left, d.helpline.top, d.helpline.width, d.helpline.height + extra);
     label2_->setText(toQString(d.helpline.text));
     label2_->setVisible(d.helpline.visible);
 
-    platform::placeTwips(command1_, d.command1.left, d.command1.top, kButtonWidth, kButtonHeight);
-    platform::placeTwips(command2_, d.command2.left, d.command2.top, kButtonWidth, kButtonHeight);
-    platform::placeTwips(command3_, d.command3.left, d.command3.top, kButtonWidth, kButtonHeight);
-    const double secondRow = d.command1.top + kSecondRowGap;
+    platform::placeTwips(command1_, d.command1.left, d.command1.top + extra, kButtonWidth, kButtonHeight);
+    platform::placeTwips(command2_, d.command2.left, d.command2.top + extra, kButtonWidth, kButtonHeight);
+    platform::placeTwips(command3_, d.command3.left, d.command3.top + extra, kButtonWidth, kButtonHeight);
+    const double secondRow = d.command1.top + extra + kSecondRowGap;
     const double width4 = platform::pixelsToTwips(command4_->sizeHint().width());
     platform::placeTwips(command4_, 120, secondRow, width4, kSecondRowHeight);
     command5_->setText(toQString(d.command5.text));
@@ -244,16 +251,17 @@ void FrmProperty::show_() {
     platform::placeTwips(command5_, 120 + width4 + 120, secondRow, width5, kSecondRowHeight);
     command5_->setVisible(d.command5.visible);
 
-    platform::placeTwips(text2_, d.text2.left, d.text2.top + kFrameAllowance, d.text2.width, kConverterHeight);
+    platform::placeTwips(text2_, d.text2.left, d.text2.top + extra + kFrameAllowance, d.text2.width, kConverterHeight);
     setTextIfChanged(text2_, d.text2.text);
     text2_->setVisible(d.text2.visible);
     // The list is as wide as its longest entry needs in our font, the result
     // label standing as far to the right of it as the layout has it.
     const double listWidth = std::max(d.list1.width, listWidthNeeded());
     const double shift = listWidth - d.list1.width;
-    platform::placeTwips(list1_, d.list1.left, d.list1.top + kFrameAllowance, listWidth, d.list1.height);
+    platform::placeTwips(list1_, d.list1.left, d.list1.top + extra + kFrameAllowance, listWidth, d.list1.height);
     list1_->setVisible(d.list1.visible);
-    platform::placeTwips(label3_, d.label3.left + shift, d.label3.top + kFrameAllowance, d.label3.width, kConverterHeight);
+    platform::placeTwips(label3_, d.label3.left + shift, d.label3.top + extra + kFrameAllowance, d.label3.width,
+                         kConverterHeight);
     label3_->setText(toQString(d.label3.text));
     label3_->setVisible(d.label3.visible);
 
@@ -261,13 +269,31 @@ void FrmProperty::show_() {
     // a narrow sheet grows to hold them whole.
     const double secondRowRight = 120 + width4 + 120 + width5 + 120;
     if (d.width > 0 && d.height > 0)
-        resize(twipsToPixels(std::max(d.width, secondRowRight)), twipsToPixels(d.height));
+        resize(twipsToPixels(std::max(d.width, secondRowRight)), twipsToPixels(d.height + extra));
     if (d.visible && !isVisible()) {
         show();
         // As a form shows, the first row takes the focus.
         if (dialog_.session().propdialog.sheetrows >= 1) focusRow(1);
     }
     if (!d.visible && isVisible()) hide();
+}
+
+double FrmProperty::helpheight() const {
+    if (!measure_) {
+        measure_ = std::make_unique<QLabel>();
+        measure_->setTextFormat(Qt::PlainText);
+        measure_->setWordWrap(true);
+    }
+    measure_->setFont(label2_->font());
+    const int width = twipsToPixels(dialog_.helpline.width);
+    int tallest = 0;
+    auto measure = [&](const std::string& text) {
+        measure_->setText(toQString(text));
+        tallest = std::max(tallest, measure_->heightForWidth(width));
+    };
+    measure(dialog_.helpline.text);
+    for (const std::string& text : dialog_.helptexts()) measure(text);
+    return platform::pixelsToTwips(tallest);
 }
 
 double FrmProperty::listWidthNeeded() const {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -41,6 +42,7 @@ public:
     static FrmProperty* load(QPointer<FrmProperty>& window, const Context& context, QWidget* parent = nullptr);
 
     explicit FrmProperty(const Context& context, QWidget* parent = nullptr);
+    ~FrmProperty() override;
 
     PropertyDialog& dialog() { return dialog_; }
 
@@ -63,6 +65,9 @@ private:
     void after();                  // refresh after an event
     void show_();                  // one pass of refresh
     double listWidthNeeded() const; // twips
+    // The help line's height that shows the help of every row whole, and
+    // what it shows now (twips).
+    double helpheight() const;
 
     PropertyDialog dialog_;
     std::function<void()> showReport_;
@@ -80,6 +85,8 @@ private:
     QLineEdit* text2_ = nullptr;
     QListWidget* list1_ = nullptr;
     QLabel* label3_ = nullptr;
+    // A label like the help line, never shown, that measures texts.
+    mutable std::unique_ptr<QLabel> measure_;
 };
 
 } // namespace tarven::unitinput::ui
