@@ -109,10 +109,15 @@ constexpr std::size_t kSteadyDepth = 20;
 // moved.
 constexpr int kMostLinkSteps = 8;
 // The most steps that spread what the facility's balance misses over the
-// vent links between collection units (polishlinks): what a link carries
-// more than its start unit hands it leaves the facility whole, so that one
-// step closes the balance to the rounding of the loads again.
-constexpr int kMostLinkPolish = 3;
+// vent links between collection units (polishlinks). What a link carries
+// more than its start unit hands it leaves the facility whole, but the
+// figures of a pass carry the rounding of the loads that go round (some
+// parts in 1e7 of them, which links that lead ten times what enters round
+// make some tenths of the check), so that a step closes what it misses only
+// to that rounding: the best of the passes is kept. The petrochemical works
+// with a link MH-6 -> MH-1 of 1,000,000 cm3/s beside a recycle of 0.9
+// closes benzene within 8 steps, not within 3.
+constexpr int kMostLinkPolish = 8;
 // Within a pass, the share of the largest gas fraction drawn up that the
 // gas drawn up may differ from what the units below give up and be left to
 // the passes: some units in the last place of single precision (6e-8),
