@@ -26,6 +26,11 @@ namespace {
 std::size_t at(int u) { return static_cast<std::size_t>(u); }
 
 constexpr int ventLinkType = 16;
+// An exit of the facility's water, and the first of the flow diversions
+// and the last (which take water from their start unit to their end unit).
+constexpr int kExitType = 46;
+constexpr int kFirstDiversionType = 47;
+constexpr int kLastDiversionType = 49;
 
 // The most passes of the steady state after the gains are known. Each one
 // takes the step the gains give from what the last pass left; with flows
@@ -726,6 +731,40 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
         for (std::size_t k = 0; k < m; ++k) x[k] = linkload(c.unitresults[at(links[k])], c.curcompound.mw);
         return x;
     };
+    // The links by the network of units they join (the water every unit
+    // hands on, but at an exit, the water a diversion takes, and the held
+    // links): a link's load reaches no other network.
+    std::vector<int> root(at(n) + 1);
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&](int u) {
+        while (root[at(u)] != u) u = root[at(u)] = root[at(root[at(u)])];
+        return u;
+    };
+    const auto join = [&](int a, int b) {
+        if (a >= 1 && a <= n && b >= 1 && b <= n) root[at(find(a))] = find(b);
+    };
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = p.units[at(u)];
+        if (unit.type < 1 || unit.type == ventLinkType) continue;
+        if (unit.type >= kFirstDiversionType && unit.type <= kLastDiversionType) join(unit.startunit, unit.endunit);
+        const int end = unit.endunit;
+        if (end >= 1 && end <= n && p.units[at(end)].type != kExitType) join(u, end);
+    }
+    for (int l : links) join(p.units[at(l)].startunit, p.units[at(l)].endunit);
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> group(m);
+    {
+        std::vector<int> index(at(n) + 1, -1);
+        for (std::size_t k = 0; k < m; ++k) {
+            const int r = find(p.units[at(links[k])].startunit);
+            if (index[at(r)] < 0) {
+                index[at(r)] = static_cast<int>(groups.size());
+                groups.emplace_back();
+            }
+            group[k] = at(index[at(r)]);
+            groups[group[k]].push_back(k);
+        }
+    }
     bool stepped = false;
     // The gas the lines draw up, solved with the links where they are held.
     auto lines = [&] {
@@ -784,18 +823,36 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
             // The gains: each link's load raised by half of it, or by a
             // share of what enters the facility where that is more (a link
             // that carries next to nothing yet), far above the rounding of
-            // the loads in the lines.
+            // the loads in the lines. Links of networks of lines that no
+            // water or link joins are raised in the same call of the sweeps:
+            // the calls are as many as the links of one network, however
+            // many networks the facility has.
             gains_.assign(m * m, 0.0);
             gainlinks_ = links;
-            for (std::size_t i = 0; i < m; ++i) {
-                const double raise = std::max(0.5 * std::max(std::fabs(x[i]), std::fabs(h[i])), kProbeShare * input);
-                if (!(raise > 0) || !std::isfinite(raise)) continue;
+            for (std::size_t round = 0;; ++round) {
                 std::vector<double> raised = x;
-                raised[i] += raise;
+                std::vector<std::size_t> probed;
+                for (const std::vector<std::size_t>& group : groups)
+                    if (round < group.size()) {
+                        const std::size_t i = group[round];
+                        const double raise =
+                            std::max(0.5 * std::max(std::fabs(x[i]), std::fabs(h[i])), kProbeShare * input);
+                        if (!(raise > 0) || !std::isfinite(raise)) continue;
+                        raised[i] += raise;
+                        probed.push_back(i);
+                    }
+                if (probed.empty()) {
+                    if (std::all_of(groups.begin(), groups.end(), [&](const auto& g) { return round >= g.size(); }))
+                        break;
+                    continue;
+                }
                 if (!evaluate(raised)) return stepped;
-                const double d = held()[i] - x[i];
-                const std::vector<double> hr = handed();
-                for (std::size_t j = 0; j < m && d != 0; ++j) gains_[j * m + i] = (hr[j] - h[j]) / d;
+                const std::vector<double> now = held(), hr = handed();
+                for (std::size_t i : probed) {
+                    const double d = now[i] - x[i];
+                    if (d == 0) continue;
+                    for (std::size_t j : groups[group[i]]) gains_[j * m + i] = (hr[j] - h[j]) / d;
+                }
             }
             known = true;
         }
