@@ -305,10 +305,6 @@ bool sweptlink(const Engine& e, int l) {
 }
 
 GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
-    // What a link between collection units carries round is solved for
-    // within every pass (settlelinesinpass): the steps between passes leave
-    // it to that.
-    links_.erase(std::remove_if(links_.begin(), links_.end(), [&](int l) { return sweptlink(e, l); }), links_.end());
     for (int l : links_) airloop_.push_back(onairloop(e, l));
 }
 
@@ -1111,8 +1107,11 @@ bool GasLoops::polishlinks(const std::function<bool()>& pass) {
             if (std::isfinite(v)) total += std::fabs(v);
         if (!(total > 0) || c.stopflag == 1) return c.stopflag != 1;
         const double left = residue(room);
-        // Closed far within the check, or open by more than the rounding of
-        // what goes round: no part of the links' to mend.
+        // A balance that closes is left as the passes left it (each unit's
+        // own balance closing with it); one closed far within the check, or
+        // open by more than the rounding of what goes round, is no part of
+        // the links' to mend.
+        if (step == 0 && std::fabs(left) <= room) return true;
         if (std::fabs(left) <= kSettledShare * room || !(std::fabs(left) <= 10 * kSameLoad * total + floor)) {
             atbest = true;
             break;

@@ -159,5 +159,28 @@ TEST(LinksUpALine, NoBatchLineIsLeftOpenWithoutAStop) {
     }
 }
 
+// Three covered sumps in a line with a vent link of 200,000 cm3/s from the
+// lower sump back into the junction sump, and a water recycle of 0.8 from
+// the lower sump to the upper one: it closes on every path, the link
+// taken whole. Before, benzene's loads ran to infinity from the 0.24 g/s
+// that enter ("its cin came out as an infinite value").
+TEST(LinksUpALine, CoveredSumpsWithALinkBesideAWaterRecycleClose) {
+    const std::string folder = "settling-and-link-gas/sumps-loop";
+    std::vector<std::string> f(31, "0");
+    f[0] = "8";
+    f[1] = "47";
+    f[2] = "3";
+    f[3] = "1";
+    f[10] = "recycle to upper";
+    f[13] = "0.8";
+    f[29] = "100";
+    f[30] = "450";
+    const Layout k{"the sumps' loop beside a recycle of 0.8", "settling-and-link-gas/sumps-loop", "loop", 1,
+                   readFile(std::string(TARVEN_FACILITY_FIXTURES) + folder + "/loop.unt") + tabline(f) + "\n"};
+    TempDir d;
+    const std::string sheets = sheetsof(d, k);
+    expectlayoutcloses(d, sheets, k.name, k.compounds, expectlinkstaken);
+}
+
 } // namespace
 } // namespace tarven::testing
