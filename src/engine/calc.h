@@ -115,11 +115,13 @@ struct Calc {
     // The most sweeps of the collection lines (linesweeps) any system pass
     // of the last calculation made.
     int mostlinesweeps = 0;
-    // The loads (g/s) the vent links between collection units carried when
-    // the line sweeps last settled what goes round through them in this
-    // calculation, by link number (no number: none): the sweeps of the next
-    // pass start from them.
-    std::vector<double> linkrounds;
+    // While what the vent links between collection units carry round within
+    // the lines is solved for (GasLoops::settlelinesinpass), the load (g/s)
+    // each such link is held at, by link number (no number: not held;
+    // empty: none held), and what its start unit handed it in the last
+    // sweep of the lines (linesweeps writes it).
+    std::vector<double> heldlinkloads;
+    std::vector<double> linkhanded;
     // While the steady state of the lines' air is solved for (GasLoops), the
     // mole fraction of the gas drawn up into the end of each unit's line
     // from the unit below, held at a trial value (no number: not held;

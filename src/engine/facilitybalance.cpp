@@ -246,16 +246,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     gap.leaving = sides.leaving;
     const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
     if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
-    // Each vent link's end unit takes in what the link carries to the
-    // rounding of that load (two units in its last place): where links
-    // carry many times what enters the facility round (a loop of links, a
-    // link between two manholes of one line that leads the line's air round
-    // again), the facility's two sides differ by that rounding.
-    double carried = 0;
-    for (const LinkDelivery& d : linkdeliveries(project, calc))
-        if (std::isfinite(d.carried) && std::isfinite(d.taken)) carried += std::max(std::fabs(d.carried), std::fabs(d.taken));
-    const double linkrounding = 2 * static_cast<double>(std::numeric_limits<float>::epsilon()) * carried;
-    gap.facilityopen = apart(gap.entering, gap.leaving, scale, balancefloor(project) + linkrounding);
+    gap.facilityopen = apart(gap.entering, gap.leaving, scale, balancefloor(project));
     // Every unit is judged by the rounding of its own loads. Where the
     // facility's balance is open, the unit where the loss or the gain first
     // shows: the first whose own balance misses by more than that and by a

@@ -26,6 +26,11 @@ namespace {
 std::size_t at(int u) { return static_cast<std::size_t>(u); }
 
 constexpr int ventLinkType = 16;
+// An exit of the facility's water, and the first of the flow diversions
+// and the last (which take water from their start unit to their end unit).
+constexpr int kExitType = 46;
+constexpr int kFirstDiversionType = 47;
+constexpr int kLastDiversionType = 49;
 
 // The most passes of the steady state after the gains are known. Each one
 // takes the step the gains give from what the last pass left; with flows
@@ -102,6 +107,22 @@ constexpr double kLineProbe = 1e-3;
 constexpr int kMostHeldPasses = 20;
 constexpr double kHeldSame = 2.5e-7;
 constexpr std::size_t kSteadyDepth = 20;
+// The most steps of the solve of what the vent links between collection
+// units carry round within the lines: what the start units hand the links
+// is linear in what they carry but for the compound's own share of the
+// gas, so that one step settles them and a second takes up what that share
+// moved.
+constexpr int kMostLinkSteps = 8;
+// The most steps that spread what the facility's balance misses over the
+// vent links between collection units (polishlinks). What a link carries
+// more than its start unit hands it leaves the facility whole, but the
+// figures of a pass carry the rounding of the loads that go round (some
+// parts in 1e7 of them, which links that lead ten times what enters round
+// make some tenths of the check), so that a step closes what it misses only
+// to that rounding: the best of the passes is kept. The petrochemical works
+// with a link MH-6 -> MH-1 of 1,000,000 cm3/s beside a recycle of 0.9
+// closes benzene within 8 steps, not within 3.
+constexpr int kMostLinkPolish = 8;
 // Within a pass, the share of the largest gas fraction drawn up that the
 // gas drawn up may differ from what the units below give up and be left to
 // the passes: some units in the last place of single precision (6e-8),
@@ -237,6 +258,17 @@ private:
     std::vector<std::map<std::size_t, double>> rows_;
     std::vector<std::vector<std::size_t>> columns_;
 };
+
+// (I - gains) d = b for d, in place of b, m unknowns (gains[j * m + i]).
+// False where the system has no single solution.
+bool solvesquare(const std::vector<double>& gains, std::vector<double>& b) {
+    const std::size_t m = b.size();
+    FewEntries eq(m);
+    for (std::size_t j = 0; j < m; ++j)
+        for (std::size_t i = 0; i < m; ++i)
+            if (const double v = (i == j ? 1.0 : 0.0) - gains[j * m + i]; v != 0 || i == j) eq.add(j, i, v);
+    return eq.solve(b);
+}
 
 std::string figure(double v) {
     char text[32];
@@ -662,11 +694,232 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
     return true;
 }
 
+void holdlink(Engine& e, int l, double load) {
+    resultrec& r = e.calc.unitresults[at(l)];
+    const double MW = e.calc.curcompound.mw != 0 ? e.calc.curcompound.mw : 100.0;
+    if (!(r.gmvent > 0) || !std::isfinite(load)) return;
+    r.yvent = static_cast<float>(std::max(0.0, load) / (static_cast<double>(r.gmvent) * MW));
+    r.vup = static_cast<float>(linkload(r, e.calc.curcompound.mw));
+}
+
+void GasLoops::beforesweeps() {
+    Calc& c = e_.calc;
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    c.heldlinkloads.clear();
+    c.linkhanded.clear();
+    for (int l = 1; l <= n; ++l) {
+        if (!sweptlink(e_, l)) continue;
+        if (c.heldlinkloads.empty()) c.heldlinkloads.assign(at(n) + 1, std::numeric_limits<double>::quiet_NaN());
+        const double last = at(l) < settledlinks_.size() ? settledlinks_[at(l)] : std::numeric_limits<double>::quiet_NaN();
+        c.heldlinkloads[at(l)] = std::isfinite(last) ? last : linkload(c.unitresults[at(l)], c.curcompound.mw);
+    }
+}
+
 bool GasLoops::settlelinesinpass(const std::function<bool()>& sweeps) {
     insweeps_ = true;
-    settlelines(sweeps, nullptr);
+    bool stepped = false;
+    if (e_.calc.heldlinkloads.empty()) {
+        settlelines(sweeps, nullptr);
+        stepped = linessolved_;
+    } else {
+        stepped = settlelinks(sweeps);
+    }
     insweeps_ = false;
-    return linessolved_;
+    return stepped;
+}
+
+bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
+    Calc& c = e_.calc;
+    const Project& p = e_.project;
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    // However the solve ends, no link is left holding a load.
+    struct Release {
+        Calc& c;
+        ~Release() {
+            c.heldlinkloads.clear();
+            c.linkhanded.clear();
+        }
+    } guard{c};
+    std::vector<int> links;
+    for (int l = 1; l <= n && at(l) < c.heldlinkloads.size(); ++l)
+        if (!std::isnan(c.heldlinkloads[at(l)])) links.push_back(l);
+    const std::size_t m = links.size();
+    auto handed = [&] {
+        std::vector<double> h(m, std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t k = 0; k < m; ++k)
+            if (at(links[k]) < c.linkhanded.size()) h[k] = c.linkhanded[at(links[k])];
+        return h;
+    };
+    // What the held links carry, as their single precision holds it.
+    auto held = [&] {
+        std::vector<double> x(m);
+        for (std::size_t k = 0; k < m; ++k) x[k] = linkload(c.unitresults[at(links[k])], c.curcompound.mw);
+        return x;
+    };
+    // The links by the network of units they join (the water every unit
+    // hands on, but at an exit, the water a diversion takes, and the held
+    // links): a link's load reaches no other network.
+    std::vector<int> root(at(n) + 1);
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&](int u) {
+        while (root[at(u)] != u) u = root[at(u)] = root[at(root[at(u)])];
+        return u;
+    };
+    const auto join = [&](int a, int b) {
+        if (a >= 1 && a <= n && b >= 1 && b <= n) root[at(find(a))] = find(b);
+    };
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = p.units[at(u)];
+        if (unit.type < 1 || unit.type == ventLinkType) continue;
+        if (unit.type >= kFirstDiversionType && unit.type <= kLastDiversionType) join(unit.startunit, unit.endunit);
+        const int end = unit.endunit;
+        if (end >= 1 && end <= n && p.units[at(end)].type != kExitType) join(u, end);
+    }
+    for (int l : links) join(p.units[at(l)].startunit, p.units[at(l)].endunit);
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> group(m);
+    {
+        std::vector<int> index(at(n) + 1, -1);
+        for (std::size_t k = 0; k < m; ++k) {
+            const int r = find(p.units[at(links[k])].startunit);
+            if (index[at(r)] < 0) {
+                index[at(r)] = static_cast<int>(groups.size());
+                groups.emplace_back();
+            }
+            group[k] = at(index[at(r)]);
+            groups[group[k]].push_back(k);
+        }
+    }
+    bool stepped = false;
+    // The gas the lines draw up, solved with the links where they are held.
+    auto lines = [&] {
+        const std::vector<double> kept = c.linkhanded;
+        settlelines(sweeps, nullptr);
+        if (linessolved_) stepped = true;
+        else c.linkhanded = kept; // the records are the sweeps' before the solve
+        return c.stopflag != 1;
+    };
+    auto evaluate = [&](const std::vector<double>& x) {
+        for (std::size_t k = 0; k < m; ++k) c.heldlinkloads[at(links[k])] = x[k];
+        return sweeps() && lines();
+    };
+    if (!lines()) return stepped;
+    std::vector<double> x = held(), h = handed();
+    // A link whose start unit the sweeps did not reach hands it nothing
+    // they tell: the passes carry it.
+    for (double v : h)
+        if (!std::isfinite(v)) return stepped;
+    // What each link carries more than its start unit hands it, to close
+    // the facility's balance (polishlinks).
+    std::vector<double> offset(m, 0.0);
+    for (std::size_t k = 0; k < m; ++k)
+        if (at(links[k]) < linkoffsets_.size()) offset[k] = linkoffsets_[at(links[k])];
+    // A link carries what its start unit hands it when the two agree within
+    // two units in their last place, or within a tenth of the floor of the
+    // balance of the unit it ends at.
+    auto residue = [&] {
+        double most = 0;
+        bool same = true;
+        for (std::size_t k = 0; k < m; ++k) {
+            const double miss = std::fabs(h[k] + offset[k] - x[k]);
+            most = std::max(most, miss);
+            const double rounding = 0.1 * unitbalancefloor(p, p.units[at(links[k])].endunit);
+            same = same && miss <= std::max(kHeldSame * std::max(std::fabs(h[k]), std::fabs(x[k])), rounding);
+        }
+        return same ? -1.0 : most;
+    };
+    const double input = std::max(systeminput(p, c), balancefloor(p));
+    bool known = gainlinks_ == links && gains_.size() == m * m;
+    double last = std::numeric_limits<double>::infinity();
+    for (int step = 0; step <= kMostLinkSteps; ++step) {
+        const double left = residue();
+        if (left < 0) {
+            // Each link carries what its start unit hands it: the links
+            // carry that, and the next pass starts from it.
+            settledlinks_.assign(at(n) + 1, std::numeric_limits<double>::quiet_NaN());
+            for (std::size_t k = 0; k < m; ++k) {
+                settledlinks_[at(links[k])] = x[k];
+                holdlink(e_, links[k], h[k] + offset[k]);
+            }
+            return stepped;
+        }
+        if (step == kMostLinkSteps || c.stopflag == 1) break;
+        if (!known || !(left <= 0.1 * last)) {
+            // The gains: each link's load raised by half of it, or by a
+            // share of what enters the facility where that is more (a link
+            // that carries next to nothing yet), far above the rounding of
+            // the loads in the lines. Links of networks of lines that no
+            // water or link joins are raised in the same call of the sweeps:
+            // the calls are as many as the links of one network, however
+            // many networks the facility has.
+            gains_.assign(m * m, 0.0);
+            gainlinks_ = links;
+            for (std::size_t round = 0;; ++round) {
+                std::vector<double> raised = x;
+                std::vector<std::size_t> probed;
+                for (const std::vector<std::size_t>& group : groups)
+                    if (round < group.size()) {
+                        const std::size_t i = group[round];
+                        const double raise =
+                            std::max(0.5 * std::max(std::fabs(x[i]), std::fabs(h[i])), kProbeShare * input);
+                        if (!(raise > 0) || !std::isfinite(raise)) continue;
+                        raised[i] += raise;
+                        probed.push_back(i);
+                    }
+                if (probed.empty()) {
+                    if (std::all_of(groups.begin(), groups.end(), [&](const auto& g) { return round >= g.size(); }))
+                        break;
+                    continue;
+                }
+                if (!evaluate(raised)) return stepped;
+                const std::vector<double> now = held(), hr = handed();
+                for (std::size_t i : probed) {
+                    const double d = now[i] - x[i];
+                    if (d == 0) continue;
+                    for (std::size_t j : groups[group[i]]) gains_[j * m + i] = (hr[j] - h[j]) / d;
+                }
+            }
+            known = true;
+        }
+        last = left;
+        // x = a + G x, a what the start units hand the links less what the
+        // gains say the held loads brought back: the step d of (I - G) d =
+        // h - x. Where the links bring back all they carry, or more (the
+        // gains, none below 0, leave no steady state of what the start units
+        // hand them), there is none to step to.
+        std::vector<double> a(m);
+        for (std::size_t j = 0; j < m; ++j) {
+            double back = 0;
+            for (std::size_t i = 0; i < m; ++i) back += std::max(0.0, gains_[j * m + i]) * x[i];
+            a[j] = std::max(0.0, h[j] + offset[j] - back);
+        }
+        const double fresh = std::accumulate(a.begin(), a.end(), 0.0);
+        std::vector<double> next(m);
+        for (std::size_t j = 0; j < m; ++j) next[j] = h[j] + offset[j] - x[j];
+        if (!steadyrelease(gains_, a) || !(std::accumulate(a.begin(), a.end(), 0.0) * kSameLoad <= std::max(fresh, input)) ||
+            !solvesquare(gains_, next)) {
+            nosteadystate(links, gains_);
+            return stepped;
+        }
+        for (std::size_t j = 0; j < m; ++j) next[j] = std::max(0.0, x[j] + next[j]);
+        if (!evaluate(next)) return stepped;
+        stepped = true;
+        x = held();
+        h = handed();
+        for (double v : h)
+            if (!std::isfinite(v)) return stepped;
+    }
+    // The steps did not settle the links: they carry what their start units
+    // hand them, and the sweeps settle them as they are.
+    settledlinks_.clear();
+    gainlinks_.clear();
+    if (c.stopflag == 1) return stepped;
+    c.heldlinkloads.clear();
+    c.linkhanded.clear();
+    if (sweeps()) {
+        settlelines(sweeps, nullptr);
+    }
+    return true;
 }
 
 bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
@@ -855,6 +1108,74 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         }
     } count{c, passes_, linepasses_};
     if (!goesround_) return true;
+    return settleloops(pass, stale) && polishlinks(pass);
+}
+
+bool GasLoops::polishlinks(const std::function<bool()>& pass) {
+    Calc& c = e_.calc;
+    const Project& p = e_.project;
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    const double floor = balancefloor(p);
+    auto residue = [&](double& room) {
+        const FacilitySides s = facilitysides(p, c);
+        room = balanceTolerance * std::max(std::fabs(s.entering), std::fabs(s.leaving)) + floor;
+        return s.entering - s.leaving;
+    };
+    // The records of the pass that closed best: the figures of a pass of
+    // loops that carry many times what enters are its own to the rounding
+    // of what goes round, some tenths of the check.
+    struct Records {
+        decltype(c.unitresults) results;
+        decltype(e_.project.units) units;
+        decltype(c.ventrec) nodes;
+    };
+    std::unique_ptr<Records> kept;
+    double room = 0, best = std::numeric_limits<double>::infinity();
+    bool atbest = true;
+    for (int step = 0; step <= kMostLinkPolish; ++step) {
+        double total = 0;
+        for (double v : settledlinks_)
+            if (std::isfinite(v)) total += std::fabs(v);
+        if (!(total > 0) || c.stopflag == 1) return c.stopflag != 1;
+        const double left = residue(room);
+        // A balance that closes is left as the passes left it (each unit's
+        // own balance closing with it); one closed far within the check, or
+        // open by more than the rounding of what goes round, is no part of
+        // the links' to mend.
+        if (step == 0 && std::fabs(left) <= room) return true;
+        if (std::fabs(left) <= kSettledShare * room || !(std::fabs(left) <= 10 * kSameLoad * total + floor)) {
+            atbest = true;
+            break;
+        }
+        atbest = std::fabs(left) < best;
+        if (atbest) {
+            best = std::fabs(left);
+            kept = std::make_unique<Records>(Records{c.unitresults, e_.project.units, c.ventrec});
+        }
+        if (step == kMostLinkPolish) break;
+        // What a link carries more than its start unit hands it enters the
+        // lines and, at the steady state, leaves the facility whole.
+        linkoffsets_.resize(at(n) + 1, 0.0);
+        for (int l = 1; l <= n && at(l) < settledlinks_.size(); ++l)
+            if (std::isfinite(settledlinks_[at(l)]))
+                linkoffsets_[at(l)] += left * std::fabs(settledlinks_[at(l)]) / total;
+        // One pass takes the links' new loads through the lines, the next
+        // through the units below them.
+        for (int k = 0; k < 2; ++k) {
+            if (!pass()) return false;
+            ++passes_;
+        }
+    }
+    if (!atbest && kept) {
+        c.unitresults = kept->results;
+        e_.project.units = kept->units;
+        c.ventrec = kept->nodes;
+    }
+    return true;
+}
+
+bool GasLoops::settleloops(const std::function<bool()>& pass, const std::function<bool()>& stale) {
+    Calc& c = e_.calc;
     if (links_.empty() || taken_.size() != links_.size()) {
         // The lines' air (or a recycle) still changed in the last set pass.
         if (statetaken_.empty() || (!stale() && repeats(statetaken_, state()))) return true;
@@ -1007,7 +1328,7 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             bool steady = steadyrelease(gains, next);
             steady = steady && std::accumulate(next.begin(), next.end(), 0.0) * kSameLoad <= std::max(fresh, input);
             if (!steady) {
-                nosteadystate(gains);
+                nosteadystate(links_, gains);
                 return false;
             }
         }
@@ -1046,8 +1367,8 @@ void GasLoops::noairway(int link, double growth) {
                  StopCause::Flows, "air loop");
 }
 
-void GasLoops::nosteadystate(const std::vector<double>& gains) {
-    const std::size_t m = links_.size();
+void GasLoops::nosteadystate(const std::vector<int>& links, const std::vector<double>& gains) {
+    const std::size_t m = links.size();
     // The link that takes back most of its own load names the loop.
     std::size_t worst = 0;
     for (std::size_t j = 1; j < m; ++j)
@@ -1056,7 +1377,7 @@ void GasLoops::nosteadystate(const std::vector<double>& gains) {
     const std::string back = own >= 1 - kSameLoad ? "of every gram of the compound it carries, " + figure(own) + " g come back to it"
                                       : "with the other vent links of the loop, as much of the compound comes back to "
                                         "it as it carries, or more";
-    stopcompound(e_, links_[worst],
+    stopcompound(e_, links[worst],
                  "it carries gas round a loop that has no steady state: " + back +
                      ", so that what goes round grows with every system pass",
                  ". No number of system passes mends this: let the gas of the loop leave it (lead the link to the "

@@ -66,6 +66,10 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
 // units beyond the lines, the steps between passes).
 bool sweptlink(const Engine& e, int l);
 
+// Vent link `l` carries `load` (g/s; a link that carries no gas, nothing):
+// its mole fraction set to give it, as its single precision holds it.
+void holdlink(Engine& e, int l, double load);
+
 // A covered sump with an open vent: its water meets its headspace gas in a
 // stage, which the line sweeps work out again while the gas the lines draw
 // up is held at trial values.
@@ -93,6 +97,12 @@ public:
     // than its vent links now carry.
     bool settle(const std::function<bool()>& pass, const std::function<bool()>& stale);
 
+    // Within a system pass, before the sweeps of its lines: the vent links
+    // between collection units that the sweeps hand their start unit's gas
+    // (sweptlink) are held at a load through the sweeps (Calc::heldlinkloads),
+    // the one the last pass settled on, or what the link carries now.
+    void beforesweeps();
+
     // Within a system pass, after the sweeps of its lines: the steady state
     // of the gas the collection lines draw up through covered sumps, solved
     // for directly as settlelines does, each trial value of the gas held
@@ -103,6 +113,21 @@ public:
     // when it changed the records (a step was taken); where the gas drawn
     // up already agrees with what the units below give up, to the rounding
     // of it, the records are left as the sweeps left them.
+    //
+    // With it, what the vent links between collection units carry round
+    // (the links held by beforesweeps): with every link held at a load, the
+    // lines settle in the sweeps as lines without such a link do, and what
+    // each start unit then hands its link is linear in the held loads,
+    // h = a + G x. Where each link is not handed its held load, to the
+    // rounding of it, G is found from one call of the sweeps per link with
+    // its load raised (kept while the steps close what is left), and
+    // x = a + G x solved directly (steadyrelease), the sweeps made again
+    // from the solution, a few steps in all whatever the air the links lead
+    // round. The links then carry what their start units hand them. Where
+    // the links bring back all they carry, or more, the compound stops
+    // naming the link; where the steps do not settle them, the links are
+    // let go and the sweeps settle them unheld (or stop the compound naming
+    // the line).
     bool settlelinesinpass(const std::function<bool()>& sweeps);
 
 private:
@@ -110,8 +135,20 @@ private:
     std::vector<double> loads() const;
     // The links carry `x` on (as far as they carry gas); what they hold then.
     std::vector<double> carry(const std::vector<double>& x);
-    // Stops the compound on a loop whose gains `gains` have no steady state.
-    void nosteadystate(const std::vector<double>& gains);
+    // settle, without the polish of the links between collection units.
+    bool settleloops(const std::function<bool()>& pass, const std::function<bool()>& stale);
+    // Where the passes settled and the facility's balance misses by the
+    // rounding of what the vent links between collection units carry round,
+    // each such link carries its share of what it misses more than its start
+    // unit hands it (linkoffsets_), and two passes take that through.
+    // False when a pass ended the calculation.
+    bool polishlinks(const std::function<bool()>& pass);
+    // Stops the compound on a loop of the links `links` whose gains `gains`
+    // have no steady state.
+    void nosteadystate(const std::vector<int>& links, const std::vector<double>& gains);
+    // The steady state of what the held vent links carry round within the
+    // lines (settlelinesinpass); true when it took a step.
+    bool settlelinks(const std::function<bool()>& sweeps);
     // The air the links carry (cm3/s).
     std::vector<double> flows() const;
     // The link (its place in links_) on a loop whose every unit sends on all
@@ -190,6 +227,17 @@ private:
     std::array<std::vector<double>, 4> lineanswers_;
     // Each link: whether it lies on a loop whose air has no way out.
     std::vector<char> airloop_;
+    // The loads the held links settled on in the last pass (by link number;
+    // no number: none), and the gains of the held links `gainlinks_` as the
+    // last solve found them (gains_[j * m + i]: what link j's start unit
+    // hands it more of a load link i carries more).
+    std::vector<double> settledlinks_;
+    // What each held link (by link number) carries more than its start unit
+    // hands it: the rounding of what goes round spread over the links so
+    // that the facility's balance closes (polishlinks).
+    std::vector<double> linkoffsets_;
+    std::vector<int> gainlinks_;
+    std::vector<double> gains_;
 };
 
 } // namespace tarven

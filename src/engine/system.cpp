@@ -185,339 +185,15 @@ bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, 
 // loads of a line some 3 times closer to their settled values, whatever its
 // length and however its manholes differ: sewers of 40 to 200 manholes
 // settle in 12 to 35 sweeps, far below this. What a vent link between
-// collection units leads round again is solved for (LinkRounds) in some
-// three trials of as many sweeps each, whatever the air it leads round.
+// collection units leads round again is solved for with the lines' drawn-up
+// gas (GasLoops::settlelinesinpass), the link held at a load through the
+// sweeps, so that the lines settle as they do without it. Lines that do not
+// settle in this many sweeps have no steady state the sweeps reach: the
+// compound stops, naming the unit whose loads still change.
 constexpr int kMostSweeps = 2000;
 
 // Within two units in the last place of a single, the load is the same.
 constexpr double kSameRecycleLoad = 2.5e-7;
-
-// What the vent links between collection units carry round within the
-// lines. A link from one collection unit to another hands the gas it takes
-// at its start to the headspace it ends at, whose air goes on down or up
-// the lines, and where it goes back to the link's start (a link between two
-// manholes of one line, the line's air led back up it) most of the line air
-// goes round again: each sweep then brings the loads only a small share of
-// the way to what they settle at, the share the air lets out on its way
-// round (some hundreds of sweeps for a link of 50,000 cm3/s between two
-// manholes, the more the more air the link leads round).
-//
-// What the lines make of the loads the links carry is linear in them (the
-// water and the air mix and share them in fixed shares): y = H(x), x the
-// loads the links carry, y what their start units then hand them. The
-// steady state x = H(x) is solved for directly: the links are held at
-// trial loads while the sweeps settle the lines on them (each line then
-// settles as a line without such a link does), and each trial after the
-// first is a step from those before: a step of half the load (a step as
-// small as what a sweep moves would give a secant no more than the
-// rounding of the loads), then each link's secant, then Anderson's mixing
-// of the trials (where rounds share links). A link whose start unit hands
-// it no more for a larger trial load carries nothing round (its gas goes
-// on to units that do not bring it back): it is held no more, and follows
-// the others as the sweeps carry it. The links are settled when each
-// carries what its start unit hands it to the rounding of its load: a few
-// trials, whatever the air that goes round.
-//
-// Where the sweeps settle the links by themselves (what goes round comes
-// down by more than half from one pair of sweeps to the next), they go on
-// as they were; the trials start where the links' loads come down slower or
-// the sweeps take them as settled while they still move. The loads the
-// trials settled on are the first trial of the next pass's sweeps.
-class LinkRounds {
-public:
-    enum class Next { Sweep, Moved, Settled };
-
-    LinkRounds(Engine& e, const std::vector<int>& order) : e_(e) {
-        const Project& p = e.project;
-        const int n = unitlimit(p);
-        std::vector<char> inlines(static_cast<std::size_t>(n) + 1, 0);
-        for (int u : order) inlines[static_cast<std::size_t>(u)] = 1;
-        starts_.resize(static_cast<std::size_t>(n) + 1);
-        for (int l = 1; l <= n; ++l) {
-            const unitrec& link = p.units[static_cast<std::size_t>(l)];
-            if (!sweptlink(e, l) || !inlines[static_cast<std::size_t>(link.startunit)] ||
-                !inlines[static_cast<std::size_t>(link.endunit)])
-                continue;
-            starts_[static_cast<std::size_t>(link.startunit)].push_back(links_.size());
-            links_.push_back(l);
-        }
-        handed_ = carried();
-        x_ = handed_;
-        held_.assign(links_.size(), 0);
-        // The loads the sweeps of the pass before settled on are the first
-        // trial: where what reaches the lines is as it was, the lines settle
-        // on them at once.
-        const std::vector<double>& last = e.calc.linkrounds;
-        if (last.size() != starts_.size()) return;
-        for (std::size_t k = 0; k < links_.size(); ++k) {
-            const double x = last[static_cast<std::size_t>(links_[k])];
-            if (std::isnan(x)) continue;
-            held_[k] = 1;
-            holding_ = true;
-            x_[k] = hold(k, x);
-        }
-    }
-    ~LinkRounds() {
-        // Stopped, or given up: the links carry what their start units last
-        // handed them.
-        if (holding_) release();
-    }
-
-    // After unit `u`'s balance in a sweep: what it handed the links it
-    // starts, and a held link carries its trial load instead.
-    void afterunit(int u) {
-        if (links_.empty()) return;
-        for (std::size_t k : starts_[static_cast<std::size_t>(u)]) {
-            handed_[k] = load(k);
-            if (holding_ && held_[k]) x_[k] = hold(k, x_[k]);
-        }
-    }
-
-    // At the end of a sweep, `settled` whether the sweeps take the lines'
-    // loads as settled: Settled when the links' loads are too, Moved when the
-    // links now carry other trial loads (the sweeps before worked on
-    // others), Sweep while the sweeps go on.
-    Next aftersweep(bool settled) {
-        if (links_.empty()) return settled ? Next::Settled : Next::Sweep;
-        ++since_;
-        seen_.insert(seen_.begin(), handed_);
-        if (seen_.size() > kSeen) seen_.pop_back();
-        return holding_ ? trialsettled(settled) : plainsweep(settled);
-    }
-
-private:
-    // The trials at most in a call of the sweeps: one for the loads the
-    // sweeps left, a step from them, each link's secant, and the steps that
-    // follow (a step settles an exactly linear round; the models' shares
-    // move a little with the loads).
-    static constexpr int kMostTrials = 12;
-    // The trials the steps are worked out from at most.
-    static constexpr std::size_t kDepth = 6;
-    // The sweeps the lines may take to bring the links' loads to their
-    // rounding before these are solved for instead: some three trials
-    // (a line without such a link settles in some 10 to 35 sweeps, a
-    // trial in some 5 to 15 on a plant's lines).
-    static constexpr int kPlainSweeps = 30;
-    // The sweeps after which the links are solved for wherever they still
-    // move.
-    static constexpr int kMostPlainSweeps = 60;
-    // The sweeps whose loads tell how fast the links' loads come down.
-    static constexpr std::size_t kSeen = 7;
-    // The sweeps a trial may take to settle (a line of 200 manholes settles
-    // in some 35).
-    static constexpr int kMostTrialSweeps = 120;
-    // What a link's start unit hands it more of a larger load it carries,
-    // as a share of that load, below which the link carries nothing round:
-    // the sweeps alone settle such a link in a few sweeps.
-    static constexpr double kRoundGain = 0.05;
-
-    double MW() const { return e_.calc.curcompound.mw > 0 ? e_.calc.curcompound.mw : 100.0; }
-    resultrec& linkresults(std::size_t k) { return results(e_.calc, links_[k]); }
-    // What link k carries (g/s).
-    double load(std::size_t k) {
-        const resultrec& lr = linkresults(k);
-        return static_cast<double>(lr.gmvent) * lr.yvent * MW();
-    }
-    std::vector<double> carried() {
-        std::vector<double> out(links_.size());
-        for (std::size_t k = 0; k < links_.size(); ++k) out[k] = load(k);
-        return out;
-    }
-    // Link k carries `x` (a link that carries no gas, nothing); what it
-    // carries then, as its single precision holds it.
-    double hold(std::size_t k, double x) {
-        resultrec& lr = linkresults(k);
-        if (!(lr.gmvent > 0) || !std::isfinite(x)) return load(k);
-        lr.yvent = static_cast<float>(std::max(0.0, x) / (static_cast<double>(lr.gmvent) * MW()));
-        lr.vup = static_cast<float>(load(k));
-        return load(k);
-    }
-    // Two loads of a link that are the same: within two units in the last
-    // place of their single precision, as a unit that takes in what a link
-    // carries counts it the same (linkgasuntaken).
-    static double room(double a, double b) { return kSameRecycleLoad * std::max(std::fabs(a), std::fabs(b)); }
-
-    Next plainsweep(bool settled) {
-        // What each link's load moved in the last pair of sweeps (one with
-        // the water and one against it), and in the pairs before: where it
-        // comes down by a like share of it from pair to pair (the first
-        // sweeps of a pass fill the lines), the sweeps that bring it to its
-        // rounding.
-        bool moving = false, slow = false;
-        const auto pairstep = [&](std::size_t k, std::size_t i) { return std::fabs(seen_[i][k] - seen_[i + 2][k]); };
-        if (seen_.size() >= 3)
-            for (std::size_t k = 0; k < links_.size(); ++k) {
-                const double last = pairstep(k, 0);
-                const double rounding = room(seen_[0][k], seen_[2][k]);
-                if (last <= rounding) continue;
-                moving = true;
-                if (seen_.size() < kSeen) continue;
-                const double share = last / pairstep(k, 2), before = pairstep(k, 2) / pairstep(k, 4);
-                const bool like = std::fabs(share - before) <= 0.25 * std::max(share, before);
-                slow = slow || (like && (!(share < 1) || 2 * std::log(rounding / last) / std::log(share) > kPlainSweeps));
-            }
-        if (settled && (!moving || done_)) return Next::Settled;
-        if (done_ || !moving || (!slow && since_ < kMostPlainSweeps)) return Next::Sweep;
-        // Solved for from here: the first trial, the loads the sweeps left.
-        holding_ = true;
-        for (std::size_t k = 0; k < links_.size(); ++k) {
-            held_[k] = 1;
-            x_[k] = hold(k, handed_[k]);
-        }
-        return moved();
-    }
-
-    Next trialsettled(bool settled) {
-        if (!settled || since_ < 2) {
-            // A trial the sweeps do not settle on: they go on unheld.
-            if (since_ >= kMostTrialSweeps) giveup();
-            return Next::Sweep;
-        }
-        // The lines settled on the trial loads x: what the start units
-        // hand the links, y = H(x).
-        ++trials_;
-        std::vector<double> r(links_.size(), 0.0);
-        bool closes = true;
-        for (std::size_t k = 0; k < links_.size(); ++k) {
-            if (!held_[k]) continue;
-            r[k] = handed_[k] - x_[k];
-            closes = closes && std::fabs(r[k]) <= room(handed_[k], x_[k]);
-        }
-        if (closes) {
-            // Every held link carries what its start unit hands it, to the
-            // rounding of its load: the lines and the links are settled.
-            std::vector<double>& last = e_.calc.linkrounds;
-            last.assign(starts_.size(), std::numeric_limits<double>::quiet_NaN());
-            for (std::size_t k = 0; k < links_.size(); ++k)
-                if (held_[k]) last[static_cast<std::size_t>(links_[k])] = x_[k];
-            holding_ = false;
-            done_ = true;
-            return Next::Settled;
-        }
-        if (trials_ >= kMostTrials) {
-            giveup();
-            return moved();
-        }
-        X_.push_back(x_);
-        R_.push_back(r);
-        if (X_.size() > kDepth + 1) {
-            X_.erase(X_.begin());
-            R_.erase(R_.begin());
-        }
-        if (X_.size() == 2) {
-            // The links that carry nothing round follow the others.
-            bool any = false;
-            for (std::size_t k = 0; k < links_.size(); ++k) {
-                const double dx = X_[1][k] - X_[0][k];
-                const double gain = (X_[1][k] + R_[1][k] - X_[0][k] - R_[0][k]) / dx;
-                if (held_[k] && dx != 0 && std::fabs(gain) < kRoundGain) {
-                    held_[k] = 0;
-                    R_[0][k] = R_[1][k] = 0;
-                    std::vector<double>& last = e_.calc.linkrounds;
-                    if (static_cast<std::size_t>(links_[k]) < last.size())
-                        last[static_cast<std::size_t>(links_[k])] = std::numeric_limits<double>::quiet_NaN();
-                }
-                any = any || held_[k];
-            }
-            if (!any) {
-                // None goes round: the sweeps settle them as they are.
-                holding_ = false;
-                done_ = true;
-                return moved();
-            }
-        }
-        const std::vector<double> next = nexttrial();
-        for (std::size_t k = 0; k < links_.size(); ++k)
-            if (held_[k]) x_[k] = hold(k, next[k]);
-        return moved();
-    }
-
-    Next moved() {
-        since_ = 0;
-        seen_.clear();
-        return Next::Moved;
-    }
-
-    // The next trial of the held links: a step of at least half the load
-    // from the first, then each link's secant, then the trial whose
-    // residual the differences of the trials so far cancel best (each
-    // link's weighed as a share of its load).
-    std::vector<double> nexttrial() const {
-        const std::size_t m = links_.size();
-        const std::vector<double>& x = X_.back();
-        const std::vector<double>& r = R_.back();
-        std::vector<double> next(m);
-        for (std::size_t k = 0; k < m; ++k) next[k] = x[k] + r[k];
-        if (X_.size() == 1) {
-            for (std::size_t k = 0; k < m; ++k) {
-                const double step = std::max(std::fabs(r[k]), 0.5 * std::max(std::fabs(x[k]), std::fabs(x[k] + r[k])));
-                next[k] = x[k] + (r[k] < 0 ? -step : step);
-                if (next[k] < 0) next[k] = 0.5 * x[k];
-            }
-            return next;
-        }
-        if (X_.size() == 2) {
-            // As if what goes round through each link came back through it
-            // alone (links on rounds of their own, the most often).
-            for (std::size_t k = 0; k < m; ++k) {
-                const double slope = (r[k] - R_[0][k]) / (x[k] - X_[0][k]);
-                const double v = x[k] - r[k] / slope;
-                if (slope != 0 && std::isfinite(v)) next[k] = std::max(0.0, v);
-            }
-            return next;
-        }
-        std::vector<double> weight(m, 0.0);
-        for (std::size_t k = 0; k < m; ++k) {
-            const double scale = std::max(std::fabs(x[k]), std::fabs(x[k] + r[k]));
-            if (held_[k] && scale > 0 && std::isfinite(scale)) weight[k] = 1 / scale;
-        }
-        std::vector<std::vector<double>> dR;
-        std::vector<double> f(m);
-        for (std::size_t k = 0; k < m; ++k) f[k] = weight[k] * r[k];
-        for (std::size_t j = 0; j + 1 < R_.size(); ++j) {
-            std::vector<double> d(m);
-            for (std::size_t k = 0; k < m; ++k) d[k] = weight[k] * (R_[j + 1][k] - R_[j][k]);
-            dR.push_back(std::move(d));
-        }
-        const std::vector<double> gamma = leastsquares(dR, f);
-        for (std::size_t k = 0; k < m; ++k) {
-            double v = x[k] + r[k];
-            for (std::size_t j = 0; j < gamma.size(); ++j)
-                v -= gamma[j] * (X_[j + 1][k] - X_[j][k] + R_[j + 1][k] - R_[j][k]);
-            if (std::isfinite(v)) next[k] = std::max(0.0, v);
-        }
-        return next;
-    }
-    // The links carry what their start units last handed them.
-    void release() {
-        holding_ = false;
-        for (std::size_t k = 0; k < links_.size(); ++k)
-            if (held_[k]) hold(k, handed_[k]);
-    }
-    // The sweeps go on unheld, with no more trials (and the next pass's
-    // from what they leave).
-    void giveup() {
-        release();
-        e_.calc.linkrounds.clear();
-        done_ = true;
-    }
-
-    Engine& e_;
-    std::vector<int> links_;
-    // The links (their places in links_) each unit starts.
-    std::vector<std::vector<std::size_t>> starts_;
-    // What the start units last handed the links, and at the end of the
-    // last sweeps since the links' loads last changed (the latest first).
-    std::vector<double> handed_;
-    std::vector<std::vector<double>> seen_;
-    // Whether trial loads are held, and which links carry them.
-    bool holding_ = false, done_ = false;
-    std::vector<char> held_;
-    // The trial loads, the trials so far and their residuals H(x) - x.
-    std::vector<double> x_;
-    std::vector<std::vector<double>> X_, R_;
-    int trials_ = 0, since_ = 0;
-};
 
 // The lines of the collection units: every collection unit's conduit run and
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
@@ -568,7 +244,19 @@ bool linesweeps(Engine& e) {
     // The loads as the sweeps before the last left them, the latest first
     // (two, three and four sweeps back).
     std::vector<std::vector<LineLoads>> back;
-    LinkRounds rounds(e, order);
+    // The vent links held at a load (GasLoops::settlelinesinpass), by the
+    // unit they start at: after that unit's balance in each sweep, what it
+    // handed the link is kept and the link carries its held load again.
+    std::vector<std::vector<int>> held;
+    if (!c.heldlinkloads.empty()) {
+        held.resize(static_cast<std::size_t>(n) + 1);
+        c.linkhanded.assign(c.heldlinkloads.size(), std::numeric_limits<double>::quiet_NaN());
+        for (int l = 1; l <= n && static_cast<std::size_t>(l) < c.heldlinkloads.size(); ++l)
+            if (!std::isnan(c.heldlinkloads[static_cast<std::size_t>(l)])) {
+                const int start = e.project.units[static_cast<std::size_t>(l)].startunit;
+                if (start >= 1 && start <= n) held[static_cast<std::size_t>(start)].push_back(l);
+            }
+    }
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
         for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u), MW);
         const bool forward = sweep % 2 == 1;
@@ -588,7 +276,12 @@ bool linesweeps(Engine& e) {
             runstep(s.conduitrun, e, unit);
             unit = u;
             runstep(s.collectunitbalance, e, unit);
-            rounds.afterunit(u);
+            if (!held.empty())
+                for (int l : held[static_cast<std::size_t>(u)]) {
+                    c.linkhanded[static_cast<std::size_t>(l)] =
+                        linkload(results(c, l), c.curcompound.mw);
+                    holdlink(e, l, c.heldlinkloads[static_cast<std::size_t>(l)]);
+                }
         }
         bool rebalance = false;
         for (int u : order) {
@@ -623,15 +316,9 @@ bool linesweeps(Engine& e) {
             return true;
         };
         const bool repeats = repeatsback(0) || repeatsback(2);
-        const LinkRounds::Next next = rounds.aftersweep(sweep >= 6 && (same || repeats));
-        if (next == LinkRounds::Next::Settled || c.stopflag == 1) {
+        if ((sweep >= 6 && (same || repeats)) || c.stopflag == 1) {
             c.mostlinesweeps = std::max(c.mostlinesweeps, sweep);
             return moved;
-        }
-        if (next == LinkRounds::Next::Moved) {
-            // The sweeps before worked on other loads of the links.
-            back.clear();
-            continue;
         }
         back.insert(back.begin(), before);
         if (back.size() > 3) back.pop_back();
@@ -659,12 +346,13 @@ bool linesweeps(Engine& e) {
     }
     char figures[96];
     std::snprintf(figures, sizeof figures, "%.3g g/s of its %.3g g/s", change, load);
-    roadmessageonce(e, "line sweeps",
-                    "The loads of the collection lines did not settle in" + numtext(kMostSweeps) + " sweeps: at " +
-                        e.project.unitcalled(worst) + " they still change by " + figures +
-                        " from sweep to sweep, so that what the line air carries and what the water carries may "
-                        "not agree.",
-                    "Collection lines");
+    stopcompound(e, worst,
+                 "the loads of its collection lines did not settle in" + numtext(kMostSweeps) +
+                     " sweeps: they still change by " + figures +
+                     " from sweep to sweep, so that what the line air carries and what the water carries do not agree",
+                 ". Change the air its lines or vent links carry (a smaller draw, or a link led elsewhere), so that "
+                 "what goes round the lines has a steady state.",
+                 StopCause::Compound, "line sweeps");
     return moved;
 }
 
@@ -832,7 +520,8 @@ void calcsystem(Engine& e, int keepvent) {
 
     const int passes = systempasses(e.project);
     c.mostlinesweeps = 0;
-    c.linkrounds.clear();
+    c.heldlinkloads.clear();
+    c.linkhanded.clear();
     resetresults(e.project, c);
     std::int16_t days = 0, single = 0;
     runstep(s.streambalance, e, days, single);
@@ -928,6 +617,7 @@ void calcsystem(Engine& e, int keepvent) {
         }
         runstep(s.nocflows, e);
         runstep(s.socflows, e);
+        loops.beforesweeps();
         bool moved = linesweeps(e);
         if (c.stopflag != 1 && loops.settlelinesinpass([&] {
                 linesweeps(e);

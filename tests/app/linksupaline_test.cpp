@@ -1,0 +1,186 @@
+// A vent link between two units of one collection line leads the line's air
+// round: what it carries is solved for with the line, each link held at a
+// load while the sweeps settle the line and stepped to the load its start
+// unit hands it. No held load is left in a unit's or a link's figures, and
+// no run leaves a batch line open without a stop.
+#include "layoutruns.h"
+
+#include "support/batchfile.h"
+#include "support/sheetedits.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+
+#include "engine/gaslinks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layout {
+    std::string what;
+    const char* plant; // the folder of facilities/ holding the compounds and wastes
+    const char* name;
+    std::size_t compounds;
+    std::string unt; // the units sheet
+};
+
+// The plant's own units sheet with a vent link from `from` to `to` of `flow`
+// cm3/s added as unit `number`, and each unit of `shares` (unit, share)
+// given that share (a flow diversion's or recycle's).
+std::string withlink(const std::string& plant, const std::string& name, int number, int from, int to,
+                     const std::string& flow, const std::vector<std::pair<int, std::string>>& shares = {}) {
+    std::string unt = readFile(std::string(TARVEN_FACILITY_FIXTURES) + plant + "/" + name + ".unt");
+    std::vector<SheetEdit> edits;
+    int line = 0;
+    for (const std::string& text : crlflines(unt)) {
+        ++line;
+        const std::vector<std::string> f = tabfields(text);
+        for (const auto& [unit, share] : shares)
+            if (line > 1 && !f.empty() && f[0] == std::to_string(unit)) edits.push_back({line, 14, share});
+    }
+    unt = editedsheet(unt, edits);
+    if (number == 0) return unt;
+    std::vector<std::string> f(31, "0");
+    f[29] = "300";
+    f[30] = "300";
+    return unt + ventlinkline(f, number, from, to, flow) + "\r\n";
+}
+
+std::string fixture(const std::string& unt) {
+    return readFile(std::string(TARVEN_FACILITY_FIXTURES) + "links-up-a-line/" + unt);
+}
+
+std::string sheetsof(TempDir& d, const Layout& k) {
+    const std::string sheets = d.folder("sheets");
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + k.plant + "/" + k.name;
+    fs::copy_file(from + ".cmp", sheets + k.name + ".cmp");
+    fs::copy_file(from + ".was", sheets + k.name + ".was");
+    std::ofstream(sheets + k.name + ".unt", std::ios::binary) << k.unt;
+    return sheets;
+}
+
+// Each vent link carries what the unit it ends at took in of it (the links
+// ending at one unit together), within a part in a million of the larger
+// of that load and what the unit's water brings it.
+void expectlinkstaken(Session& s) {
+    const double MW = s.calc.curcompound.mw;
+    const int n = s.project.unitcount;
+    std::vector<double> carried(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& u = s.project.units[static_cast<std::size_t>(l)];
+        if (u.type == 16 && u.endunit >= 1 && u.endunit <= n && u.endunit != l &&
+            s.project.units[static_cast<std::size_t>(u.endunit)].type < 16)
+            carried[static_cast<std::size_t>(u.endunit)] += linkload(s.calc.unitresults[static_cast<std::size_t>(l)], MW);
+    }
+    for (int v = 1; v <= n; ++v) {
+        const double a = carried[static_cast<std::size_t>(v)];
+        if (a == 0) continue;
+        const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(v)];
+        const double b = r.vup;
+        EXPECT_LE(std::fabs(a - b), 1e-6 * std::max({std::fabs(a), std::fabs(b), std::fabs(static_cast<double>(r.cin))}))
+            << s.calc.curcompound.name << ": the links ending at unit " << v << " carry " << a << " g/s, it took in "
+            << b;
+    }
+}
+
+// Links up and down a line of the works, the petrochemical works and the
+// chem plant, from 500 to 1,000,000 cm3/s: each closes on every path, and
+// each link carries what the unit it ends at took in. Before, the first
+// two stopped tetrachloroethylene at the link, its end unit having taken in
+// the load held as a trial (50 % more, 49.7 % less than the link carries);
+// the third ran some 7 minutes and stopped benzene at the lift station, the
+// fourth 1,3-butadiene there; the chem plant's link stopped methanol after
+// a minute, its end unit 48.7 % short of what the link carries.
+TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+    const std::vector<Layout> layouts = {
+        {"the works, MH-5 -> MH-1 at 500", "municipal-odour", "plant", 5, fixture("works-link-MH-5-to-MH-1-500.unt")},
+        {"the works, junction box -> MH-3 at 500", "municipal-odour", "plant", 5,
+         fixture("works-link-junction-box-to-MH-3-500.unt")},
+        {"the works, MH-5 -> MH-2 at 50,000", "municipal-odour", "plant", 5,
+         fixture("works-link-MH-5-to-MH-2-50000.unt")},
+        {"the petrochemical works, MH-7 -> MH-2 at 500", "petrochemical-works", "petro", 6,
+         fixture("petro-link-MH-7-to-MH-2-500.unt")},
+        {"the chem plant, MH-P7 -> MH-P2 at 1,000,000", "chem-plant", "chem", 5,
+         withlink("chem-plant", "chem", 26, 6, 15, "1000000")},
+    };
+    for (std::size_t k = 0; k < layouts.size(); ++k) {
+        if (thin && k % 3 != 0) continue;
+        SCOPED_TRACE(layouts[k].what);
+        TempDir d;
+        const std::string sheets = sheetsof(d, layouts[k]);
+        expectlayoutcloses(d, sheets, layouts[k].name, layouts[k].compounds, expectlinkstaken);
+    }
+}
+
+// Links that lead many times what enters round a line, beside a recycle:
+// every batch line either closes by its own sums or is stopped, with the
+// stop in auto.err. Before, the petrochemical works with a link MH-6 ->
+// MH-1 of 1,000,000 cm3/s beside its recycle to the EQ tank at 0.9 left
+// 1,3-butadiene's batch line 0.0405 % short, and the kraft mill with its
+// manhole links MH-2 -> MH-1 and MH-1 -> MH-2 at 1,000,000 left hydrogen
+// sulfide's 5.3e-5 short, each with only a note that the lines did not
+// settle.
+TEST(LinksUpALine, NoBatchLineIsLeftOpenWithoutAStop) {
+    const std::vector<Layout> layouts = {
+        {"the petrochemical works, MH-6 -> MH-1 at 1,000,000, recycle 0.9", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 2, 34, "1000000", {{1, "0.9"}})},
+        {"the kraft mill, its manhole links at 1,000,000", "kraft-mill", "kraft", 6,
+         withlink("kraft-mill", "kraft", 0, 0, 0, "", {{8, "1000000"}, {29, "1000000"}})},
+    };
+    for (const Layout& k : layouts) {
+        SCOPED_TRACE(k.what);
+        TempDir d;
+        const std::string sheets = sheetsof(d, k);
+        FacilityRun run(k.name, sheets);
+        const std::string errors = run.file("auto.err");
+        const BatchFile batch = batchfile(run.file("auto[" + std::string(k.name) + "].out"));
+        EXPECT_EQ(batch.lines.size(), k.compounds);
+        for (const BatchLine& b : batch.lines) {
+            if (b.stopped) {
+                EXPECT_NE(errors.find("The calculation of " + b.compound + " stopped"), std::string::npos) << errors;
+                continue;
+            }
+            const auto v = b.loads();
+            const double out = v[1] + v[2] + v[3] + v[4] + v[5];
+            EXPECT_LE(std::fabs(v[0] - out), batchdigits * std::max(std::fabs(v[0]), 1.0)) << b.text;
+        }
+    }
+}
+
+// Three covered sumps in a line with a vent link of 200,000 cm3/s from the
+// lower sump back into the junction sump, and a water recycle of 0.8 from
+// the lower sump to the upper one: it closes on every path, the link
+// taken whole. Before, benzene's loads ran to infinity from the 0.24 g/s
+// that enter ("its cin came out as an infinite value").
+TEST(LinksUpALine, CoveredSumpsWithALinkBesideAWaterRecycleClose) {
+    const std::string folder = "settling-and-link-gas/sumps-loop";
+    std::vector<std::string> f(31, "0");
+    f[0] = "8";
+    f[1] = "47";
+    f[2] = "3";
+    f[3] = "1";
+    f[10] = "recycle to upper";
+    f[13] = "0.8";
+    f[29] = "100";
+    f[30] = "450";
+    const Layout k{"the sumps' loop beside a recycle of 0.8", "settling-and-link-gas/sumps-loop", "loop", 1,
+                   readFile(std::string(TARVEN_FACILITY_FIXTURES) + folder + "/loop.unt") + tabline(f) + "\n"};
+    TempDir d;
+    const std::string sheets = sheetsof(d, k);
+    expectlayoutcloses(d, sheets, k.name, k.compounds, expectlinkstaken);
+}
+
+} // namespace
+} // namespace tarven::testing
