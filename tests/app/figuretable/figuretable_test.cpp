@@ -14,6 +14,8 @@
 // listings check every third record they recalculate.
 #include "../facilityrun.h"
 
+#include "support/reportlines.h"
+
 #include "compoundtools/dbscan.h"
 #include "compoundtools/fractionreports.h"
 #include "compoundtools/recovery.h"
@@ -23,6 +25,7 @@
 #include "engine/sums.h"
 #include "reports/summaries/databasescans.h"
 #include "reports/summaries/emissionsummaries.h"
+#include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -61,14 +65,16 @@ struct Printed {
 // its exponent lost a digit).
 std::optional<Printed> figure(std::string_view text) {
     const std::string t(trimends(text));
-    static const std::regex whole(R"((-?)(\d*)\.?(\d*)(?:([eE])([-+]?)(\d+))?)");
+    static const std::regex whole(R"((-?)(\d*)\.?(\d*)(?: ?([eE])([-+]?)(\d+))?)");
     std::smatch m;
     if (!std::regex_match(t, m, whole) || m[2].length() + m[3].length() == 0) return std::nullopt;
     // An exponent in capitals has its sign and two digits at least.
     if (m[4].matched && m[4] == "E" && (m[5].length() == 0 || m[6].length() < 2)) return std::nullopt;
     const int exponent = m[4].matched ? std::stoi(m[5].str() + m[6].str()) : 0;
     Printed p;
-    p.value = leadingnumber(t);
+    std::string joined = t;
+    if (const std::size_t blank = joined.find(' '); blank != std::string::npos) joined.erase(blank, 1);
+    p.value = leadingnumber(joined);
     p.half = 0.5 * std::pow(10.0, exponent - static_cast<int>(m[3].length()));
     return p;
 }
@@ -102,7 +108,7 @@ std::optional<Printed> totalfigure(const std::vector<std::string>& lines, const 
                                    const std::string& unit) {
     for (const std::string& l : lines)
         if (l.starts_with(head) && l.find(unit, head.size()) != std::string::npos) {
-            const std::size_t end = l.find(unit, head.size());
+            const std::size_t end = unit.empty() ? std::string::npos : l.find(unit, head.size());
             const std::string text = l.substr(head.size(), end == std::string::npos ? std::string::npos : end - head.size());
             const std::optional<Printed> p = figure(text);
             EXPECT_TRUE(p.has_value()) << "\"" << l << "\"";
@@ -145,10 +151,9 @@ struct PlantReports {
     reports::ReportContext c{*run.s, host, sums};
 };
 
-class FigureTable : public ::testing::TestWithParam<Plant> {};
-
-TEST_P(FigureTable, SummaryTwoReadsBackEveryFigure) {
-    PlantReports plant(GetParam());
+// Summary II: every figure of every compound row and of the totals read
+// back; the rates add up to their total.
+void summarytwo(PlantReports& plant) {
     ASSERT_GE(plant.run.status, 0);
     Session& s = *plant.run.s;
     reports::ReportContext& c = plant.c;
@@ -190,8 +195,10 @@ TEST_P(FigureTable, SummaryTwoReadsBackEveryFigure) {
     expectshows(totalfigure(lines, "TOTAL WATER FLOW                       ", " L/s"), flow, "water flow");
 }
 
-TEST_P(FigureTable, SummaryThreeReadsBackEveryFigure) {
-    PlantReports plant(GetParam());
+// Summary III: every figure of every compound row, of the totals and of
+// the two tables by unit read back; the annual emissions add up to their
+// total, the rows of the emission table to its totals line.
+void summarythree(PlantReports& plant) {
     ASSERT_GE(plant.run.status, 0);
     Session& s = *plant.run.s;
     reports::ReportContext& c = plant.c;
@@ -290,6 +297,137 @@ TEST_P(FigureTable, SummaryThreeReadsBackEveryFigure) {
         }
     }
     EXPECT_GT(unitrows, 2);
+}
+
+// The material balance of the current compound: the air, exit and removal
+// columns add up to their totals; the fraction table's columns to its
+// totals row, its air total to the report's "Total fraction air
+// emissions", and the three totals to its "Totals"; the total emission is
+// `emitted` (g/s) to the digits it shows.
+void materialbalance(Session& s, double emitted, const std::string& compound) {
+    const std::vector<std::string> lines = reportlines(s);
+    std::vector<std::vector<Printed>> columns(3), fractions(3);
+    std::vector<std::optional<Printed>> totals(3), fractiontotals(3);
+    int table = 0; // 1 the loads, 2 the fractions
+    auto at = [](const std::vector<std::string>& cl, std::size_t k) { return k < cl.size() ? cl[k] : std::string(); };
+    for (const std::string& l : lines) {
+        const std::vector<std::string> cl = cells(l);
+        if (!cl.empty() && cl[0] == "No.") ++table;
+        const bool totalsrow = !cl.empty() && cl[0] == "TOTALS FOR ALL UNITS";
+        const bool unitrow = cl.size() >= 5 && cl[0].find(':') != std::string::npos;
+        if (!totalsrow && !unitrow) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            // The totals row's second text stands out of order: its last four
+            // texts are the totals.
+            std::string text = totalsrow ? at(cl, cl.size() - (table == 1 ? 3 : 4) + k) : at(cl, (table == 1 ? 3 : 2) + k);
+            if (table == 1 && k == 2) text = text.substr(0, 13); // the removal before the annual emission
+            const std::optional<Printed> p = figure(text);
+            EXPECT_TRUE(p.has_value()) << compound << ": \"" << text << "\" in \"" << l << "\"";
+            if (!p) continue;
+            if (table == 1) (totalsrow ? totals[k] = p : (columns[k].push_back(*p), totals[k]));
+            if (table == 2) (totalsrow ? fractiontotals[k] = p : (fractions[k].push_back(*p), fractiontotals[k]));
+        }
+    }
+    const char* names[] = {"air", "exit", "removal"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        expectrowsaddup(columns[k], totals[k], compound + ": the " + names[k] + " column");
+        expectrowsaddup(fractions[k], fractiontotals[k], compound + ": the fractions " + names[k]);
+    }
+    expectshows(totals[0], emitted, compound + ": the total emission");
+    const std::optional<Printed> air = totalfigure(lines, "Total fraction air emissions   ", "");
+    if (air && fractiontotals[0]) {
+        EXPECT_LE(std::fabs(air->value - fractiontotals[0]->value), air->half + fractiontotals[0]->half)
+            << compound << ": the fraction table's air total and the report's total fraction air emissions";
+    }
+    const std::optional<Printed> all = totalfigure(lines, "Totals  ", "");
+    std::vector<Printed> three;
+    for (const std::optional<Printed>& t : fractiontotals)
+        if (t) three.push_back(*t);
+    // (Totals is written in full: its room is that of the three.)
+    if (all) expectrowsaddup(three, Printed{all->value, 0}, compound + ": Totals and the fraction table's totals");
+}
+
+// The all-unit report: on each unit's page the compounds' emissions add up
+// to the unit's total rate.
+void allunitreport(Session& s) {
+    std::vector<Printed> rows;
+    bool table = false;
+    int pages = 0;
+    for (const std::string& l : reportlines(s)) {
+        if (l.starts_with("COMPOUND NAME")) {
+            table = true;
+            rows.clear();
+            continue;
+        }
+        if (!table || l.size() < 95) continue;
+        std::string text = l.substr(94);
+        text.erase(std::remove(text.begin(), text.end(), '\t'), text.end());
+        if (l.starts_with("Total rate for all compounds")) {
+            const std::optional<Printed> total = figure(text);
+            EXPECT_TRUE(total.has_value()) << l;
+            expectrowsaddup(rows, total, "all-unit report: \"" + l + "\"");
+            table = false;
+            ++pages;
+            continue;
+        }
+        if (!hasleadingnumber(text)) continue;
+        const std::optional<Printed> p = figure(text);
+        EXPECT_TRUE(p.has_value()) << l;
+        if (p) rows.push_back(*p);
+    }
+    EXPECT_GT(pages, 2);
+}
+
+// The meat-packing plant with dimethyl sulfide at 1e-12 mg/L in each of
+// its wastes, at the least concentration the reports show, where what the
+// units emit of it lies below 1e-15 g/s: every report's rows add up to the
+// totals printed under them (the unit summaries printed 0 at the units and
+// kept 9.43e-15 g/s in the total, the fraction table's totals made .9067
+// beside a total fraction emitted of .786), and the rows show what the
+// units emit, whose sum is the compound's emission of summary II.
+TEST(FigureTableTrace, EveryReportsRowsAddUpToItsTotalsAtAMillionthOfAMicrogramPerLitre) {
+    TempDir t;
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "meat-packing/meat";
+    const std::string folder = t.folder("trace");
+    for (const char* ext : {".unt", ".cmp"}) std::filesystem::copy_file(from + ext, folder + "meat" + ext);
+    std::string was = readFile(from + ".was");
+    const std::size_t row = was.find("\n0.3\t0.05\t0\n"); // dimethyl sulfide in the three wastes
+    ASSERT_NE(row, std::string::npos);
+    was.replace(row, 13, "\n1e-12\t1e-12\t1e-12\n");
+    t.write("trace/meat.was", was);
+    PlantReports plant(plants[0], folder);
+    ASSERT_GE(plant.run.status, 0);
+    Session& s = *plant.run.s;
+    int dms = 0;
+    for (int i = 1; i <= s.mainview().list3().count(); ++i)
+        if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == "dimethyl sulfide") dms = i;
+    ASSERT_GT(dms, 0);
+    const compoundsumrec dmssums = plant.c.sums.sums(dms);
+    const double dmsrate = static_cast<double>(systemload(dmssums)) * dmssums.sumEmis;
+    ASSERT_GT(dmsrate, 1e-15);
+    ASSERT_LT(dmsrate, 1e-13);
+
+    summarytwo(plant);
+    summarythree(plant);
+    reports::allunitemissions(plant.c);
+    allunitreport(s);
+    Engine e = s.engine();
+    for (int i : reports::numberedpositions(s, s.mainview().list3().count())) {
+        calccompounds(e, i);
+        const compoundsumrec sum = plant.c.sums.sums(i);
+        reports::compoundmaterialbalance(plant.c);
+        const std::string name(trimright(s.project.compounds[static_cast<std::size_t>(i)].name));
+        materialbalance(s, static_cast<double>(systemload(sum)) * sum.sumEmis, name);
+        if (i != dms) continue;
+        // More units than the lagoon show what they emit of it.
+        int emitting = 0;
+        for (const std::string& l : reportlines(s)) {
+            const std::vector<std::string> cl = cells(l);
+            if (cl.size() >= 5 && cl[0].find(':') != std::string::npos && figure(cl[3]) && figure(cl[3])->value > 0)
+                ++emitting;
+        }
+        EXPECT_GT(emitting, 3);
+    }
 }
 
 // The emission factors report over the whole database through the process
@@ -393,6 +531,18 @@ TEST(FigureTableDatabase, ShortListOfTheWholeDatabaseReadsBackEveryFigure) {
     }
     EXPECT_GT(rows, 500);
     EXPECT_GT(exponents, 0);
+}
+
+class FigureTable : public ::testing::TestWithParam<Plant> {};
+
+TEST_P(FigureTable, SummaryTwoReadsBackEveryFigure) {
+    PlantReports plant(GetParam());
+    summarytwo(plant);
+}
+
+TEST_P(FigureTable, SummaryThreeReadsBackEveryFigure) {
+    PlantReports plant(GetParam());
+    summarythree(plant);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plants, FigureTable, ::testing::ValuesIn(plants),
