@@ -247,8 +247,21 @@ std::string FigureMask::print(double v, bool single) const {
                 if (t.size() <= room) fitted = t;
             }
         } else {
-            const std::string t = fittedfigure(figure, room);
-            if (t.size() <= room) fitted = t;
+            // Fewer places of the mask's own picture (its "0" places kept
+            // as zeros), while the value shows in it; then fewer digits of
+            // the figure as it stands, going over to the exponent form.
+            std::string body = body_;
+            const std::size_t point = body.find('.');
+            const bool places = point != std::string::npos && shown >= least_;
+            for (int p = places ? places_ : 0; p > 0 && fitted.empty(); --p) {
+                body.erase(body.find_last_of("0#"), 1);
+                const std::string t = sign + render(body);
+                if (t.size() <= room) fitted = t;
+            }
+            if (fitted.empty()) {
+                const std::string t = fittedfigure(figure, room);
+                if (t.size() <= room) fitted = t;
+            }
         }
         // Where not even one digit of the mantissa fits, the shortest whole
         // form stands, wider than the mask.

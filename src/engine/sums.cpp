@@ -343,7 +343,7 @@ emittedloads emittedof(const unitrec& unit, const resultrec& r, const unitbalanc
 emittedloads emittedpart(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
     return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u),
-                     tracefloor(project));
+                     tracefloor(project, calc));
 }
 
 float emittedshare(const Project& project, const Calc& calc, int u) {
@@ -435,16 +435,19 @@ std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, 
     return carriedby(project, calc, u, near.links(u));
 }
 
-double tracefloor(const Project& project) {
-    // The flow of every waste inlet of every unit: each brings its trace.
-    double flow = 0;
+double tracefloor(const Project& project, const Calc& calc) {
+    // The flow of every waste inlet of every unit (each brings its trace),
+    // or the most water a unit carries, where that is more.
+    double flow = 0, most = 0;
     for (int j = 1; j <= unitlimit(project); ++j) {
         const unitrec& u = project.units[at(j)];
         if (u.type == 0) continue;
         for (int w : {static_cast<int>(u.waste), static_cast<int>(u.waste2), static_cast<int>(u.waste3)})
             if (w >= 1 && w <= lastWaste) flow += std::fabs(static_cast<double>(project.wastes[at(w)].flow));
+        const double water = std::fabs(static_cast<double>(calc.unitresults[at(j)].uwflow));
+        if (std::isfinite(water)) most = std::max(most, water);
     }
-    return 1e-20 * flow;
+    return 1e-20 * std::max(flow, most);
 }
 
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {
@@ -453,7 +456,7 @@ compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil)
     systemloads(project, calc, waste, generation);
     sumOil = 0;
     // A compound that only traces bring enters nothing: no load, no shares.
-    if (std::fabs(generation + waste) < tracefloor(project)) return s;
+    if (std::fabs(generation + waste) < tracefloor(project, calc)) return s;
     s.sumWaste = static_cast<float>(waste);
     s.sumGeneration = static_cast<float>(generation);
     const double P = generation + waste;
@@ -503,7 +506,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
     }
     f.sums = findsums(project, calc);
     const UnitNeighbours around(project);
-    const double floor = tracefloor(project);
+    const double floor = tracefloor(project, calc);
     for (int j = 1; j <= unitlimit(project); ++j) {
         const resultrec& r = calc.unitresults[at(j)];
         // The unit's own emission, as its balance forms e: a negative hub

@@ -117,6 +117,8 @@ TEST(MaskFigure, AValueBelowTheMasksLastPlaceIsWrittenInExponentForm) {
         {1e9, "####.##", "1E+09"},               // integer digits beyond the mask's
         {123456789, "######.##", "1.235E+08"},
         {-1234.5678, "###0.###", "-1234.57"},
+        {270, "#0.000", "270.00"},               // a place less, its "0" places kept
+        {157788.2, "0.###", "2E+05"},
         {1234.5, "scientific", "1.23E+03"},
         {-1234.5, "scientific", "-1.2E+03"},
         {-2.5, "##.###### g/s; ", "-2.5 g/s"},    // a section without a figure gives way to the first

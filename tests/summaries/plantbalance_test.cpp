@@ -346,7 +346,7 @@ TEST_F(MaterialBalance, ClosesTheCompoundOverTheNetwork) {
             "Total emissions for all units   31.558 Mg/yr (6.957e+04 lb/yr)",
             "Total emissions (corrected days) 22.09 Mg/yr (4.87e+04 lb/yr)",
             "Total emissions per total flow  0.01 g/L (83.444 lb/million gal.)",
-            "Total loading of compound   2. g/s. (63.115 Mg/yr.)(139143 lb/yr.)",
+            "Total loading of compound   2. g/s. (63.115 Mg/yr.)(139143. lb/yr.)",
             "Total fraction air emissions   .5",
             "MATERIAL BALANCE   0   PERCENT DIFFERENCE =  0",
         },

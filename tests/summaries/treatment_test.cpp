@@ -83,7 +83,7 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
         row1("  kept in a landfill, waste pile or soil", "", "", "", " .05", ""),
         // toluene also sends 0.1 to control, which its removal counts:
         // 1 - 0.1 - (0.3 + 0.1) - 0.548 - 0.002.
-        row1("toluene", "5.00E-02", " .1", "  .4", " .548", "0.0020   -0.05    (1.58E+00 Mg/yr)"),
+        row1("toluene", "5.00E-02", " .1", "  .4", " .548", "0.0020   -0.050    (1.58E+00 Mg/yr)"),
         row1("ammonia", "8.00E-02", " .4", "  .1", " .45", "0.0000   0.0500    (2.52E+00 Mg/yr)"),
         std::string(80, '_'),
         "TOTAL ALL COMPOUNDS                    3.80E-01 g/s air emissions",

@@ -86,7 +86,7 @@ void activatedsludgesummary(ReportContext& c) {
     };
 
     // A load below what the traces of the wastes bring is none.
-    const double floor = tracefloor(p);
+    const double floor = tracefloor(p, s.calc);
     r.printline("  ");
     r.printline("  Fraction of unit loadings___________");
     headings("HRT /n aer", "hours");
@@ -214,7 +214,7 @@ void compoundmaterialbalance(ReportContext& c) {
     // Each row's figures and the totals under them are the same figures: a
     // load below what the traces of the wastes bring is none in both, any
     // other load in both whole, however small.
-    const double floor = tracefloor(p);
+    const double floor = tracefloor(p, s.calc);
     auto shown = [&](double v) { return static_cast<float>(realload(v, floor)); };
     float F = 0, E = 0, B = 0, X = 0, R = 0;
     auto exitload = [&](int u) { return shown(p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f); };

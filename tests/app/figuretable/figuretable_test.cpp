@@ -29,6 +29,7 @@
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
 #include "session/compoundestimates.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,29 @@ void materialbalance(Session& s, double emitted, const std::string& compound) {
     if (all) expectrowsaddup(three, Printed{all->value, 0}, compound + ": Totals and the fraction table's totals");
 }
 
+// The unit loading summary: on each compound's page the load and the three
+// shares of the unit rows add up to the totals row.
+void unitloading(Session& s) {
+    std::vector<std::vector<Printed>> columns(4);
+    int pages = 0;
+    for (const std::string& l : reportlines(s)) {
+        if (l.starts_with("         WASTEWATER UNIT LOADING")) columns.assign(4, {});
+        const std::vector<std::string> cl = cells(l);
+        const bool totals = !cl.empty() && cl[0] == "TOTALS FOR ALL UNITS";
+        if (!totals && !(cl.size() >= 6 && cl[0].find(':') != std::string::npos)) continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::string text = cl[totals ? cl.size() - 4 + k : 2 + k];
+            const std::optional<Printed> p = figure(text);
+            EXPECT_TRUE(p.has_value()) << "unit loading: \"" << text << "\" in \"" << l << "\"";
+            if (!p) continue;
+            if (totals) expectrowsaddup(columns[k], p, "unit loading, column " + std::to_string(k + 1) + ": " + l);
+            else columns[k].push_back(*p);
+        }
+        pages += totals;
+    }
+    EXPECT_GT(pages, 2);
+}
+
 // The all-unit report: on each unit's page the compounds' emissions add up
 // to the unit's total rate.
 void allunitreport(Session& s) {
@@ -411,6 +435,8 @@ TEST(FigureTableTrace, EveryReportsRowsAddUpToItsTotalsAtAMillionthOfAMicrogramP
     summarythree(plant);
     reports::allunitemissions(plant.c);
     allunitreport(s);
+    reports::unitloadingsummary(plant.c);
+    unitloading(s);
     Engine e = s.engine();
     for (int i : reports::numberedpositions(s, s.mainview().list3().count())) {
         calccompounds(e, i);
