@@ -123,7 +123,8 @@ std::string fittedfigure(std::string_view text, std::size_t room) {
             found = fits(exponentmask(lead, p, form->letter, form->plus, form->expdigits));
     } else {
         const std::string lead = form->intdigits > 0 || mag >= 1 ? "0" : "#";
-        for (int p = form->places - 1; p >= 0 && !found; --p)
+        // (Never so few decimals that the figure rounds to 0.)
+        for (int p = form->places - 1; p >= 0 && !found && mag >= 0.5 * std::pow(10.0, -p); --p)
             found = fits(p > 0 ? lead + "." + std::string(static_cast<std::size_t>(p), '#') : std::string("0"));
         for (int p = 6; p >= 0 && !found; --p) found = fits(exponentmask(true, p, 'E', true, 2));
     }
@@ -253,7 +254,9 @@ std::string FigureMask::print(double v, bool single) const {
             std::string body = body_;
             const std::size_t point = body.find('.');
             const bool places = point != std::string::npos && shown >= least_;
-            for (int p = places ? places_ : 0; p > 0 && fitted.empty(); --p) {
+            // (Never so few that the value shows as 0: it needs a place of
+            // its first digit.)
+            for (int p = places ? places_ : 0; p > 0 && fitted.empty() && shown >= std::pow(10.0, 1 - p); --p) {
                 body.erase(body.find_last_of("0#"), 1);
                 const std::string t = sign + render(body);
                 if (t.size() <= room) fitted = t;

@@ -58,6 +58,7 @@ TEST(FittedFigure, DropsMantissaDigitsNeverExponentDigits) {
         {"9.996E+05", 7, "1E+06"},          // the rounding carries into the exponent
         {".1234e+03", 7, ".12e+03"},        // no digit before the point stays so
         {"-0.000123", 7, "-0.0001"},
+        {"-0.0012", 5, "-0.0012"},           // "-0" would be no figure of it: as it stands
         {".123456", 4, ".123"},
         {".6", 1, "1"},
         {"99999.99", 6, "100000"},
@@ -119,6 +120,7 @@ TEST(MaskFigure, AValueBelowTheMasksLastPlaceIsWrittenInExponentForm) {
         {-1234.5678, "###0.###", "-1234.57"},
         {270, "#0.000", "270.00"},               // a place less, its "0" places kept
         {157788.2, "0.###", "2E+05"},
+        {-0.0012, "0.###", "-1E-03"},            // never fewer places than show it: not "-0."
         {1234.5, "scientific", "1.23E+03"},
         {-1234.5, "scientific", "-1.2E+03"},
         {-2.5, "##.###### g/s; ", "-2.5 g/s"},    // a section without a figure gives way to the first
