@@ -123,7 +123,8 @@ std::string fittedfigure(std::string_view text, std::size_t room) {
             found = fits(exponentmask(lead, p, form->letter, form->plus, form->expdigits));
     } else {
         const std::string lead = form->intdigits > 0 || mag >= 1 ? "0" : "#";
-        for (int p = form->places - 1; p >= 0 && !found; --p)
+        // (Never so few decimals that the figure rounds to 0.)
+        for (int p = form->places - 1; p >= 0 && !found && mag >= 0.5 * std::pow(10.0, -p); --p)
             found = fits(p > 0 ? lead + "." + std::string(static_cast<std::size_t>(p), '#') : std::string("0"));
         for (int p = 6; p >= 0 && !found; --p) found = fits(exponentmask(true, p, 'E', true, 2));
     }
@@ -131,45 +132,145 @@ std::string fittedfigure(std::string_view text, std::size_t room) {
     return whole.substr(0, begin) + fitted + whole.substr(end);
 }
 
-FigureMask::FigureMask(std::string_view mask) : mask_(mask) {
-    // The first section's digits: from the first digit or point on, while
-    // digits, points and group marks follow.
-    const std::string_view first = mask.substr(0, mask.find(';'));
+namespace {
+
+// The named format "scientific" as the picture it stands for.
+std::string picture(std::string_view mask) {
+    std::string lower(mask);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "scientific" ? std::string("0.00E+00") : std::string(mask);
+}
+
+bool exponentat(std::string_view t, std::size_t i) {
+    return i + 2 < t.size() && (t[i] == 'E' || t[i] == 'e') && (t[i + 1] == '+' || t[i + 1] == '-') &&
+           (t[i + 2] == '0' || t[i + 2] == '#');
+}
+
+// The shortest whole form of a magnitude: one digit, the letter, the
+// exponent's sign and two digits at least ("4E-06").
+std::string shortestfigure(double mag, char letter) {
+    std::string t = formatmask(mag, letter == 'e' ? "0e+00" : "0E+00");
+    if (const std::size_t point = t.find('.'); point != std::string::npos) t.erase(point, 1);
+    return t;
+}
+
+} // namespace
+
+FigureMask::FigureMask(std::string_view given) : mask_(given) {
+    const std::string mask = picture(given);
+    // The first section: its text before the figure (head), the figure's
+    // picture (from the first digit or point on, while digits, points and
+    // group marks follow, then an exponent with its digits) and the text
+    // after it (tail). A mask with more sections keeps the mask's own text;
+    // a later section that holds no figure ("##.###### g/s; " would write a
+    // negative value as a blank) gives way to the first, so that no figure
+    // is left out.
+    const std::size_t semicolon = mask.find(';');
+    if (semicolon != std::string::npos) {
+        if (mask.find_first_of("0#", semicolon) != std::string::npos) return;
+        mask_ = NumberMask(std::string_view(mask).substr(0, semicolon));
+    }
+    const std::string_view first = std::string_view(mask).substr(0, semicolon);
     constexpr std::string_view digits = "0#.,";
     const std::size_t from = first.find_first_of("0#.");
     if (from == std::string_view::npos) return;
     std::size_t to = from;
     while (to < first.size() && digits.find(first[to]) != std::string_view::npos) ++to;
+    const std::size_t digitsend = to;
+    // An exponent, perhaps after blanks ("#.## E+00"), belongs to the figure.
+    std::size_t e = to;
+    while (e < first.size() && first[e] == ' ') ++e;
+    if (exponentat(first, e)) {
+        exponent_ = true;
+        letter_ = first[e];
+        to = e + 2;
+        while (to < first.size() && (first[to] == '0' || first[to] == '#')) ++to;
+    }
     head_ = std::string(first.substr(0, from));
+    body_ = std::string(first.substr(from, to - from));
     tail_ = std::string(first.substr(to));
-    room_ = to - from;
+    width_ = first.size();
+    fitting_ = true;
     percent_ = first.find('%') != std::string_view::npos;
-    // A mask with an exponent writes any magnitude.
-    for (std::size_t i = 0; i + 2 < first.size(); ++i)
-        if ((first[i] == 'E' || first[i] == 'e') && (first[i + 1] == '+' || first[i + 1] == '-') &&
-            (first[i + 2] == '0' || first[i + 2] == '#'))
-            return;
-    const std::string_view body = first.substr(from, to - from);
-    const std::size_t point = body.find('.');
-    int places = 0;
+    const std::string_view number = first.substr(from, digitsend - from);
+    const std::size_t point = number.find('.');
     if (point != std::string_view::npos)
-        for (std::size_t i = point + 1; i < body.size(); ++i) places += body[i] == '0' || body[i] == '#';
-    least_ = std::pow(10.0, -places);
+        for (std::size_t i = point + 1; i < number.size(); ++i) places_ += number[i] == '0' || number[i] == '#';
+    if (!exponent_) least_ = std::pow(10.0, -places_);
 }
 
 std::string FigureMask::print(double v, bool single) const {
+    if (!fitting_ || !std::isfinite(v) || v == 0) return single ? mask_.figure(static_cast<float>(v)) : mask_.figure(v);
     // (A percent mask writes a hundred times the value.)
-    const double shown = percent_ ? 100 * v : v;
-    if (!std::isfinite(v) || v == 0 || least_ == 0 || std::fabs(shown) >= least_)
-        return single ? mask_.figure(static_cast<float>(v)) : mask_.figure(v);
-    const double mag = std::fabs(shown);
-    std::string whole = (v < 0 ? "-" : "") + (single ? formatmask(static_cast<float>(mag), "0.######E-00")
-                                                     : formatmask(mag, "0.########E-00"));
-    // (No point that no digit follows: "3.E-05" is "3E-05".)
-    if (const std::size_t point = whole.find(".E"); point != std::string::npos) whole.erase(point, 1);
-    // At least three digits of the mantissa where it has them.
-    constexpr std::size_t leastroom = 8;
-    return head_ + fittedfigure(whole, std::max(room_, leastroom + (v < 0 ? 1 : 0))) + tail_;
+    const double shown = std::fabs(percent_ ? 100 * v : v);
+    const std::string sign = v < 0 ? "-" : "";
+    auto render = [&](std::string_view body) {
+        const NumberMask m(body);
+        return single ? m.figure(static_cast<float>(shown)) : m.figure(shown);
+    };
+    // The figure as the mask writes it; a value below the mask's last place
+    // (which it would write "." or "0.0000") in exponent form, as many
+    // digits as it has.
+    std::string figure;
+    if (exponent_ || shown >= least_) {
+        figure = sign + render(body_);
+    } else {
+        figure = sign + (single ? formatmask(static_cast<float>(shown), "0.######E-00")
+                                : formatmask(shown, "0.##############E-00"));
+        // (No point that no digit follows: "3.E-05" is "3E-05".)
+        if (const std::size_t point = figure.find(".E"); point != std::string::npos) figure.erase(point, 1);
+    }
+    // The figure's slot is the mask's width: where it is wider, it takes
+    // the blanks the mask has before it (one of them stays, to keep it apart
+    // from what stands before), then gives up digits of its mantissa, never
+    // of its exponent.
+    std::string head = head_;
+    auto whole = [&] { return head.size() + figure.size() + tail_.size(); };
+    if (whole() > width_) {
+        std::size_t blanks = 0;
+        while (blanks < head.size() && head[blanks] == ' ') ++blanks;
+        const std::size_t spare = blanks > 0 ? blanks - 1 : 0;
+        head.erase(0, std::min(spare, whole() - width_));
+    }
+    if (whole() > width_) {
+        const std::size_t others = head.size() + tail_.size();
+        const std::size_t room = width_ > others ? width_ - others : 0;
+        std::string fitted;
+        if (exponent_) {
+            // Fewer places of the mask's own picture.
+            std::string body = body_;
+            for (int p = places_; p > 0 && fitted.empty(); --p) {
+                const std::size_t last = body.find_last_of("0#", body.find_first_of("Ee") - 1);
+                body.erase(last, 1);
+                std::string t = sign + render(body);
+                if (p == 1)
+                    if (const std::size_t point = t.find('.'); point != std::string::npos) t.erase(point, 1);
+                if (t.size() <= room) fitted = t;
+            }
+        } else {
+            // Fewer places of the mask's own picture (its "0" places kept
+            // as zeros), while the value shows in it; then fewer digits of
+            // the figure as it stands, going over to the exponent form.
+            std::string body = body_;
+            const std::size_t point = body.find('.');
+            const bool places = point != std::string::npos && shown >= least_;
+            // (Never so few that the value shows as 0: it needs a place of
+            // its first digit.)
+            for (int p = places ? places_ : 0; p > 0 && fitted.empty() && shown >= std::pow(10.0, 1 - p); --p) {
+                body.erase(body.find_last_of("0#"), 1);
+                const std::string t = sign + render(body);
+                if (t.size() <= room) fitted = t;
+            }
+            if (fitted.empty()) {
+                const std::string t = fittedfigure(figure, room);
+                if (t.size() <= room) fitted = t;
+            }
+        }
+        // Where not even one digit of the mantissa fits, the shortest whole
+        // form stands, wider than the mask.
+        figure = fitted.empty() ? sign + shortestfigure(shown, exponent_ ? letter_ : 'E') : fitted;
+    }
+    return head + figure + tail_;
 }
 
 std::string maskfigure(double v, std::string_view mask) { return FigureMask(mask).apply(v); }

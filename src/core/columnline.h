@@ -38,15 +38,19 @@ void writefigure(std::string& line, long column, std::string_view text, long nex
 // closing marks after it (")", "]", "%"), stay.
 std::string fittedfigure(std::string_view text, std::size_t room);
 
-// A figure as a report prints it by `mask` (the rules of NumberMask), whole:
-// the mask's text, except that a zero is the digit 0 (never a bare point)
-// and a value that is not 0 but lies below the mask's last place (0.00003
-// by "#.####", which prints it "." or "0.0000") is written in exponent form
-// ("3E-05"), as many digits of its mantissa as the room of the mask's digits
-// holds (at least three where the value has them), never fewer exponent
-// digits (fittedfigure). The mask's other text (blanks, a unit, brackets)
-// stands where the mask has it. A mask with an exponent writes every value
-// in range already.
+// A figure as a report prints it by `mask` (the rules of NumberMask), whole
+// in the slot the mask gives it: the mask's text, except that a zero is the
+// digit 0 (never a bare point), a value that is not 0 but lies below the
+// mask's last place (0.00003 by "#.####", which prints it "." or "0.0000")
+// is written in exponent form ("3E-05"), and a minus sign stands next to the
+// digits. The figure never takes more characters than the mask has: where
+// it would, it takes the blanks the mask has before its digits (one of them
+// stays), then gives up digits of its mantissa, never of its exponent (a
+// figure without an exponent goes over to one: 1e9 by "####.##" is
+// "1E+09"). Only where not even one digit of the mantissa fits (a mask of
+// fewer than five characters) the shortest whole form ("4E-06") stands,
+// wider than the mask. The mask's other text (blanks, a unit, brackets)
+// stands where the mask has it. The named format "scientific" is "0.00E+00".
 std::string maskfigure(double v, std::string_view mask);
 std::string maskfigure(float v, std::string_view mask);
 
@@ -58,14 +62,21 @@ public:
     std::string apply(float v) const { return print(static_cast<double>(v), true); }
     template <std::integral I>
     std::string apply(I v) const { return print(static_cast<double>(v), false); }
+    // The characters of the mask: no figure it prints is wider, but for the
+    // shortest whole form where not one digit of the mantissa fits.
+    std::size_t width() const { return width_; }
 
 private:
     std::string print(double v, bool single) const;
     NumberMask mask_;
-    std::string head_, tail_; // the mask's text before and after its digits
-    std::size_t room_ = 0;    // the characters of its digits
-    double least_ = 0;        // its last place; 0 for an exponent mask
-    bool percent_ = false;    // it writes a hundred times the value
+    std::string head_, body_, tail_; // the mask's text before, of and after its figure
+    std::size_t width_ = 0;          // the characters of the mask
+    bool fitting_ = false;           // the mask has a figure that can be fitted
+    bool exponent_ = false;          // its figure has an exponent
+    char letter_ = 'E';              // the exponent's letter
+    int places_ = 0;                 // the places after its point
+    double least_ = 0;               // its last place; 0 for an exponent mask
+    bool percent_ = false;           // it writes a hundred times the value
 };
 template <std::integral I>
 std::string maskfigure(I v, std::string_view mask) { return FigureMask(mask).apply(v); }

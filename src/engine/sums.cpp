@@ -332,8 +332,8 @@ bool treatmenttype(int type) { return (type >= 17 && type <= 45) || type == 55 |
 // The emitted loads of unit `unit` whose results are r and balance b: a
 // treatment unit's emission (after its control device), any other unit's
 // own emission (ownemission), and all that enters it.
-emittedloads emittedof(const unitrec& unit, const resultrec& r, const unitbalance& b) {
-    if (!(b.entering >= traceLoad)) return {};
+emittedloads emittedof(const unitrec& unit, const resultrec& r, const unitbalance& b, double floor) {
+    if (!(b.entering > 0 && b.entering >= floor)) return {};
     const double own = treatmenttype(unit.type) ? b.emitted : static_cast<double>(ownemission(r));
     return {own, b.entering};
 }
@@ -342,7 +342,8 @@ emittedloads emittedof(const unitrec& unit, const resultrec& r, const unitbalanc
 
 emittedloads emittedpart(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u));
+    return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u),
+                     tracefloor(project, calc));
 }
 
 float emittedshare(const Project& project, const Calc& calc, int u) {
@@ -434,13 +435,28 @@ std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, 
     return carriedby(project, calc, u, near.links(u));
 }
 
+double tracefloor(const Project& project, const Calc& calc) {
+    // The flow of every waste inlet of every unit (each brings its trace),
+    // or the most water a unit carries, where that is more.
+    double flow = 0, most = 0;
+    for (int j = 1; j <= unitlimit(project); ++j) {
+        const unitrec& u = project.units[at(j)];
+        if (u.type == 0) continue;
+        for (int w : {static_cast<int>(u.waste), static_cast<int>(u.waste2), static_cast<int>(u.waste3)})
+            if (w >= 1 && w <= lastWaste) flow += std::fabs(static_cast<double>(project.wastes[at(w)].flow));
+        const double water = std::fabs(static_cast<double>(calc.unitresults[at(j)].uwflow));
+        if (std::isfinite(water)) most = std::max(most, water);
+    }
+    return 1e-20 * std::max(flow, most);
+}
+
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {
     compoundsumrec s;
     double waste = 0, generation = 0;
     systemloads(project, calc, waste, generation);
     sumOil = 0;
     // A compound that only traces bring enters nothing: no load, no shares.
-    if (std::fabs(generation + waste) < traceLoad) return s;
+    if (std::fabs(generation + waste) < tracefloor(project, calc)) return s;
     s.sumWaste = static_cast<float>(waste);
     s.sumGeneration = static_cast<float>(generation);
     const double P = generation + waste;
@@ -490,13 +506,14 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
     }
     f.sums = findsums(project, calc);
     const UnitNeighbours around(project);
+    const double floor = tracefloor(project, calc);
     for (int j = 1; j <= unitlimit(project); ++j) {
         const resultrec& r = calc.unitresults[at(j)];
         // The unit's own emission, as its balance forms e: a negative hub
         // emission (gas drawn in at the hub) counts too.
         const float T = ownemission(r);
         // What a unit gives off of traces alone is no emission.
-        if (!(T >= traceLoad)) continue;
+        if (!(T > 0 && T >= floor)) continue;
         sumcolumn v;
         v.colemission = T;
         // The emitted and the biodegraded share, both of all that enters the
@@ -509,8 +526,8 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // arrives from upstream), so that the two concentrations and the
         // shares tell one story.
         const unitbalance b = balancein(project, calc, j, around);
-        if (b.entering >= traceLoad) {
-            v.colfe = emittedof(project.units[at(j)], r, b).share();
+        if (b.entering > 0 && b.entering >= floor) {
+            v.colfe = emittedof(project.units[at(j)], r, b, floor).share();
             v.colfbio = static_cast<float>(b.biodegraded / b.entering);
         }
         if (r.uwflow > 0) {

@@ -25,9 +25,17 @@ namespace tarven {
 // (1e-20 mg/L), so that every unit's shares can be worked out. What comes of
 // such traces alone is no load: loads and concentrations below these print
 // as 0, and a share of a load below them is 0 (traceLoad, g/s, is that of
-// the result check, engine/resultrec.h).
-constexpr double traceConcentration = 1e-12; // mg/L
-inline double realload(double load) { return std::fabs(load) < traceLoad ? 0.0 : load; }
+// the result check, engine/resultrec.h). The traces of all a project's
+// wastes bring at most 1e-23 g/s for each L/s of their flow (or of the
+// most water a unit carries, where a recycle makes that more): tracefloor
+// is a thousand times that, the least load of a compound that a waste
+// holds at any concentration the system tells from its traces, so that a
+// compound at 1e-12 mg/L shows what each unit emits of it (1e-17 g/s and
+// less) in the reports' rows and in the totals under them alike.
+constexpr double traceConcentration = 1e-17; // mg/L: a thousand times the traces'
+double tracefloor(const Project& project, const Calc& calc);
+inline double realload(double load, double floor) { return std::fabs(load) < floor ? 0.0 : load; }
+inline double realload(double load) { return realload(load, traceLoad); }
 inline double realconcentration(double conc) { return std::fabs(conc) < traceConcentration ? 0.0 : conc; }
 
 // The sums of one compound: loads in g/s, every fraction a fraction of the

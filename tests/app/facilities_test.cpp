@@ -18,6 +18,7 @@
 #include "app/batch/automodes.h"
 #include "app/calcrecords.h"
 #include "reports/unitbalance/unitbalance.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
@@ -489,7 +490,7 @@ void expectlineflowagrees(Session& s, reports::ReportContext& c, int u) {
     reports::unitdetailreport(c);
     std::vector<std::string> lines = bufferlines(s);
     const std::string node =
-        "Flow added from line downstream " + formatmask(u, "####  ") + formatmask(-uvent, "  ######.#");
+        "Flow added from line downstream " + maskfigure(u, "####  ") + maskfigure(-uvent, "  ######.#");
     EXPECT_NE(std::find(lines.begin(), lines.end(), node), lines.end()) << node;
     const std::string listed = "l uvent (cm/s)   " + numtext(uvent);
     EXPECT_NE(std::find(lines.begin(), lines.end(), listed), lines.end()) << listed;
@@ -1099,13 +1100,13 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
             s.window.selectedunit = station;
             reports::unitdetailreport(c);
             const std::vector<std::string> lines = bufferlines(s);
-            const std::string out = "Flow to atmosphere from unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
+            const std::string out = "Flow to atmosphere from unit  " + maskfigure(-12000 * (1 - taken), "  ######.#");
             if (taken < 1) {
                 EXPECT_NE(std::find(lines.begin(), lines.end(), out), lines.end()) << out;
             }
             for (std::size_t k = 0; k < links.size(); ++k) {
-                const std::string row = "Flow out unit duct " + formatmask(numbers[k], "####  ") +
-                                        formatmask(-12000 * links[k].share, "  ######.#");
+                const std::string row = "Flow out unit duct " + maskfigure(numbers[k], "####  ") +
+                                        maskfigure(-12000 * links[k].share, "  ######.#");
                 EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
             }
             expectlinkloadscountedonce(s);

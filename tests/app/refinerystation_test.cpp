@@ -132,7 +132,9 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         EXPECT_EQ(total[3], "0E+00");
         // All the air it lets out leaves the node there, its links' part
         // with it (the table has no rows of its own for them).
-        EXPECT_NEAR(leadingnumber(out[3]), -(letout + links) / 1000, 1e-3);
+        // (Three digits: the minus sign takes the room of a fourth in the
+        // mask's nine characters, "-2.39E+01".)
+        EXPECT_NEAR(leadingnumber(out[3]), -(letout + links) / 1000, 0.005 * (letout + links) / 1000);
         EXPECT_TRUE(noderow(r, "ambient air to unit").empty());
         // The station's emission at its open surface leaves the node (below
         // 0, with no flow of its own: air does not leave there), and the

@@ -115,7 +115,8 @@ TEST(Masked, ValuesBelowTheResolutionPrintInExponentForm) {
         double v;
         const char* mask;
         const char* text;
-    } cases[] = {{-3.7e-9, "#.###", "-3.7E-09"}, {0.0004, "#.###", "4E-04"},      {0.0, "#.###E-00", "0E00"},
+    } cases[] = {{-3.7e-9, "#.###", "-4E-09"}, // the shortest whole form: five characters hold no digit more
+                 {0.0004, "#.###", "4E-04"},      {0.0, "#.###E-00", "0E00"},
                  {0.0, "###.##", "0"},          {-0.00004, "#.####", "-4E-05"},    {0.5, "#.###", ".5"},
                  {1.25e-3, "#.###E-00", "1.25E-03"}, {0.99, "#.##", ".99"}, {-0.25, "#.###", "-.25"}};
     for (const auto& c : cases) EXPECT_EQ(masked(FigureMask(c.mask), c.v), c.text) << c.v << " " << c.mask;

@@ -231,8 +231,10 @@ TEST(Receptor, UpwindSourceGivesNothingAndItsRowSaysSo) {
     rw.table();
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 18u);
-    EXPECT_EQ(l[15], at({{1, " 4. Tank"}, {25, "1.00E-02"}, {40, "1.49E+00"}, {55, "270.000"},
-                         {65, "0.00E+00 -1.00E+00"}, {85, "10.000 2.000"}}));
+    // A figure takes no more than its mask's characters: the bearing gives
+    // up a decimal, the negative distance a digit of its mantissa.
+    EXPECT_EQ(l[15], at({{1, " 4. Tank"}, {25, "1.00E-02"}, {40, "1.49E+00"}, {55, "270.00"},
+                         {65, "0.00E+00 -1.0E+00"}, {85, "10.000 2.000"}}));
     EXPECT_EQ(rw.factor(4), 0);
     EXPECT_NEAR(rw.parm(31), 0.035, 1e-9);
     EXPECT_EQ(l[17], at({{1, "Sum of sources......."}, {25, "3.50E-02"}, {40, "1.49E+00"}}));
@@ -390,7 +392,7 @@ TEST(Receptor, DueNorthAndDueSouthOfASourceHaveBearings0And180) {
     rw.receptor().cmr = 180;
     EXPECT_GT(rw.single(2), 0);
     rw.table();
-    EXPECT_EQ(wordat(rw.lines()[13], 55), "180.000");
+    EXPECT_EQ(wordat(rw.lines()[13], 55), "180.00");
 }
 
 TEST(Receptor, ReceptorOnASourceSkipsTheSubSourceUnderIt) {
@@ -741,8 +743,8 @@ TEST(Receptor, CompoundWithoutRecordHasNoThresholdAndNoSmellBelowTheRatioFloor) 
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 5u);
     // 73.91668 x 1e-9 ug/m3 over 0.00047 mg/m3 (0.47 ug/m3): 1.57e-7, below
-    // 0.001, printed whole in the room of its column.
-    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "1.6E-07"},
+    // 0.001, printed whole in the six characters of its mask.
+    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "2E-07"},
                         {78, "no smell"}}));
     // No threshold: neither a threshold nor a ratio, and no division by 0.
     EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "7.39E-03"}, {78, "no threshold"}}));

@@ -346,7 +346,7 @@ TEST_F(MaterialBalance, ClosesTheCompoundOverTheNetwork) {
             "Total emissions for all units   31.558 Mg/yr (6.957e+04 lb/yr)",
             "Total emissions (corrected days) 22.09 Mg/yr (4.87e+04 lb/yr)",
             "Total emissions per total flow  0.01 g/L (83.444 lb/million gal.)",
-            "Total loading of compound   2. g/s. (63.115 Mg/yr.)(139142.857 lb/yr.)",
+            "Total loading of compound   2. g/s. (63.115 Mg/yr.)(139143. lb/yr.)",
             "Total fraction air emissions   .5",
             "MATERIAL BALANCE   0   PERCENT DIFFERENCE =  0",
         },
@@ -403,7 +403,7 @@ TEST_F(PlantReports, LoadingFormedInUnitsAloneHasNoPerFlowLine) {
     results(1).e = 0.5f;
     auto c = context();
     compoundmaterialbalance(c);
-    EXPECT_TRUE(has("Total loading of compound   .5 g/s. (15.779 Mg/yr.)(34785.714 lb/yr.)"));
+    EXPECT_TRUE(has("Total loading of compound   .5 g/s. (15.779 Mg/yr.)(34785.7 lb/yr.)"));
     EXPECT_TRUE(has("Total fraction air emissions   1."));
     const auto l = shown();
     EXPECT_EQ(std::count_if(l.begin(), l.end(),

@@ -83,7 +83,7 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
         row1("  kept in a landfill, waste pile or soil", "", "", "", " .05", ""),
         // toluene also sends 0.1 to control, which its removal counts:
         // 1 - 0.1 - (0.3 + 0.1) - 0.548 - 0.002.
-        row1("toluene", "5.00E-02", " .1", "  .4", " .548", "0.0020  - 0.0500    (1.58E+00 Mg/yr)"),
+        row1("toluene", "5.00E-02", " .1", "  .4", " .548", "0.0020   -0.050    (1.58E+00 Mg/yr)"),
         row1("ammonia", "8.00E-02", " .4", "  .1", " .45", "0.0000   0.0500    (2.52E+00 Mg/yr)"),
         std::string(80, '_'),
         "TOTAL ALL COMPOUNDS                    3.80E-01 g/s air emissions",
@@ -135,16 +135,16 @@ TEST_F(TreatmentSummaries, SummaryOneRestoresOnlyAPositionTheListHas) {
 TEST_F(TreatmentSummaries, SummaryTwoListsRatesAndLoadingsAndTheTotals) {
     ReportContext c = context();
     EXPECT_EQ(treatmentsummary2(c), Prepared::Ready);
-    // lb/day = R x 86400 / 454: 47.577093, 9.515419, 15.224670; the 11-wide
-    // texts end in column 70, where the ppmw text starts and overwrites their
-    // last digit. ppmw = L / 4 x 1000: 250, 125, 50. Ammonia has no waste
-    // load: no fraction.
+    // lb/day = R x 86400 / 454: 47.577093, 9.515419, 15.224670; a figure
+    // wider than its mask takes the mask's blanks before it but one, so
+    // that it ends before column 70, where the ppmw text starts. ppmw = L /
+    // 4 x 1000: 250, 125, 50. Ammonia has no waste load: no fraction.
     // Totals: E = 0.38 (31.536 x E = 11.98368), T = 1.7 (53.6112), G = 0.2
     // (6.3072), F = 4.
     std::vector<std::string> expect = summary2head;
-    expect.push_back(row2("benzene", "2.50E-01", "   .25", "   47.57709", " 250."));
+    expect.push_back(row2("benzene", "2.50E-01", "   .25", "  47.57709", " 250."));
     expect.push_back(row2("toluene", "5.00E-02", "   .1", "   9.51542", " 125."));
-    expect.push_back(row2("ammonia", "8.00E-02", "", "   15.22467", " 50."));
+    expect.push_back(row2("ammonia", "8.00E-02", "", "  15.22467", " 50."));
     for (std::size_t k = 5; k < 8; ++k) expect[k].erase(expect[k].find_last_not_of(' ') + 1);
     for (const char* l : {"__________________________________________________",
                           "TOTAL EMISSIONS ALL COMPOUNDS          3.80E-01 g/s air emissions",
@@ -251,7 +251,7 @@ TEST_F(TreatmentSummaries, WithoutWaterFlowTheLoadingColumnStaysBlank) {
     ReportContext c = context();
     treatmentsummary2(c);
     const std::vector<std::string> lines = shown();
-    std::string benzene = row2("benzene", "2.50E-01", "   .25", "   47.57709", "");
+    std::string benzene = row2("benzene", "2.50E-01", "   .25", "  47.57709", "");
     benzene.erase(benzene.find_last_not_of(' ') + 1);
     EXPECT_EQ(lines[5], benzene);
     EXPECT_EQ(lines.back(), "TOTAL WATER FLOW                       0 L/s");

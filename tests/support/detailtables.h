@@ -43,15 +43,22 @@ inline std::vector<std::string> reportlines(const Report& r) {
     return out;
 }
 
-// Half the step of the last digit a number text prints without an
-// exponent (0.00013: 5e-6); 0 for a text with an exponent, whose relative
-// step the table check allows for.
+// Half the step of the last digit a number text prints (0.00013: 5e-6);
+// 0 for a whole number without a point.
 inline double halfstep(const std::string& text) {
-    if (text.find_first_of("eE") != std::string::npos) return 0;
+    // A figure in exponent form: half the last digit of its mantissa at its
+    // exponent ("-2.45E-02" shows 5e-5).
+    const std::size_t e = text.find_first_of("eE");
     const std::size_t point = text.find('.');
-    if (point == std::string::npos) return 0;
     std::size_t digits = 0;
-    while (point + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[point + 1 + digits]))) ++digits;
+    while (point != std::string::npos && point + 1 + digits < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[point + 1 + digits])))
+        ++digits;
+    if (e != std::string::npos) {
+        const int exponent = static_cast<int>(leadingnumber(std::string_view(text).substr(e + 1)));
+        return 0.5 * std::pow(10.0, exponent - static_cast<double>(digits));
+    }
+    if (point == std::string::npos) return 0;
     return 0.5 * std::pow(10.0, -static_cast<double>(digits));
 }
 

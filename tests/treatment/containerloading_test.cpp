@@ -207,7 +207,7 @@ TEST(ContainerLoading, ReportOfBarrels) {
         "The total loading of the compound is 1.58e+07 g/yr.",
         "The equation for storage emissions is E = sf I W V",
         "  The spill factor sf is  0.0001",
-        "  The throughput I, Mg/yr is 157788..",
+        "  The throughput I, Mg/yr is 2E+05.", // no wider than its mask "0.###"
         "  The compound weight fraction W is 1.e-04",
         "  The volatilization fraction V is 0.5",
         "  The storage emissions are estimated as 7.889E-04 Mg/yr.",

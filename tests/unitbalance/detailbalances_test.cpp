@@ -369,7 +369,7 @@ TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     ASSERT_EQ(c.size(), 6u);
     const double air = 0.001 * (25 + 273.0) * 22.4 / 273; // L/s at the one molar volume: 22.4 L/mol at 273 K
     EXPECT_EQ(c[2], maskfigure(0.0, "#.###E+00"));
-    EXPECT_NEAR(num(c[3]), -air, 1e-5); // four digits
+    EXPECT_NEAR(num(c[3]), -air, 5e-5); // three digits: its minus sign takes the room of one
     const std::vector<std::string> after = rowof("TOTAL loading at node");
     EXPECT_EQ(after[2], before[2]);
     EXPECT_NEAR(num(after[3]) - num(before[3]), -air, 1e-3);

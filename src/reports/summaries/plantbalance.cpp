@@ -85,6 +85,8 @@ void activatedsludgesummary(ReportContext& c) {
         return true;
     };
 
+    // A load below what the traces of the wastes bring is none.
+    const double floor = tracefloor(p, s.calc);
     r.printline("  ");
     r.printline("  Fraction of unit loadings___________");
     headings("HRT /n aer", "hours");
@@ -92,7 +94,7 @@ void activatedsludgesummary(ReportContext& c) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = s.calc.unitresults[at(u)];
         // A share of what traces alone bring is none.
-        if (!activatedsludge(unit.type) || !(res.cin >= traceLoad)) continue;
+        if (!activatedsludge(unit.type) || !(res.cin > 0 && res.cin >= floor)) continue;
         double hrt = 0;
         // Without water flow the unit has no residence time: its cell stays empty.
         const std::string time = residence(unit, hrt) ? hours.apply(hrt) : std::string();
@@ -162,7 +164,7 @@ void activatedsludgesummary(ReportContext& c) {
         // has a base: both cells stay blank, never a 0 that is no share.
         std::string unitfe, total;
         if (C > 0) {
-            unitfe = fmtnum(res.cin >= traceLoad ? static_cast<double>(res.e) / res.cin : 0.0);
+            unitfe = fmtnum(res.cin > 0 && res.cin >= floor ? static_cast<double>(res.e) / res.cin : 0.0);
             E += res.e;
             const double reached = std::max(C, balanceofunit(p, s.calc, u, near).entering + T);
             total = fmtnum(reached > 0 ? E / reached : 0.0);
@@ -209,10 +211,16 @@ void compoundmaterialbalance(ReportContext& c) {
 
     const FigureMask load("#.## E+00"), annual("##0.### Mg emis/yr.");
     const int last = p.unitcount < maxUnits ? p.unitcount : maxUnits;
+    // Each row's figures and the totals under them are the same figures: a
+    // load below what the traces of the wastes bring is none in both, any
+    // other load in both whole, however small.
+    const double floor = tracefloor(p, s.calc);
+    auto shown = [&](double v) { return static_cast<float>(realload(v, floor)); };
     float F = 0, E = 0, B = 0, X = 0, R = 0;
-    auto exitload = [&](int u) { return p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f; };
+    auto exitload = [&](int u) { return shown(p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f); };
     // What a unit removes, sends to control or, as a land unit, keeps.
-    auto removal = [&](int u) { return static_cast<float>(removedload(calc.unitresults[at(u)])); };
+    auto removal = [&](int u) { return shown(removedload(calc.unitresults[at(u)])); };
+    auto emission = [&](int u) { return shown(calc.unitresults[at(u)].e); };
     // The units the project holds: a free slot (a deleted unit's) is none.
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
@@ -225,20 +233,19 @@ void compoundmaterialbalance(ReportContext& c) {
         // wastes, which the total leaves out.
         double waste = 0, formed = 0;
         unitsystemloads(p, calc, u, waste, formed);
-        const float loadin = static_cast<float>(waste + divertload + formed);
-        std::string removaltext = load.apply(realload(removal(u))) + std::string(26, ' ');
-        // Loads of traces alone show as 0.
-        if (realload(res.e) > 0) {
+        const float loadin = shown(waste + divertload + formed);
+        std::string removaltext = load.apply(removal(u)) + std::string(26, ' ');
+        if (emission(u) > 0) {
             // The unit's annual emission over the removal text from its 14th character.
-            std::string emission = annual.apply(static_cast<double>(res.e) * 0.36 * 0.24 * 365.25);
-            emission.resize(std::min(emission.size(), removaltext.size() - 13));
-            removaltext.replace(13, emission.size(), emission);
+            std::string annualtext = annual.apply(static_cast<double>(emission(u)) * 0.36 * 0.24 * 365.25);
+            annualtext.resize(std::min(annualtext.size(), removaltext.size() - 13));
+            removaltext.replace(13, annualtext.size(), annualtext);
         }
-        r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, load.apply(realload(loadin)), 45,
-                    load.apply(realload(res.e)), 55, load.apply(realload(exitload(u))), 65, removaltext);
-        F = F + loadin - static_cast<float>(divertload);
-        E = E + res.e;
-        B = B + res.e * res.yearshare;
+        r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, load.apply(loadin), 45,
+                    load.apply(emission(u)), 55, load.apply(exitload(u)), 65, removaltext);
+        F = F + loadin - shown(divertload);
+        E = E + emission(u);
+        B = B + emission(u) * res.yearshare;
         X = X + exitload(u);
         R = R + removal(u);
     }
@@ -284,9 +291,8 @@ void compoundmaterialbalance(ReportContext& c) {
     for (int u = 1; F > 0 && u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         if (unit.type == 0) continue;
-        // A share of traces alone is none.
-        const auto a = static_cast<float>(realload(calc.unitresults[at(u)].e) / F),
-                   x = static_cast<float>(realload(exitload(u)) / F), m = static_cast<float>(realload(removal(u)) / F);
+        // The shares of the figures the first table shows.
+        const float a = emission(u) / F, x = exitload(u) / F, m = removal(u) / F;
         r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, fraction.apply(a), 45, fraction.apply(x), 55,
                     fraction.apply(m), 65, "");
         fe += a;

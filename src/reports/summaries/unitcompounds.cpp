@@ -157,20 +157,29 @@ Prepared unitloadingsummary(ReportContext& c) {
         // rows adds up to its total and a share stays a share. A unit's load
         // is what enters there: its wastes and what forms in it. Its
         // removal counts what a control device takes and a land unit keeps.
+        // The totals are the sums of the rows' figures: a load below what
+        // the traces of the wastes bring is none in both, any other whole.
         const double P = systemload(sums);
+        const double floor = tracefloor(s.project, s.calc);
+        double loads = 0, air = 0, removed = 0, exits = 0;
         for (int u = 1; P > 0 && u <= s.project.unitcount && u <= maxUnits; ++u) {
             const unitrec& unit = s.project.units[at(u)];
             if (unit.type == 0) continue;
             const resultrec& res = s.calc.unitresults[at(u)];
             double waste = 0, formed = 0;
             unitsystemloads(s.project, s.calc, u, waste, formed);
+            const double in = realload(waste + formed, floor), e = realload(res.e, floor) / P,
+                         m = realload(removedload(res), floor) / P, x = realload(res.exitload, floor) / P;
             r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 10, unit.name.str(), 45,
-                        load.apply(realload(waste + formed)), 55, share.apply(realload(res.e) / P), 65,
-                        removal.apply(realload(removedload(res)) / P), 75, share.apply(realload(res.exitload) / P));
+                        load.apply(in), 55, share.apply(e), 65, removal.apply(m), 75, share.apply(x));
+            loads += in;
+            air += e;
+            removed += m;
+            exits += x;
         }
         const rowshares shares = rowsharesof(sums);
-        r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(P), 55, share.apply(shares.air), 65,
-                    share.apply(shares.removal + shares.kept), 75, share.apply(sums.sumExit));
+        r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(P > 0 ? loads : P), 55, share.apply(air), 65,
+                    share.apply(removed), 75, share.apply(exits));
         if (P > 0) {
             // Below the resolution of the shares (half their sixth decimal) a
             // closed balance shows 0, not the rounding of single precision.
