@@ -98,7 +98,8 @@ protected:
             loadset(p.folder, p.name);
             copied = p.name;
         }
-        headless.messages.answers = {platform::Answer::Ok};
+        // The edits of the state before let go: No to saving them.
+        headless.messages.answers = {projectchanged(*session) ? platform::Answer::No : platform::Answer::Ok};
         headless.files.answers = {sets.file(std::string(p.name) + ".wwd")};
         clickitem("cmdload");
         headless.messages.answers = {};

@@ -78,9 +78,10 @@ protected:
         loadset(folder, name);
         headless.messages.answers.clear();
     }
-    // File > New project: the work not saved let go, the help list declined.
+    // File > New project: the work not saved let go (No to saving it), the
+    // help list declined.
     void newproject() {
-        headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+        headless.messages.answers = {platform::Answer::No, platform::Answer::Cancel};
         if (QAction* a = control<QAction>(window.get(), "cmdnew")) a->trigger();
         headless.messages.answers.clear();
     }

@@ -315,10 +315,12 @@ TEST_P(SewerExchangeTable, EveryWaterReachesTrnkOrTheExchangeSaysWhy) {
         EXPECT_GT(e->inflow.at(18), 15.0);
         EXPECT_LT(e->inflow.at(18), 15.15);
         EXPECT_NEAR(e->flow.at(3), 90 + e->inflow.at(18), 1e-9);
-        // Hydrogen sulfide: the condensate's 40 mg/L in 15 L/s, of which
-        // the stripper strips none (it has no constant at the column).
+        // Hydrogen sulfide: the condensate's 40 mg/L in 15 L/s (600 mg/s),
+        // which the stripper strips on the compound's own Henry's law
+        // constant: the sewer gets what is left of it.
         if (c.compound == 2) {
-            EXPECT_NEAR(e->load.at(3), 600, 1e-3);
+            EXPECT_GE(e->load.at(3), 0);
+            EXPECT_LT(e->load.at(3), 600 * 0.5);
         }
     }
     // The recycle takes 0.9 of the water leaving the secondary clarifier,
