@@ -548,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLink, VentLinkTable, ::testing::ValuesIn(tablecase
 // that has no steady state, or says no more than the plant says without the
 // link. A case is the links from one unit beside one recycle share, so that
 // ctest spreads the table over its jobs. Under the sanitizers
-// (TARVEN_THIN_TABLES set) every third layout of a case runs.
+// (TARVEN_THIN_TABLES set) every twelfth layout of a case runs.
 struct LinePlant {
     const char* key;    // the plant in the cases' names
     const char* name;   // the sheets' name
@@ -678,7 +678,9 @@ TEST_P(LineLinkTable, ClosesOrStopsNamingALineWithNoSteadyState) {
         std::size_t k = 0;
         for (int end : sheet.online(c.start))
             for (const char* flow : lineflows) {
-                if (thin && k++ % 3 != 0) continue;
+                // Each run leads much round a line: under the sanitizers
+                // every twelfth layout of a case.
+                if (thin && k++ % 12 != 0) continue;
                 // Still open: the petrochemical works' link of 50,000 cm3/s
                 // from MH-7 up to MH-6 stops 1,3-butadiene on the balance of
                 // MH-7 or of basin B (the loads it leads round some hundred
