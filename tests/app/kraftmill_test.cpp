@@ -9,7 +9,7 @@
 // the table's last 0.3); hydrogen sulfide, which has no group code, is
 // stripped on its own Henry's law constant.
 #include "facilityrun.h"
-#include "mainwindowfixture.h"
+#include "reportwindowfixture.h"
 
 #include "support/tempdir.h"
 #include "support/windowtest.h"
@@ -90,14 +90,8 @@ Agauto agauto(const std::string& wwd) {
     return {run.status, run.file("auto.err"), figuresof(run.s->compoundsums)};
 }
 
-class KraftMill : public MainWindowFixture {
+class KraftMill : public ReportWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window->addReports(printer, &sums);
-        window->show();
-    }
 
     // File > the three imports of the sheets of `folder`, and Update on the
     // first compound.
