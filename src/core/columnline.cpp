@@ -156,7 +156,8 @@ std::string shortestfigure(double mag, char letter) {
 
 } // namespace
 
-FigureMask::FigureMask(std::string_view given) : mask_(given) {
+FigureMask::FigureMask(std::string_view given, Written written)
+    : mask_(given), number_(written == Written::Number) {
     const std::string mask = picture(given);
     // The first section: its text before the figure (head), the figure's
     // picture (from the first digit or point on, while digits, points and
@@ -197,17 +198,22 @@ FigureMask::FigureMask(std::string_view given) : mask_(given) {
     if (point != std::string_view::npos)
         for (std::size_t i = point + 1; i < number.size(); ++i) places_ += number[i] == '0' || number[i] == '#';
     if (!exponent_) least_ = std::pow(10.0, -places_);
+    // A number writes a 0 before its point where the mask has no "0" there.
+    const std::string_view before = number.substr(0, std::min(point, number.size()));
+    slot_ = width_ + (number_ && point != std::string_view::npos && before.find('0') == std::string_view::npos ? 1 : 0);
+}
+
+std::string FigureMask::text(const NumberMask& mask, double v, bool single) const {
+    if (number_) return single ? mask.number(static_cast<float>(v)) : mask.number(v);
+    return single ? mask.figure(static_cast<float>(v)) : mask.figure(v);
 }
 
 std::string FigureMask::print(double v, bool single) const {
-    if (!fitting_ || !std::isfinite(v) || v == 0) return single ? mask_.figure(static_cast<float>(v)) : mask_.figure(v);
+    if (!fitting_ || !std::isfinite(v) || v == 0) return text(mask_, v, single);
     // (A percent mask writes a hundred times the value.)
     const double shown = std::fabs(percent_ ? 100 * v : v);
     const std::string sign = v < 0 ? "-" : "";
-    auto render = [&](std::string_view body) {
-        const NumberMask m(body);
-        return single ? m.figure(static_cast<float>(shown)) : m.figure(shown);
-    };
+    auto render = [&](std::string_view body) { return text(NumberMask(body), shown, single); };
     // The figure as the mask writes it; a value below the mask's last place
     // (which it would write "." or "0.0000") in exponent form, as many
     // digits as it has.
@@ -226,15 +232,15 @@ std::string FigureMask::print(double v, bool single) const {
     // of its exponent.
     std::string head = head_;
     auto whole = [&] { return head.size() + figure.size() + tail_.size(); };
-    if (whole() > width_) {
+    if (whole() > slot_) {
         std::size_t blanks = 0;
         while (blanks < head.size() && head[blanks] == ' ') ++blanks;
         const std::size_t spare = blanks > 0 ? blanks - 1 : 0;
-        head.erase(0, std::min(spare, whole() - width_));
+        head.erase(0, std::min(spare, whole() - slot_));
     }
-    if (whole() > width_) {
+    if (whole() > slot_) {
         const std::size_t others = head.size() + tail_.size();
-        const std::size_t room = width_ > others ? width_ - others : 0;
+        const std::size_t room = slot_ > others ? slot_ - others : 0;
         std::string fitted;
         if (exponent_) {
             // Fewer places of the mask's own picture.
@@ -275,6 +281,8 @@ std::string FigureMask::print(double v, bool single) const {
 
 std::string maskfigure(double v, std::string_view mask) { return FigureMask(mask).apply(v); }
 std::string maskfigure(float v, std::string_view mask) { return FigureMask(mask).apply(v); }
+std::string masknumber(double v, std::string_view mask) { return FigureMask(mask, FigureMask::Written::Number).apply(v); }
+std::string masknumber(float v, std::string_view mask) { return FigureMask(mask, FigureMask::Written::Number).apply(v); }
 
 void writefigure(std::string& line, long column, std::string_view text, long next) {
     const long room = std::max(1L, next - 1 - column);

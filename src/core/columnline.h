@@ -51,24 +51,42 @@ std::string fittedfigure(std::string_view text, std::size_t room);
 // fewer than five characters) the shortest whole form ("4E-06") stands,
 // wider than the mask. The mask's other text (blanks, a unit, brackets)
 // stands where the mask has it. The named format "scientific" is "0.00E+00".
+// Every figure the program prints through a mask on its own is printed so,
+// in a report, a listing, a pop-up line or a window alike.
 std::string maskfigure(double v, std::string_view mask);
 std::string maskfigure(float v, std::string_view mask);
+
+// As maskfigure, written as a number is (NumberMask::number), for the result
+// figures of the unit windows: a 0 before a point that no integer digit
+// precedes (".####" gives 0.1534 as "0.1534"), no point that no fraction
+// digit follows ("#.#####" gives 1 as "1", 0 as "0"). Its slot has room for
+// that 0: a character more than the mask where the mask has no "0" before
+// its point.
+std::string masknumber(double v, std::string_view mask);
+std::string masknumber(float v, std::string_view mask);
 
 // The same printer with its mask parsed once, for a table's column.
 class FigureMask {
 public:
-    explicit FigureMask(std::string_view mask);
+    // How the figure is written: as a report prints it (maskfigure) or as a
+    // number (masknumber).
+    enum class Written : unsigned char { Figure, Number };
+    explicit FigureMask(std::string_view mask, Written written = Written::Figure);
     std::string apply(double v) const { return print(v, false); }
     std::string apply(float v) const { return print(static_cast<double>(v), true); }
     template <std::integral I>
     std::string apply(I v) const { return print(static_cast<double>(v), false); }
-    // The characters of the mask: no figure it prints is wider, but for the
-    // shortest whole form where not one digit of the mantissa fits.
-    std::size_t width() const { return width_; }
+    // The characters of its slot (the mask's; one more for a number whose
+    // mask has no "0" before its point): no figure it prints is wider, but
+    // for the shortest whole form where not one digit of the mantissa fits.
+    std::size_t width() const { return slot_; }
 
 private:
     std::string print(double v, bool single) const;
+    std::string text(const NumberMask& mask, double v, bool single) const;
     NumberMask mask_;
+    bool number_ = false;            // written as a number
+    std::size_t slot_ = 0;           // the characters a figure may take
     std::string head_, body_, tail_; // the mask's text before, of and after its figure
     std::size_t width_ = 0;          // the characters of the mask
     bool fitting_ = false;           // the mask has a figure that can be fitted

@@ -616,10 +616,6 @@ std::string NumberMask::format(double v, int sourceDigits, Shown shown) const {
 
 std::string formatmask(double v, std::string_view mask) { return NumberMask(mask).apply(v); }
 std::string formatmask(float v, std::string_view mask) { return NumberMask(mask).apply(v); }
-std::string figuremask(double v, std::string_view mask) { return NumberMask(mask).figure(v); }
-std::string figuremask(float v, std::string_view mask) { return NumberMask(mask).figure(v); }
-std::string numbermask(double v, std::string_view mask) { return NumberMask(mask).number(v); }
-std::string numbermask(float v, std::string_view mask) { return NumberMask(mask).number(v); }
 
 // ---------------------------------------------------------------------------
 // Report numbers

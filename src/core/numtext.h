@@ -225,17 +225,19 @@ public:
     explicit NumberMask(std::string_view mask);
     std::string apply(double v) const { return format(v, 15); }
     std::string apply(float v) const { return format(static_cast<double>(v), 7); }
-    // As apply, for a figure that a window or a print shows on its own: where
-    // the mask would leave a bare point (a zero, or a value that rounds to
-    // nothing at its places), the digit 0 alone stands instead ("#.##" gives
-    // 0.004 as "0", "##,###." gives 0.4 as "0", "#.## E+00" gives 0 as
-    // "0 E+00"); every other text is apply's.
+    // As apply, where the mask would leave a bare point (a zero, or a value
+    // that rounds to nothing at its places), the digit 0 alone stands
+    // instead ("#.##" gives 0.004 as "0", "##,###." gives 0.4 as "0",
+    // "#.## E+00" gives 0 as "0 E+00"); every other text is apply's. The
+    // figure's text at the mask's places, on which maskfigure builds (which
+    // writes a value below them in exponent form, never as 0).
     std::string figure(double v) const { return format(v, 15, Shown::Figure); }
     std::string figure(float v) const { return format(static_cast<double>(v), 7, Shown::Figure); }
     // As apply, written as a number is: the mask's places, but a 0 before a
     // point that no integer digit precedes and no point that no fraction
     // digit follows (".####" gives 0.1534 as "0.1534" and 0 as "0",
-    // "#.#####" gives 1 as "1").
+    // "#.#####" gives 1 as "1"). The number's text at the mask's places, on
+    // which masknumber builds.
     std::string number(double v) const { return format(v, 15, Shown::Number); }
     std::string number(float v) const { return format(static_cast<double>(v), 7, Shown::Number); }
 
@@ -274,14 +276,9 @@ std::string formatmask(double v, std::string_view mask);
 std::string formatmask(float v, std::string_view mask);
 template <std::integral I>
 std::string formatmask(I v, std::string_view mask) { return formatmask(static_cast<double>(v), mask); }
-// As formatmask, for a figure shown on its own (NumberMask::figure): never a
-// bare point.
-std::string figuremask(double v, std::string_view mask);
-std::string figuremask(float v, std::string_view mask);
-// As formatmask, written as a number is (NumberMask::number): for the result
-// figures of the unit windows.
-std::string numbermask(double v, std::string_view mask);
-std::string numbermask(float v, std::string_view mask);
+// (A figure a window, a pop-up or a report shows on its own through a mask
+// is printed by maskfigure or masknumber, core/columnline.h: whole, never 0
+// unless it is 0.)
 
 // The report number text by magnitude: "error" beyond 1e30, else one of the
 // masks "0.###e+00", "###0.###", "0.######", "0.#####" for positive values,

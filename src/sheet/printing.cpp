@@ -1,5 +1,6 @@
 #include "sheet/printing.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
@@ -98,7 +99,7 @@ bool cmdflowsheet(Session& s, Sheet& sheet, SheetDrawing& drawing) {
                         P.text(5 * col, y,
                                std::string(trimright(u.name.str())) + "  " +
                                    unittypename(w.unittypes, s.databases.params, u.type));
-                        P.text(59 * col, y, figuremask(u.wflow, "###.###"));
+                        P.text(59 * col, y, maskfigure(u.wflow, "###.###"));
                         y += 1.2 * h;
                         ++row;
                     }

@@ -1,5 +1,6 @@
 #include "sheet/readout.h"
 
+#include "core/columnline.h"
 #include "core/mapposition.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -58,10 +59,11 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
         return;
     case 3:
         if (u.wflow > 0) {
-            // What traces alone bring shows as 0.
-            l[1] = "in unit" + numtext(static_cast<float>(realload(r.cin))) + " g/s";
-            l[2] = "in line" + numtext(static_cast<float>(realload(r.cline))) + " g/s";
-            l[3] = "out " + numtext(static_cast<float>(realload(r.cout))) + " g/s";
+            // What traces alone bring shows as 0, as in the reports.
+            const double floor = tracefloor(s.project, s.calc);
+            l[1] = "in unit" + numtext(static_cast<float>(realload(r.cin, floor))) + " g/s";
+            l[2] = "in line" + numtext(static_cast<float>(realload(r.cline, floor))) + " g/s";
+            l[3] = "out " + numtext(static_cast<float>(realload(r.cout, floor))) + " g/s";
             l[4] = "water flow (l/s)" + numtext(u.wflow);
         } else {
             l[2] = "no flow";
@@ -71,7 +73,7 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
         if (u.wflow > 0) {
             l[1] = std::string(trimright(figurescompound(s.calc).name)) + " " + std::string(u.name.str());
             // No concentrations or shares of what traces alone bring.
-            if (r.cin >= traceLoad && r.uwflow > 0) {
+            if (r.cin > 0 && r.cin >= tracefloor(s.project, s.calc) && r.uwflow > 0) {
                 l[2] = "in " + numtext(1000 * r.cin / r.uwflow) + "(ppmw)";
                 l[3] = "out " + numtext(1000 * r.cline / u.wflow) + "(ppmw); unit %rem. " +
                        fmtnum(100 * (r.cin - r.cline) / r.cin);
@@ -84,18 +86,21 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
         return;
     case 19:
         if (u.wflow > 0) {
-            l[1] = "inlet equilibrium partitioning" + fmtnum(r.cin) + " g/s";
-            l[2] = "in solids" + fmtnum(r.cin * r.fsolids) + " g/s";
-            l[3] = "in sludge" + fmtnum(r.cin * r.fsludge) + " g/s";
-            l[4] = "in oil" + numtext(static_cast<double>(r.cin) * r.foil) + " g/s";
+            // What traces alone bring shows as 0, as in the reports.
+            const float cin = static_cast<float>(realload(r.cin, tracefloor(s.project, s.calc)));
+            l[1] = "inlet equilibrium partitioning" + fmtnum(cin) + " g/s";
+            l[2] = "in solids" + fmtnum(cin * r.fsolids) + " g/s";
+            l[3] = "in sludge" + fmtnum(cin * r.fsludge) + " g/s";
+            l[4] = "in oil" + numtext(static_cast<double>(cin) * r.foil) + " g/s";
         } else {
             l[2] = "no flow";
         }
         return;
     case 20:
         if (u.wflow > 0) {
-            l[1] = "in line" + numtext(r.cline) + " g/s";
-            l[2] = "out " + numtext(r.cout) + " g/s";
+            const double floor = tracefloor(s.project, s.calc);
+            l[1] = "in line" + numtext(static_cast<float>(realload(r.cline, floor))) + " g/s";
+            l[2] = "out " + numtext(static_cast<float>(realload(r.cout, floor))) + " g/s";
             l[3] = "fra. in sludge" + numtext(r.fsludge);
             l[4] = "sludge flow (g/s)" + numtext(u.sludge);
         } else {
@@ -121,9 +126,10 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
 }
 
 // A volume share in ppbv: whole numbers with thousands grouped where they
-// give four digits or more; below, the report figure, whose digits a
-// concentration under 1 ppbv needs to be read at all.
-std::string ppbvtext(double ppbv) { return ppbv >= 1000 ? figuremask(ppbv, "##,###.") : fmtnum(ppbv); }
+// give four digits or more (up to a million million, beyond all of the air);
+// below, the report figure, whose digits a concentration under 1 ppbv needs
+// to be read at all.
+std::string ppbvtext(double ppbv) { return ppbv >= 1000 ? maskfigure(ppbv, "#,###,###,###.") : fmtnum(ppbv); }
 
 std::string residencetime(double rt) { return "residence time " + fmtnum(rt) + " hrs."; }
 
@@ -265,7 +271,7 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
             const double vel = -static_cast<double>(u.vent) / u.cmarea;
             l[1] += fmtnum(vel) + " cm/s (" + fmtnum(vel / 0.508) + " ft/m)";
         }
-        l[2] = "pressure " + figuremask(pfrom, "#.## E+00") + " to " + figuremask(pto, "#.## E+00");
+        l[2] = "pressure " + maskfigure(pfrom, "#.## E+00") + " to " + maskfigure(pto, "#.## E+00");
         l[3] = "head. line flow " + fmtnum(u.uvent) + " cc/s ";
         if (u.csecth > 0) l[3] += numtext(u.uvent / u.csecth) + " cm/s";
         l[4] = "balance " + fmtnum(v.residual);
@@ -567,7 +573,7 @@ ReadoutLines receptorlines(Session& s, int u) {
     float x1 = 0, y1 = 0, x0 = 0, y0 = 0;
     unitposition(s.project, u, x1, y1);
     unitposition(s.project, -1, x0, y0);
-    l[1] = std::string(rec.name.str()) + figuremask(x0 - x1, "####.# m, ") + figuremask(y0 - y1, "####.# m");
+    l[1] = std::string(rec.name.str()) + maskfigure(x0 - x1, "####.# m, ") + maskfigure(y0 - y1, "####.# m");
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "sheet/readouttexts.h"
 
 #include "collection/linkgas.h"
+#include "core/columnline.h"
 #include "core/mapposition.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
@@ -65,7 +66,7 @@ void inletoutlet(const Texts& t) {
         return;
     }
     l[3] = "line flow (l/s)" + numtext(u.wflow);
-    if (t.T < 16) l[5] = figuremask(u.fra, "#.####") + " full";
+    if (t.T < 16) l[5] = maskfigure(u.fra, "#.####") + " full";
 }
 
 void ventparameters(const Texts& t) {
@@ -101,14 +102,16 @@ void airloss(const Texts& t) {
     const auto& wastes = t.s.project.wastes;
     const double h = w >= 0 && static_cast<std::size_t>(w) < wastes.size() ? wastes[static_cast<std::size_t>(w)].dropfraction
                                                                            : 0.0;
-    l[1] = "fe hub waste1: " + figuremask(h, "0.#####");
-    l[2] = "fe down hub " + figuremask(t.r.fevent, "0.#####");
+    l[1] = "fe hub waste1: " + maskfigure(h, "0.#####");
+    l[2] = "fe down hub " + maskfigure(t.r.fevent, "0.#####");
     l[3] = airshare(t);
     if (t.T < 17) {
-        l[4] = t.r.feline != 0 ? "fe line " + figuremask(t.r.feline, "#.#####")
-                               : "mass trans to line " + figuremask(t.r.cmtr, "#.#####") + " g/s";
+        l[4] = t.r.feline != 0 ? "fe line " + maskfigure(t.r.feline, "#.#####")
+                               : "mass trans to line " +
+                                     maskfigure(realload(t.r.cmtr, tracefloor(t.s.project, t.s.calc)), "#.#####") +
+                                     " g/s";
     } else {
-        l[4] = "f bio " + figuremask(t.r.fbio, "0.#####");
+        l[4] = "f bio " + maskfigure(t.r.fbio, "0.#####");
     }
     // What the water gives off to the unit's gas, beside what reaches the air.
     if (const auto given = givenoffshare(t.s.project, t.s.calc, t.n))
@@ -129,23 +132,25 @@ void ventflows(const Texts& t) {
     ReadoutLines& l = t.l;
     const double W = t.mw();
     l[1] = t.compound().name;
-    // Loads of traces alone show as 0.
+    // Loads of traces alone show as 0, as in the reports.
+    const double floor = tracefloor(t.s.project, t.s.calc);
+    const auto real = [floor](double load) { return realload(load, floor); };
     if (t.T < 17) {
-        const double G = realload(static_cast<double>(r.yout) * r.gmout * W);
-        l[2] = "vent flow out " + figuremask(realload(r.ehub), "#.## E+00") + "(g/s);  flow out " +
+        const double G = real(static_cast<double>(r.yout) * r.gmout * W);
+        l[2] = "vent flow out " + maskfigure(real(r.ehub), "#.## E+00") + "(g/s);  flow out " +
                fmtnum(-u.vent / 1000) + " l/s ";
-        l[3] = "line start " + figuremask(realload(static_cast<double>(r.yline) * r.gmline * W), "#.## E+00") +
+        l[3] = "line start " + maskfigure(real(static_cast<double>(r.yline) * r.gmline * W), "#.## E+00") +
                "(g/s); headspace line flow " + fmtnum(u.uvent / 1000) + " L/s ";
         // The gas left in the line at the run's end, and what a duct draws out.
-        l[4] = "gas line end " + figuremask(G, "#.## E+00") + " (g/s) " + fmtnum(r.ventdiff / 1000) + " L/s";
+        l[4] = "gas line end " + maskfigure(G, "#.## E+00") + " (g/s) " + fmtnum(r.ventdiff / 1000) + " L/s";
         if (r.ventgas > 0) l[4] += "\nduct out " + fmtnum(r.ventgas / 1000) + " L/s";
-        l[5] = "total rate at end (L+G) " + figuremask(realload(r.cout + G), "#.## E+00") + " (g/s)";
+        l[5] = "total rate at end (L+G) " + maskfigure(real(r.cout + G), "#.## E+00") + " (g/s)";
         return;
     }
-    const double e = realload(r.e);
-    l[2] = "unit emission " + figuremask(e, "#.## E+00 g/s ") + figuremask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
+    const double e = real(r.e);
+    l[2] = "unit emission " + maskfigure(e, "#.## E+00 g/s ") + maskfigure(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
     l[3] = airshare(t);
-    l[4] = "f bio " + figuremask(r.fbio, "0.#####");
+    l[4] = "f bio " + maskfigure(r.fbio, "0.#####");
     // The gas the unit lets out by its vent where a vent link takes it: the
     // link's flow and what leaves to the air at the unit, as the balance
     // diagram's gas exit vent box gives it.
@@ -163,9 +168,9 @@ void ventflows(const Texts& t) {
 void ventconcentrations(const Texts& t) {
     ReadoutLines& l = t.l;
     l[1] = t.compound().name;
-    l[2] = "Y up " + figuremask(t.r.yup, "#.### E+00");
-    l[3] = "Y line " + figuremask(t.r.yline, "#.### E+00");
-    l[4] = "Y end line " + figuremask(t.r.yout, "#.### E+00");
+    l[2] = "Y up " + maskfigure(t.r.yup, "#.### E+00");
+    l[3] = "Y line " + maskfigure(t.r.yline, "#.### E+00");
+    l[4] = "Y end line " + maskfigure(t.r.yout, "#.### E+00");
 }
 
 void waterflow(const Texts& t) {
@@ -177,7 +182,7 @@ void waterflow(const Texts& t) {
         l[3] = "depth= " + numtext(u.depth) + " cm.; area= " + numtext(u.csectl) + " sc.";
         double B = t.T == 1 || t.T == 2 ? 100 * static_cast<double>(u.rad) : surfacewidth(u.rad, u.depth);
         if (B == 0) B = 5;
-        l[4] = "slope= " + figuremask(u.slope, "#.####") + "; width surface= " + fmtnum(B) + " cm.";
+        l[4] = "slope= " + maskfigure(u.slope, "#.####") + "; width surface= " + fmtnum(B) + " cm.";
         return;
     }
     l[2] = std::string(trimright(t.typeName()));
@@ -205,7 +210,7 @@ void liquidside(const Texts& t) {
     for (int i = 0; i < 4; ++i) {
         double slope = u.slope, value = 1;
         const double kl = klmodel(scratch, V, u.depth, t.s.calc.curcompound.dl, u.temp, rows[i].model, slope, value);
-        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + figuremask(0.18 * kl, "#.##e+00");
+        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + maskfigure(0.18 * kl, "#.##e+00");
     }
 }
 
@@ -225,7 +230,7 @@ void gasside(const Texts& t) {
     const double U = u.csecth > 0 ? std::fabs(static_cast<double>(u.uvent) / u.csecth) : 0.0;
     for (int i = 0; i < 4; ++i) {
         const double kg = kgsurface(scratch, U, u.leng, t.s.calc.curcompound.dv, rows[i].model);
-        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + figuremask(240 * kg, "#.##e+00");
+        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + maskfigure(240 * kg, "#.##e+00");
     }
 }
 
@@ -237,17 +242,17 @@ void overall(const Texts& t) {
     if (aerated(t.T)) {
         // These types keep the fraction agitated in the gas-side slot.
         l[1] = "fraction agiatated = " + fmtnum(r.kg);
-        l[2] = "KL (m/s)=" + figuremask(r.kl, "#.##e+00");
+        l[2] = "KL (m/s)=" + maskfigure(r.kl, "#.##e+00");
         return;
     }
     const double g = static_cast<double>(r.kg) / 240;
     // Either film without a coefficient, or no partition into the gas,
     // stops the transfer altogether.
     const double K = r.kl == 0 || g == 0 || r.koc == 0 ? 0.0 : 0.18 / (0.18 / r.kl + 1 / (g * r.koc));
-    l[1] = "Kg (m/s)=" + figuremask(240 * g, "#.##e+00");
-    l[2] = "Kl (m/s)=" + figuremask(r.kl, "#.##e+00");
-    l[3] = "KOC =" + figuremask(r.koc, "#.##e+00");
-    l[4] = "KL (m/s)=" + figuremask(K, "#.##e+00");
+    l[1] = "Kg (m/s)=" + maskfigure(240 * g, "#.##e+00");
+    l[2] = "Kl (m/s)=" + maskfigure(r.kl, "#.##e+00");
+    l[3] = "KOC =" + maskfigure(r.koc, "#.##e+00");
+    l[4] = "KL (m/s)=" + maskfigure(K, "#.##e+00");
 }
 
 void mapposition(const Texts& t, double Wc, double Hc) {

@@ -1,5 +1,6 @@
 #include "unitinput/airstripform.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
@@ -110,7 +111,7 @@ void AirStripForm::load() {
     settext4(numtext(static_cast<float>(W)));
     const double C = W > 0 ? r.cin / W : 0;
     settext2(numtext(static_cast<float>(C)));
-    settext(8, figuremask(G, "###.#####"));
+    settext(8, maskfigure(G, "###.#####"));
     settext3(numtext(static_cast<float>(static_cast<double>(r.yup) * 1000000)));
     if (W > 0 && G > 0) strippercalc();
     atload_ = text1;
@@ -254,9 +255,9 @@ void AirStripForm::strippercalc() {
     const double xin = M > 0 ? C / M / yxPerHl : 0.0;
     if (y == 0 && C > 0 && x > xin * (1 + 1e-6))
         return noresults("the bed's exit water would hold more than the inlet water");
-    label4 = figuremask(exitwater, "#.### E+00 ppmw");
-    label13 = figuremask(slot(181), "#.#### ");
-    label6 = figuremask(1000000 * slot(178), "#.#### E+00 ppmv") + "\n" + figuremask(slot(180), "#.####") + " fremoval";
+    label4 = maskfigure(exitwater, "#.### E+00 ppmw");
+    label13 = maskfigure(slot(181), "#.#### ");
+    label6 = maskfigure(1000000 * slot(178), "#.#### E+00 ppmv") + "\n" + maskfigure(slot(180), "#.####") + " fremoval";
     label9.clear();
 }
 
@@ -304,7 +305,7 @@ void AirStripForm::summaryprint(double selector) {
     const double s = 6 * (1 - e) / d;
     const double k = s * K / h;
     if (!std::isfinite(k)) return;
-    label15 += "est. mass transfer (1/s)= " + figuremask(k, "##.###");
+    label15 += "est. mass transfer (1/s)= " + maskfigure(k, "##.###");
     // A temperature of 0 reads "0", not the report's "0.". None of a
     // calculation the unit has not had.
     if (!gastempin_) return;

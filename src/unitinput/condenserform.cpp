@@ -1,6 +1,7 @@
 #include "unitinput/condenserform.h"
 
 #include "collection/linkgas.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
@@ -166,11 +167,11 @@ void CondenserForm::condensercalc() {
     element(5) = humidity;
     element(22) = 0;
     const auto slot = [&](int k) { return session_.calc.resultlist[static_cast<std::size_t>(k)]; };
-    label2gas = "y = " + numbermask(slot(172), ".####") + "\n" + "gas flow = " + fmtnumber(slot(178)) + " l/s\n" +
+    label2gas = "y = " + masknumber(slot(172), ".####") + "\n" + "gas flow = " + fmtnumber(slot(178)) + " l/s\n" +
                 "comp. fract. remain = " + fmtnumber(1 - slot(180)) + "\n";
-    label2condensate = "water x = " + numbermask(slot(173), "0.00E+00") + "\n" + "fract gas condensed = " +
-                       numbermask(slot(180), "#.#####") + "\n" + "fract comp. cond. = " +
-                       numbermask(slot(174), "#.#######") + "\n" + "fr in oil = " + fmtnumber(slot(176)) + " l/s\n" +
+    label2condensate = "water x = " + masknumber(slot(173), "0.00E+00") + "\n" + "fract gas condensed = " +
+                       masknumber(slot(180), "#.#####") + "\n" + "fract comp. cond. = " +
+                       masknumber(slot(174), "#.#######") + "\n" + "fr in oil = " + fmtnumber(slot(176)) + " l/s\n" +
                        "cond. flow = " + fmtnumber(slot(177)) + " l/s";
 }
 

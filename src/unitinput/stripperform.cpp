@@ -1,5 +1,6 @@
 #include "unitinput/stripperform.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/unitparms.h"
 #include "estimation/phadjust.h"
@@ -217,9 +218,9 @@ void SteamStripperForm::columncalc() {
     Engine e = engine();
     procs_.henryunifac(e, Tc, K, lacking);
     if (!std::isfinite(K)) K = 0;
-    show(13, numbermask(K, "####.##"));
+    show(13, masknumber(K, "####.##"));
     element(13) = boxvalue(13);
-    label15 = "temp " + numbermask(Tc, "###.## C");
+    label15 = "temp " + masknumber(Tc, "###.## C");
     loaded_ = true;
 
     // A unit not calculated has received no feed: the column's figures are
@@ -253,7 +254,7 @@ void SteamStripperForm::columncalc() {
     // The effective steam of this run: its Go/L (element 14) with the
     // steam rate and feed temperature of the boxes.
     const std::string effective =
-        "Eff.Steam=" + numbermask(boxvalue(4) - (element(14) - boxvalue(3)) * 9 / 5 / 1000, "0.####");
+        "Eff.Steam=" + masknumber(boxvalue(4) - (element(14) - boxvalue(3)) * 9 / 5 / 1000, "0.####");
     if (!(slot(196) > 0)) {
         // Without vapour nothing leaves the column overhead: no results.
         noresults();
@@ -266,12 +267,12 @@ void SteamStripperForm::columncalc() {
     }
 
     label6 = effective;
-    label21 = "theo. trays=" + numbermask(slot(173), "##0.##");
-    label13 = numbermask(slot(181), "#.####");
-    label10 = numbermask(element(17), "###.# C");
+    label21 = "theo. trays=" + masknumber(slot(173), "##0.##");
+    label13 = masknumber(slot(181), "#.####");
+    label10 = masknumber(element(17), "###.# C");
     label23 = "Lo/L= " + fmtnumber(unit.twastef);
     label22 = "Go/L= " + fmtnumber(slot(196));
-    label20 = numbermask(slot(197), "#0.####");
+    label20 = masknumber(slot(197), "#0.####");
     label31.clear();
     // A unit not calculated has received no inflow: no figure follows from
     // one but what the feed typed in box 12 gives, as a trial.

@@ -131,9 +131,11 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
     for (const auto& c : cases) EXPECT_EQ(formatmask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
 }
 
-// A figure shown on its own never reads as a bare point: where the mask
+// A figure at the mask's places never reads as a bare point: where the mask
 // would leave one, the digit 0 stands alone; every other text is the
-// mask's, masks without a point included.
+// mask's, masks without a point included. (The printer of figures shown on
+// their own builds on it and writes a value below the last place in
+// exponent form: core/columnline.)
 TEST(NumberMask, FiguresShowZeroForABarePoint) {
     const MaskCase cases[] = {
         {0.41548, "##,###.", "0"},
@@ -157,17 +159,18 @@ TEST(NumberMask, FiguresShowZeroForABarePoint) {
         {0, "", "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(figuremask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
-        EXPECT_EQ(figuremask(static_cast<float>(c.v), c.mask), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
+        const NumberMask mask(c.mask);
+        EXPECT_EQ(mask.figure(c.v), c.text) << c.v << " with \"" << c.mask << "\"";
+        EXPECT_EQ(mask.figure(static_cast<float>(c.v)), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
     }
     // The report texts stay as they were.
     EXPECT_EQ(formatmask(0.0, "#.####"), ".");
     EXPECT_EQ(formatmask(0.41548, "##,###."), ".");
 }
 
-// Written as a number (the result figures of the unit windows): a 0 before a
-// point with no integer digit, no point without a fraction digit; the
-// mask's places otherwise.
+// Written as a number at the mask's places: a 0 before a point with no
+// integer digit, no point without a fraction digit; the mask's places
+// otherwise. (The unit windows' printer builds on it: core/columnline.)
 TEST(NumberMask, NumbersHaveADigitBeforeThePointAndNoBarePoint) {
     const MaskCase cases[] = {
         {0.15344, ".####", "0.1534"},
@@ -189,8 +192,9 @@ TEST(NumberMask, NumbersHaveADigitBeforeThePointAndNoBarePoint) {
         {0.0000123, "#.######", "0.000012"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(numbermask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
-        EXPECT_EQ(numbermask(static_cast<float>(c.v), c.mask), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
+        const NumberMask mask(c.mask);
+        EXPECT_EQ(mask.number(c.v), c.text) << c.v << " with \"" << c.mask << "\"";
+        EXPECT_EQ(mask.number(static_cast<float>(c.v)), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
     }
     // fmtnum's masks by magnitude, written the same way.
     const std::pair<double, const char*> byMagnitude[] = {

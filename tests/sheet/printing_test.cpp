@@ -188,9 +188,10 @@ TEST_F(PrintingTest, ThePageHeadAndTheRows) {
     EXPECT_NE(find(p, "unit 3  type 51   "), nullptr);
 }
 
-// The flow column: a unit without flow, or with less than the column's
-// three decimals show, prints 0, not a bare point.
-TEST_F(PrintingTest, AFlowThatRoundsToNothingPrintsZero) {
+// The flow column: a unit without flow prints 0, not a bare point; one
+// with less than the column's three decimals show prints in exponent form,
+// never 0.
+TEST_F(PrintingTest, NoFlowPrintsZeroAndAFlowBelowTheColumnsPlacesItsExponentForm) {
     add(4, 1);
     session->project.units[2].wflow = 0;
     session->project.units[3].wflow = 0.0004f;
@@ -201,12 +202,12 @@ TEST_F(PrintingTest, AFlowThatRoundsToNothingPrintsZero) {
     double head = -1;
     for (const DrawCall& c : texts(p)) {
         if (c.text == "flow (l/s)") head = c.args[1];
-        else if (head >= 0 && c.args[1] > head && c.args[0] > 0 && c.text.find_first_not_of(" .0123456789") == std::string::npos)
+        else if (head >= 0 && c.args[1] > head && c.args[0] > 0 && c.text.find_first_not_of(" .0123456789E-") == std::string::npos)
             flows[c.args[1]] = c.text;
     }
     std::vector<std::string> column;
     for (const auto& [y, t] : flows) column.push_back(t);
-    EXPECT_EQ(column, (std::vector<std::string>{"1.5", "0", "0", ".25"}));
+    EXPECT_EQ(column, (std::vector<std::string>{"1.5", "0", "4E-04", ".25"}));
 }
 
 TEST_F(PrintingTest, TwentyUnitsFillOnePage) {

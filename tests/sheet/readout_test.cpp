@@ -90,6 +90,14 @@ TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
     result(4).cline = 1.9e-23f;
     result(4).cout = 1.8e-23f;
     result(4).uwflow = 2;
+    // A compound at 2e-13 mg/L of 2 L/s: a load below 1e-15 g/s, which the
+    // readout showed as 0, and far above what traces bring (the trace floor
+    // of this project's water, 5 L/s at most, is 5e-20 g/s).
+    unit(5, 3).wflow = 2;
+    result(5).cin = 4e-16f;
+    result(5).cline = 3e-16f;
+    result(5).cout = 2e-16f;
+    result(5).uwflow = 2;
     // The modes of one compound's figures name that compound in line 6
     // (mode 4 in its first line).
     struct Case {
@@ -112,6 +120,14 @@ TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
         {4, 3, {"benzene unit 3" + std::string(12, ' '), "", "", "", "", ""}},
         {3, 4, {"in unit 0 g/s", "in line 0 g/s", "out  0 g/s", "water flow (l/s) 2", "", "results of benzene"}},
         {4, 4, {"benzene unit 4" + std::string(12, ' '), "", "", "", "", ""}},
+        {19, 4, {"inlet equilibrium partitioning0. g/s", "in solids0. g/s", "in sludge0. g/s", "in oil 0 g/s", "",
+                 "results of benzene"}},
+        {20, 4, {"in line 0 g/s", "out  0 g/s", "fra. in sludge 0", "sludge flow (g/s) 0", "", "results of benzene"}},
+        {3, 5, {"in unit 4E-16 g/s", "in line 3E-16 g/s", "out  2E-16 g/s", "water flow (l/s) 2", "", "results of benzene"}},
+        // 1000 x 4e-16 / 2, 1000 x 3e-16 / 2 and 25 % removed; 1000 x 2e-16 / 2, 25 %
+        {4, 5, {"benzene unit 5" + std::string(12, ' '), "in  2E-13(ppmw)", "out  1.5E-13(ppmw); unit %rem. 25.",
+                "out line  1E-13(ppmw); line %rem. 25.", "", ""}},
+        {20, 5, {"in line 3E-16 g/s", "out  2E-16 g/s", "fra. in sludge 0", "sludge flow (g/s) 0", "", "results of benzene"}},
         {19, 2, {"inlet equilibrium partitioning0.5 g/s", "in solids0.25 g/s", "in sludge0.125 g/s",
                  "in oil .05 g/s", "", "results of benzene"}},
         {20, 2, {"in line .25 g/s", "out  .125 g/s", "fra. in sludge .25", "sludge flow (g/s) 1", "", "results of benzene"}},

@@ -545,11 +545,14 @@ TEST_F(StripperForms, LoadFillsTheBoxesAndTheResults) {
     EXPECT_GT(f->worklist().element(14), 200);
 }
 
-TEST_F(StripperForms, SmallKReadsBackAsZeroAndTypedKIsReplaced) {
+// A K below the box's two decimals shows in exponent form and reads back
+// as itself: "####.##" showed 0.004 as "0", which the box then took for a
+// K of 0.
+TEST_F(StripperForms, ASmallKReadsBackWholeAndATypedKIsReplaced) {
     henryK = 0.004;
     auto f = open();
-    EXPECT_EQ(leadingnumber(f->text1[13]), 0);
-    EXPECT_EQ(f->worklist().element(13), 0);
+    EXPECT_EQ(f->text1[13], "4E-03");
+    EXPECT_DOUBLE_EQ(f->worklist().element(13), 0.004);
     henryK = 1.5;
     f->settext(13, "77");
     EXPECT_EQ(leadingnumber(f->text1[13]), 1.5);
