@@ -421,8 +421,11 @@ ventexit ventexitgas(const Project& project, const Calc& calc, int u) {
 
 std::string sharefigure(double share) {
     static const NumberMask exponent("0.###e+##"), decimals("0.#####");
-    // (The bound as a single holds it, as the shares are kept.)
-    return share > 0 && share < static_cast<double>(0.0001f) ? exponent.figure(share) : decimals.figure(share);
+    // (The bound as a single holds it, as the shares are kept.) A share
+    // below 0, of a unit that draws gas in, goes by its magnitude: "-2.e-6",
+    // which five decimals would show as "-0".
+    const double magnitude = std::fabs(share);
+    return magnitude > 0 && magnitude < static_cast<double>(0.0001f) ? exponent.figure(share) : decimals.figure(share);
 }
 
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {

@@ -81,6 +81,17 @@ TEST(FindSums, OnlyWastesTaggedDivertAtTheirStartCount) {
     }
 }
 
+// A share shown on its own is never 0 unless it is: below 0.0001 in
+// magnitude it is in exponent form, also below 0 (a unit that draws gas in
+// at its hub emits less than nothing), which five decimals wrote "-0".
+TEST(ShareFigure, ASmallShareOfEitherSignIsWrittenInExponentForm) {
+    const std::pair<double, const char*> cases[] = {
+        {0.5, "0.5"}, {-0.5, "-0.5"}, {0.00012, "0.00012"}, {1.3e-10, "1.3e-10"},
+        {3e-6, "3.e-6"}, {-3e-6, "-3.e-6"}, {-1.8e-12, "-1.8e-12"}, {0, "0."},
+    };
+    for (const auto& [share, text] : cases) EXPECT_EQ(sharefigure(share), text) << share;
+}
+
 TEST(FindSums, NoInputGivesZeroFractions) {
     auto w = makeWorld();
     w->unit(1, 21, 1);
