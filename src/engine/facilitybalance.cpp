@@ -45,10 +45,12 @@ double scaleofunit(const Project& project, const Calc& calc, int u, const UnitNe
 // that handed it on: the largest of the unit's own loads (its balance's
 // scale) and those of every unit above it whose water or gas reaches it,
 // found in one walk in the order of the calculation (upstream first).
-std::vector<double> carriedrounding(const Project& project, const Calc& calc, const UnitNeighbours& near) {
+// `order`: the order of the calculation.
+std::vector<double> carriedrounding(const Project& project, const Calc& calc, const UnitNeighbours& near,
+                                    std::span<const int> order) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     std::vector<double> out(at(n) + 1, 0.0);
-    for (int u : calculationorder(project)) {
+    for (int u : order) {
         if (u < 1 || u > n) continue;
         double s = scaleofunit(project, calc, u, near);
         for (int j : near.upstream(u)) s = std::max(s, out[at(j)]);
@@ -239,6 +241,10 @@ double handoverroom(const Project& project, const Calc& calc, int v, double take
 }
 
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
+    return openbalance(project, calc, calculationorder(project));
+}
+
+std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc, std::span<const int> order) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     OpenBalance gap;
     const FacilitySides sides = facilitysides(project, calc);
@@ -265,7 +271,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     double nearest = 0;
     // The neighbour lists every unit's balance and hand-over reads.
     const UnitNeighbours near(project);
-    for (int u : calculationorder(project)) {
+    for (int u : order) {
         if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
         const unitbalance b = balanceofunit(project, calc, u, near);
         const double leaving = b.leaving();
@@ -287,7 +293,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         if (first) break;
     }
     if (gap.unit == 0) {
-        const std::vector<double> rounding = carriedrounding(project, calc, near);
+        const std::vector<double> rounding = carriedrounding(project, calc, near, order);
         handedover(project, calc, near, rounding, gap);
         if (gap.unit == 0) linkhandedover(project, calc, near, rounding, gap);
     }

@@ -49,6 +49,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace tarven {
@@ -81,7 +82,9 @@ std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, cons
 
 class GasLoops {
 public:
-    GasLoops(Engine& e, const std::vector<char>& recycle);
+    // `order`: the order the system passes work the units out in
+    // (calculationorder), which the settling steps follow too.
+    GasLoops(Engine& e, const std::vector<char>& recycle, std::span<const int> order);
     // Before every system pass: the loads the pass takes in.
     void beforepass();
     // After the system passes: settles what the links carry round at the
@@ -206,6 +209,8 @@ private:
     void unsettled(const std::vector<double>& before, const std::vector<double>& after);
 
     Engine& e_;
+    // The order the passes work the units out in.
+    std::vector<int> order_;
     std::vector<int> links_;
     std::vector<double> taken_;
     std::vector<double> flowstaken_;
