@@ -57,7 +57,9 @@ namespace tarven {
 // The vent links that lie on a loop of units that feed each other
 // (`recycle`, as recycleunits gives it): those whose load a later pass may
 // take in again.
-std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle);
+// With `calc`, each link's start unit's first link is read as
+// passedoverlink reads it with `calc`.
+std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle, const Calc* calc = nullptr);
 
 // Whether vent link `l` leads gas from one collection unit to another and
 // is handed its start unit's gas within the line sweeps (a lift station's
