@@ -115,6 +115,11 @@ struct Calc {
     // The most sweeps of the collection lines (linesweeps) any system pass
     // of the last calculation made.
     int mostlinesweeps = 0;
+    // The order the last calculation of the unit results worked the units
+    // out in (calculationorder of the project it calculated; calcsystem sets
+    // it, clearhead empties it): the balance check of those results follows
+    // it (openbalance).
+    std::vector<int> resultorder;
     // While what the vent links between collection units carry round within
     // the lines is solved for (GasLoops::settlelinesinpass), the load (g/s)
     // each such link is held at, by link number (no number: not held;

@@ -216,8 +216,13 @@ bool soundresults(Engine& e, bool whole) {
                 }
     // Figures whose columns do not add up to what entered lost or made some
     // of the compound somewhere: they are no result either.
+    // The units in the order the calculation worked them out in.
+    const auto checked = [&] {
+        if (!c.resultorder.empty()) return openbalance(e.project, c, c.resultorder);
+        return openbalance(e.project, c);
+    };
     if (whole && c.faultunit == 0 && c.stopflag != 1)
-        if (const std::optional<OpenBalance> gap = openbalance(e.project, c)) {
+        if (const std::optional<OpenBalance> gap = checked()) {
             stopcompound(e, gap->unit, openbalancereason(*gap),
                          ". The compound's results are cleared; check the values of the unit and of what enters "
                          "it.",

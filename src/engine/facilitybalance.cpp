@@ -38,6 +38,31 @@ double scaleofunit(const Project& project, const Calc& calc, int u, const UnitNe
     return unitbalancescale(balanceofunit(project, calc, u, near));
 }
 
+// Each unit's scaleofunit, worked out once for one check: the check reads
+// a unit's scale for its own balance, for what it hands on and for what it
+// takes in.
+class UnitScales {
+public:
+    UnitScales(const Project& project, const Calc& calc, const UnitNeighbours& near)
+        : project_(project), calc_(calc), near_(near),
+          known_(at(std::clamp<int>(project.unitcount, 0, maxUnits)) + 1, std::numeric_limits<double>::quiet_NaN()) {}
+    void set(int u, double scale) {
+        if (u >= 1 && at(u) < known_.size()) known_[at(u)] = scale;
+    }
+    double of(int u) {
+        if (u < 1 || at(u) >= known_.size()) return scaleofunit(project_, calc_, u, near_);
+        // (A scale that is no number is worked out again: it stays none.)
+        if (std::isnan(known_[at(u)])) known_[at(u)] = scaleofunit(project_, calc_, u, near_);
+        return known_[at(u)];
+    }
+
+private:
+    const Project& project_;
+    const Calc& calc_;
+    const UnitNeighbours& near_;
+    std::vector<double> known_;
+};
+
 // The load whose rounding what each unit hands on carries (g/s): what a
 // unit passes on is worked out from the loads it handles (what is left of a
 // large load after a large loss carries the rounding of the large load), and
@@ -45,12 +70,14 @@ double scaleofunit(const Project& project, const Calc& calc, int u, const UnitNe
 // that handed it on: the largest of the unit's own loads (its balance's
 // scale) and those of every unit above it whose water or gas reaches it,
 // found in one walk in the order of the calculation (upstream first).
-std::vector<double> carriedrounding(const Project& project, const Calc& calc, const UnitNeighbours& near) {
+// `order`: the order of the calculation.
+std::vector<double> carriedrounding(const Project& project, const UnitNeighbours& near, std::span<const int> order,
+                                    UnitScales& scales) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     std::vector<double> out(at(n) + 1, 0.0);
-    for (int u : calculationorder(project)) {
+    for (int u : order) {
         if (u < 1 || u > n) continue;
-        double s = scaleofunit(project, calc, u, near);
+        double s = scales.of(u);
         for (int j : near.upstream(u)) s = std::max(s, out[at(j)]);
         const unitrec& unit = project.units[at(u)];
         // A vent link carries what its start unit hands it; a diversion
@@ -67,10 +94,9 @@ std::vector<double> carriedrounding(const Project& project, const Calc& calc, co
 // it (handoverroom), where the units that hand it over work with loads
 // whose rounding is that of `senders` (g/s, carriedrounding): no hand-over
 // is known closer than the loads on either side of it.
-double roomfor(const Project& project, const Calc& calc, int v, double taken, double given,
-               const UnitNeighbours& near, double senders) {
-    const double scale =
-        std::max({std::fabs(taken), std::fabs(given), scaleofunit(project, calc, v, near), senders});
+// `own`: v's scaleofunit.
+double roomfor(const Project& project, int v, double taken, double given, double own, double senders) {
+    const double scale = std::max({std::fabs(taken), std::fabs(given), own, senders});
     return balanceTolerance * scale + unitbalancefloor(project, v);
 }
 
@@ -90,8 +116,8 @@ std::string howopen(double entering, double leaving) { return howmuch(entering, 
 // units above pass on (cout, net of what their diversions take), and the
 // unit takes it in (cup). The unit whose intake misses most (a vent link
 // and a flow diversion take in no line's water).
-void handedover(const Project& project, const Calc& calc, const UnitNeighbours& near,
-                const std::vector<double>& rounding, OpenBalance& gap) {
+void handedover(const Project& project, const Calc& calc, UnitScales& scales, const std::vector<double>& rounding,
+                OpenBalance& gap) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     // A line's model works its outlet load out itself, the stream balance
     // from the single-precision fraction the line loses (feline): the two
@@ -117,7 +143,7 @@ void handedover(const Project& project, const Calc& calc, const UnitNeighbours& 
         if (project.units[at(v)].type == 16 || isdiversion(project.units[at(v)].type)) continue;
         const double taken = calc.unitresults[at(v)].cup, passed = sent[at(v)];
         const double miss = std::fabs(taken - passed);
-        if (miss <= roomfor(project, calc, v, taken, passed, near, senders[at(v)]) + fractionrounding[at(v)] ||
+        if (miss <= roomfor(project, v, taken, passed, scales.of(v), senders[at(v)]) + fractionrounding[at(v)] ||
             !(miss > most))
             continue;
         most = miss;
@@ -131,8 +157,8 @@ void handedover(const Project& project, const Calc& calc, const UnitNeighbours& 
 // carry, the load may be lost between a vent link and the unit it ends at:
 // the link whose end unit took in a load farthest from what the links that
 // end there carry.
-void linkhandedover(const Project& project, const Calc& calc, const UnitNeighbours& near,
-                    const std::vector<double>& rounding, OpenBalance& gap) {
+void linkhandedover(const Project& project, const Calc& calc, UnitScales& scales, const std::vector<double>& rounding,
+                    OpenBalance& gap) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     // The links that end at a unit: the rounding of what they carry.
     std::vector<double> senders(at(n) + 1, 0.0);
@@ -144,7 +170,8 @@ void linkhandedover(const Project& project, const Calc& calc, const UnitNeighbou
     double most = 0;
     for (const LinkDelivery& d : linkdeliveries(project, calc)) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (miss <= roomfor(project, calc, d.unit, d.taken, d.carried, near, senders[at(d.unit)]) || !(miss > most))
+        if (miss <= roomfor(project, d.unit, d.taken, d.carried, scales.of(d.unit), senders[at(d.unit)]) ||
+            !(miss > most))
             continue;
         most = miss;
         gap.unit = d.link;
@@ -231,7 +258,7 @@ double unitbalancescale(const unitbalance& b) {
 
 double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given,
                     const UnitNeighbours& near) {
-    return roomfor(project, calc, v, taken, given, near, 0);
+    return roomfor(project, v, taken, given, scaleofunit(project, calc, v, near), 0);
 }
 
 double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given) {
@@ -239,6 +266,10 @@ double handoverroom(const Project& project, const Calc& calc, int v, double take
 }
 
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
+    return openbalance(project, calc, calculationorder(project));
+}
+
+std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc, std::span<const int> order) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     OpenBalance gap;
     const FacilitySides sides = facilitysides(project, calc);
@@ -265,9 +296,12 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     double nearest = 0;
     // The neighbour lists every unit's balance and hand-over reads.
     const UnitNeighbours near(project);
-    for (int u : calculationorder(project)) {
+    UnitScales scales(project, calc, near);
+    for (int u : order) {
         if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
         const unitbalance b = balanceofunit(project, calc, u, near);
+        const double scale = unitbalancescale(b);
+        scales.set(u, scale);
         const double leaving = b.leaving();
         const double own = std::fabs(b.entering - leaving);
         if (own > nearest) {
@@ -276,7 +310,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
             closest.unitentering = b.entering;
             closest.unitleaving = leaving;
         }
-        if (!apart(b.entering, leaving, unitbalancescale(b), unitbalancefloor(project, u))) continue;
+        if (!apart(b.entering, leaving, scale, unitbalancefloor(project, u))) continue;
         const bool first = !(own <= missing / 10);
         if (first || own > most) {
             most = own;
@@ -287,9 +321,9 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         if (first) break;
     }
     if (gap.unit == 0) {
-        const std::vector<double> rounding = carriedrounding(project, calc, near);
-        handedover(project, calc, near, rounding, gap);
-        if (gap.unit == 0) linkhandedover(project, calc, near, rounding, gap);
+        const std::vector<double> rounding = carriedrounding(project, near, order, scales);
+        handedover(project, calc, scales, rounding, gap);
+        if (gap.unit == 0) linkhandedover(project, calc, scales, rounding, gap);
     }
     if (gap.unit == 0 && !gap.facilityopen) return std::nullopt;
     // Where the loss shows nowhere beyond the rounding, the unit whose own

@@ -12,6 +12,7 @@
 #include "engine/sums.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,9 @@ struct OpenBalance {
 // units. Where the facility's closes but a unit's does not, the unit (line,
 // link) first in the order of the calculation.
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc);
+// The same, the units taken in `order`, the order of the calculation that
+// left the results (calculationorder of the project).
+std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc, std::span<const int> order);
 
 // The reason a calculation stops on an open balance, told after "stopped at
 // unit N (name): ".

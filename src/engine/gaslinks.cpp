@@ -368,11 +368,11 @@ int firstventlink(Engine& e, int u) {
     return g.linkfrom[at(u)];
 }
 
-bool passedoverlink(const Project& project, int link) {
+bool passedoverlink(const Project& project, int link, const Calc* calc) {
     const int n = unitlimit(project);
     if (link < 1 || link > n || project.units[at(link)].type != 16) return false;
     const int s = project.units[at(link)].startunit;
-    return s >= 1 && s <= n && project.units[at(s)].type > 16 && firstventlink(project, s) != link;
+    return s >= 1 && s <= n && project.units[at(s)].type > 16 && firstlinkof(project, calc, s) != link;
 }
 
 namespace {

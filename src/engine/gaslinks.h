@@ -141,8 +141,10 @@ std::string basinwithoutgas(const Project& project, int unit);
 // Whether vent link `link` starts at a treatment unit beside a
 // lower-numbered link of that unit: the unit hands all it gives off to its
 // first link (firstventlink), and this one draws only its design flow of
-// outside air, carrying none of the unit's compound.
-bool passedoverlink(const Project& project, int link);
+// outside air, carrying none of the unit's compound. With `calc`, the
+// first links are read from the gas-side neighbours of the calculation in
+// progress where it has them (firstlinkof), not sought among all units.
+bool passedoverlink(const Project& project, int link, const Calc* calc = nullptr);
 
 // The name of the share of what enters a treatment unit that leaves it in
 // its gas (past its control device) where a vent link starts at the unit

@@ -295,14 +295,14 @@ bool onairloop(Engine& e, int link) {
 
 } // namespace
 
-std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle) {
+std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle, const Calc* calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     std::vector<int> out;
     for (int l = 1; l <= n && at(l) < recycle.size(); ++l) {
         const unitrec& u = project.units[at(l)];
         // A link that carries none of its start unit's gas (passedoverlink)
         // draws outside air alone: nothing goes round through it.
-        if (u.type == ventLinkType && recycle[at(l)] && u.endunit != l && !passedoverlink(project, l))
+        if (u.type == ventLinkType && recycle[at(l)] && u.endunit != l && !passedoverlink(project, l, calc))
             out.push_back(l);
     }
     return out;
@@ -321,7 +321,8 @@ bool sweptlink(const Engine& e, int l) {
     return first >= 1 && l >= first && e.calc.ventrec[at(l)].ventfix != 4;
 }
 
-GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
+GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle, std::span<const int> order)
+    : e_(e), order_(order.begin(), order.end()), links_(looplinks(e.project, recycle, &e.calc)) {
     for (int l : links_) airloop_.push_back(onairloop(e, l));
     // Without a recycle, a collection line or a vent link, each unit works on
     // what the units before it in the calculation order hand it: one pass
@@ -466,7 +467,7 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
     std::vector<int> trackindex(at(n) + 1, -1);
     std::vector<char> drawnfrom(at(n) + 1, 0);
     for (int u : below) drawnfrom[at(u)] = 1;
-    for (int u : calculationorder(p)) {
+    for (int u : order_) {
         if (u < 1 || u > n || trackindex[at(u)] >= 0) continue;
         if (upindex[at(u)] < 0 && !drawnfrom[at(u)]) continue;
         trackindex[at(u)] = static_cast<int>(tracked.size());

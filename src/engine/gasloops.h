@@ -49,6 +49,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace tarven {
@@ -56,7 +57,9 @@ namespace tarven {
 // The vent links that lie on a loop of units that feed each other
 // (`recycle`, as recycleunits gives it): those whose load a later pass may
 // take in again.
-std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle);
+// With `calc`, each link's start unit's first link is read as
+// passedoverlink reads it with `calc`.
+std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle, const Calc* calc = nullptr);
 
 // Whether vent link `l` leads gas from one collection unit to another and
 // is handed its start unit's gas within the line sweeps (a lift station's
@@ -81,7 +84,9 @@ std::vector<double> leastsquares(const std::vector<std::vector<double>>& a, cons
 
 class GasLoops {
 public:
-    GasLoops(Engine& e, const std::vector<char>& recycle);
+    // `order`: the order the system passes work the units out in
+    // (calculationorder), which the settling steps follow too.
+    GasLoops(Engine& e, const std::vector<char>& recycle, std::span<const int> order);
     // Before every system pass: the loads the pass takes in.
     void beforepass();
     // After the system passes: settles what the links carry round at the
@@ -206,6 +211,8 @@ private:
     void unsettled(const std::vector<double>& before, const std::vector<double>& after);
 
     Engine& e_;
+    // The order the passes work the units out in.
+    std::vector<int> order_;
     std::vector<int> links_;
     std::vector<double> taken_;
     std::vector<double> flowstaken_;

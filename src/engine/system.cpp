@@ -215,8 +215,10 @@ constexpr double kSameRecycleLoad = 2.5e-7;
 // within the last two places of its single precision, is none. The sweeps
 // go on (six at least) until one changes no load, so that what the line air
 // carries from unit to unit and what the water carries agree.
-// True when the lines changed what the water carries to the units below.
-bool linesweeps(Engine& e) {
+// `calculated`: the order the system passes work the units out in
+// (calculationorder). True when the lines changed what the water carries to
+// the units below.
+bool linesweeps(Engine& e, std::span<const int> calculated) {
     Calc& c = e.calc;
     const Steps& s = e.road.steps;
     auto collection = [&e](int u) { return e.project.units[static_cast<std::size_t>(u)].type < 16; };
@@ -226,7 +228,7 @@ bool linesweeps(Engine& e) {
     for (int u = 1; u <= n && !lines; ++u) lines = e.project.units[static_cast<std::size_t>(u)].type >= 1 && collection(u);
     if (!lines) return false;
     std::vector<int> order;
-    for (int u : calculationorder(e.project))
+    for (int u : calculated)
         if (u >= 1 && u <= n && collection(u)) order.push_back(u);
     // The largest load in the lines (a sewer that carries a trace of what
     // enters the facility settles to the last place of its own loads).
@@ -541,6 +543,8 @@ void calcsystem(Engine& e, int keepvent) {
     // losses upstream.
     const std::vector<int> order = calculationorder(e.project);
     balance.calculatedin(order);
+    // The facility's balance check follows the units in the same order.
+    c.resultorder = order;
     // The load each unit on a recycle worked on in the pass: while one of
     // them has changed since, another pass works them out on what the
     // round brings back (with loss fractions that do not follow the load,
@@ -548,7 +552,7 @@ void calcsystem(Engine& e, int keepvent) {
     const std::vector<char> recycle = recycleunits(e.project);
     std::vector<float> workedon(recycle.size(), 0.0f);
     // What the vent links on a loop carry round (GasLoops).
-    GasLoops loops(e, recycle);
+    GasLoops loops(e, recycle, order);
     // One system pass, shown as `percent` done; false when the calculation
     // ended in it (a stop request, or the one-unit report closed). `changed`:
     // the lines' air changed what the water carries to the units below, a
@@ -618,9 +622,9 @@ void calcsystem(Engine& e, int keepvent) {
         runstep(s.nocflows, e);
         runstep(s.socflows, e);
         loops.beforesweeps();
-        bool moved = linesweeps(e);
+        bool moved = linesweeps(e, order);
         if (c.stopflag != 1 && loops.settlelinesinpass([&] {
-                linesweeps(e);
+                linesweeps(e, order);
                 return c.stopflag != 1;
             }))
             moved = true;
@@ -727,6 +731,7 @@ void clearunitresults(Calc& calc, int unit) {
 
 void clearhead(Calc& calc) {
     for (int u = 1; u <= lastResultUnit; ++u) clearunitresults(calc, u);
+    calc.resultorder.clear();
     calc.resultstate = Calc::Results::None;
     calc.stopnote.clear();
 }

@@ -24,6 +24,7 @@
 
 namespace tarven::testing {
 namespace {
+namespace linkdesignflow {
 
 // What a link does with its design flow, by the unit it starts from.
 enum class Kind {
@@ -264,5 +265,6 @@ TEST(LinkDesignFlow, ALinkCarriesWhatItsHelpSaysAndItsFlowStaysAsTyped) {
         }
 }
 
+} // namespace linkdesignflow
 } // namespace
 } // namespace tarven::testing
