@@ -383,12 +383,16 @@ void ventnetwork(Engine& e) {
             net.node(s).linkdraw += link.vent;
     }
 
-    // Line-head pass. A head is a collection unit that no line brings air
-    // to: none of its feeders is open at its exit (whichever unit a sheet
-    // drew as its start). A head sealed at either end, or whose line is
-    // closed to the air (its pipe full, or its exit sealed) while it has no
-    // open surface of its own, imposes no vent flow: the air its water would
-    // displace has nowhere to go, so none flows (and its node, whose
+    // Line-head pass. A head is a collection unit that no line reaches: the
+    // collection units that end at it, if any, have their exits sealed
+    // (`openo`), and no feeder is open at its exit. A vent link, treatment
+    // unit or diversion that ends at it brings no line, and whichever unit a
+    // sheet drew as its start does not count. (A unit whose own pipe runs
+    // full or has no headspace, which closes the exits of the lines above,
+    // is still reached by them.) A head sealed at either end, or whose line
+    // is closed to the air (its pipe full, or its exit sealed) while it has
+    // no open surface of its own, imposes no vent flow: the air its water
+    // would displace has nowhere to go, so none flows (and its node, whose
     // pressure the convergence holds, keeps no flow that nothing balances).
     // Where its vent links draw from its headspace, what they draw is all
     // that passes it: it comes in at its opening and its line carries it to
@@ -396,6 +400,10 @@ void ventnetwork(Engine& e) {
     for (int i = 1; i <= n; ++i) {
         unitrec& u = net.unit(i);
         if (u.type >= 16) continue;
+        const auto& above = feeders.of(i);
+        if (std::any_of(above.begin(), above.end(),
+                        [&](int j) { return collectionline(net.unit(j)) && net.unit(j).openo == 0; }))
+            continue;
         ventrec& v = net.node(i);
         const bool openfeeder = std::any_of(v.N.begin(), v.N.end(), [&](std::int16_t j) {
             return j > 0 && net.node(j).sealout == 0;

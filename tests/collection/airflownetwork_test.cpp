@@ -576,8 +576,11 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
          "give that unit an opening, or its line a way for air.", 100},
         {"full pipe", true, 0, "its line runs full, and the unit has no opening",
          "give that unit an opening, or its line a way for air.", 100},
+        // Unit 1's line reaches unit 2, so unit 2 is no line head whose
+        // water's air is left out: the 1000 cm3/s its opening takes in and the
+        // link's 100 have no way out.
         {"an opening that takes the air its waste displaces", false, 50,
-         "its line has no headspace, and the flow at its opening is set", "give its line a way for air.", 100},
+         "its line has no headspace, and the flow at its opening is set", "give its line a way for air.", 1100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
