@@ -34,7 +34,13 @@ namespace {
 // keeps of it: booked as a gain alone, the stage passes on all of it, and a
 // water recycle back to a lift station whose water meets a vent link's gas
 // swings from pass to pass, the station switching between giving off and
-// taking up (the chem plant's beside a recycle of 0.95).
+// taking up (the chem plant's beside a recycle of 0.95). So with a covered
+// sump on a round of units that feed each other (a water recycle): booked
+// as a gain alone, what the junction of three sumps took up of a vent
+// link's gas came round a recycle of 0.9 whole, and the passes swung ever
+// wider. (A covered sump on no round books its gain alone: in a line of
+// sumps under a draw the sweeps switch between the two bookings where the
+// water's exchange changes its sign, and take many passes more.)
 void stageshare(Engine& e, resultrec& r, double Q, double X0, double Xo, std::optional<double> Xclean) {
     if (X0 - Xo > 0) {
         e.calc.fractionemitted = X0 > 0 ? std::clamp((X0 - Xo) / X0, 0.0, 1.0) : 0.0;
@@ -154,7 +160,9 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
     const double Q = throughwater(e.project, e.calc, unit) * 1000.0;
     const double X0 = Q > 0 ? r.cin / Q : 0;
     double Xo = 0, Yo = 0;
-    stagebooked(e, r, Q, G, r.koc, u.temp, X0, Y0, 1, false, Xo, Yo);
+    const bool round = static_cast<std::size_t>(unit) < e.calc.roundunits.size() &&
+                       e.calc.roundunits[static_cast<std::size_t>(unit)] != 0;
+    stagebooked(e, r, Q, G, r.koc, u.temp, X0, Y0, 1, round, Xo, Yo);
 }
 
 void jtrapmodel(Engine& e, std::int16_t& unit) {

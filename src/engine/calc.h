@@ -132,6 +132,11 @@ struct Calc {
     // from the unit below, held at a trial value (no number: not held;
     // empty: none held).
     std::vector<double> heldupgas;
+    // While a calculation of the whole network runs (calcsystem), the units
+    // on a round of units that feed each other (recycleunits), by unit
+    // number; empty otherwise. A covered sump on one books what its water
+    // keeps of its own load apart from what it takes up of the gas.
+    std::vector<char> roundunits;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
     // gave the unit results, or stopped on the water or air flows (a cause

@@ -550,6 +550,12 @@ void calcsystem(Engine& e, int keepvent) {
     // round brings back (with loss fractions that do not follow the load,
     // one more pass).
     const std::vector<char> recycle = recycleunits(e.project);
+    // The units on a round, for the models while the passes run.
+    struct Rounds {
+        Calc& c;
+        ~Rounds() { c.roundunits.clear(); }
+    } rounds{c};
+    c.roundunits = recycle;
     std::vector<float> workedon(recycle.size(), 0.0f);
     // What the vent links on a loop carry round (GasLoops).
     GasLoops loops(e, recycle, order);

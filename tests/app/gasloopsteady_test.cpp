@@ -689,10 +689,13 @@ TEST_P(GasRoundTable, SettlesAndGivesTheSameFiguresFirstOrAfterAnother) {
     // at 100 C, the pharma stripper runs 3 theoretical trays where it ran
     // 10, and two layouts of the condensate with a link of 1,000 cm3/s from
     // the stripper to MH-1 and one of 10 on to the condenser stop
-    // dichloromethane at MH-1 on an infinite vup: a fault of the gas the
-    // links lead round through the condenser, still open.
+    // dichloromethane at MH-1 on an infinite vup where it is calculated
+    // first, on air flows worked out for it (Update of the loaded set);
+    // after aniline and methanol (the unattended run) it closes, so the
+    // layouts have a steady state the passes do not reach from a start of
+    // their own: still open.
     if (c.what == "condensate_to_3_links_1000_10" || c.what == "condensate_to_4_links_1000_10")
-        GTEST_SKIP() << "dichloromethane stops at MH-1 on an infinite vup";
+        GTEST_SKIP() << "dichloromethane calculated first stops at MH-1 on an infinite vup";
     const Plain plain = plainrun(c.plant, c.name);
     TempDir d;
     const std::string sheets = d.folder("sheets");

@@ -11,6 +11,8 @@
 #include "support/tempdir.h"
 
 #include "engine/gaslinks.h"
+#include "engine/system.h"
+#include "engine/water.h"
 
 #include <gtest/gtest.h>
 
@@ -159,27 +161,77 @@ TEST(LinksUpALine, NoBatchLineIsLeftOpenWithoutAStop) {
     }
 }
 
-// Three covered sumps in a line with a vent link of 200,000 cm3/s from the
-// lower sump back into the junction sump, and a water recycle of 0.8 from
-// the lower sump to the upper one: it closes on every path, the link
-// taken whole. Before, benzene's loads ran to infinity from the 0.24 g/s
-// that enter ("its cin came out as an infinite value").
-TEST(LinksUpALine, CoveredSumpsWithALinkBesideAWaterRecycleClose) {
+// Three covered sumps in a line (sumps-loop: the upper one takes in air by
+// its opening, the junction has none, the lower one lets the air out by
+// its opening) with a water recycle of 0.8 to 0.95 from the lower sump to
+// the upper one, with the vent link of 200,000 cm3/s from the lower sump
+// back into the junction and with that link at 0. Each sump's water meets
+// its headspace gas to equilibrium, so that all the compound leaves at the
+// lower sump's stage, by its opening or with its water, its gas and the
+// water it lets go in equilibrium (y = K x, x as a mole fraction), however
+// much the recycle and the link lead round: with W entering, N mol/s of air
+// let out and Q cm3/s of water to the outfall, W = N K x' MW + Q x, x' =
+// x / (x + (1 - x) MW / 18). The link carries its own air at that gas, and
+// the recycle r / (1 - r) Q of that water. So each layout gives the figures
+// of that hand solve, the same with the link as without it. Before, beside
+// a recycle of 0.9 or 0.95 with the link, benzene's passes swung wider and
+// wider (at first its loads ran to infinity from the 0.24 g/s that enter;
+// later it stopped on the junction sump's balance).
+TEST(LinksUpALine, CoveredSumpsBesideAWaterRecycleSettleWithOrWithoutTheLink) {
     const std::string folder = "settling-and-link-gas/sumps-loop";
-    std::vector<std::string> f(31, "0");
-    f[0] = "8";
-    f[1] = "47";
-    f[2] = "3";
-    f[3] = "1";
-    f[10] = "recycle to upper";
-    f[13] = "0.8";
-    f[29] = "100";
-    f[30] = "450";
-    const Layout k{"the sumps' loop beside a recycle of 0.8", "settling-and-link-gas/sumps-loop", "loop", 1,
-                   readFile(std::string(TARVEN_FACILITY_FIXTURES) + folder + "/loop.unt") + tabline(f) + "\n"};
-    TempDir d;
-    const std::string sheets = sheetsof(d, k);
-    expectlayoutcloses(d, sheets, k.name, k.compounds, expectlinkstaken);
+    const std::string loop = readFile(std::string(TARVEN_FACILITY_FIXTURES) + folder + "/loop.unt");
+    constexpr int kLower = 3, kOutfall = 4, kLink = 7, kRecycle = 8;
+    int linkline = 0, line = 0;
+    for (const std::string& text : crlflines(loop)) {
+        ++line;
+        const std::vector<std::string> f = tabfields(text);
+        if (line > 1 && !f.empty() && f[0] == std::to_string(kLink)) linkline = line;
+    }
+    ASSERT_NE(linkline, 0);
+    for (const char* share : {"0.8", "0.85", "0.9", "0.95"})
+        for (const char* flow : {"200000", "0"}) {
+            std::vector<std::string> f(31, "0");
+            f[0] = std::to_string(kRecycle);
+            f[1] = "47";
+            f[2] = std::to_string(kLower);
+            f[3] = "1";
+            f[10] = "recycle to upper";
+            f[13] = share;
+            f[29] = "100";
+            f[30] = "450";
+            const Layout k{std::string("recycle ") + share + ", link " + flow, folder.c_str(), "loop", 1,
+                           editedsheet(loop, {{linkline, 14, flow}}) + tabline(f) + "\n"};
+            SCOPED_TRACE(k.what);
+            TempDir d;
+            const std::string sheets = sheetsof(d, k);
+            expectlayoutcloses(d, sheets, k.name, k.compounds, [&](Session& s) {
+                expectlinkstaken(s);
+                const auto result = [&s](int u) -> const resultrec& {
+                    return s.calc.unitresults[static_cast<std::size_t>(u)];
+                };
+                const double W = systeminput(s.project, s.calc), MW = s.calc.curcompound.mw;
+                const double K = result(kLower).koc, N = std::fabs(result(kLower).gmvent);
+                const double Q = 1000 * throughwater(s.project, s.calc, kOutfall), r = std::stod(share);
+                const auto molar = [MW](double x) { return x / (x + (1 - x) * MW / 18); };
+                double x = W / Q;
+                // x' / x hardly moves with x: a few rounds settle it.
+                for (int round = 0; round < 8; ++round) x = W / (Q + N * K * MW * molar(x) / x);
+                const double gas = K * molar(x) * MW; // g of the compound in a mol of the gas let out
+                double emitted = 0;
+                for (int u = 1; u <= s.project.unitcount; ++u) emitted += result(u).e;
+                // The rounding of the loads that go round: single-precision
+                // shares of all that meets the lower sump's stage.
+                const double room =
+                    1e-6 * (result(kLower).cin + linkload(result(kLink), MW) + result(kRecycle).cin + W);
+                EXPECT_NEAR(emitted, N * gas, room);
+                EXPECT_NEAR(result(kOutfall).cin, Q * x, room);
+                EXPECT_NEAR(result(kRecycle).cin, r / (1 - r) * Q * x, room);
+                EXPECT_NEAR(linkload(result(kLink), MW), result(kLink).gmvent * gas, room);
+                if (std::string(flow) != "0") {
+                    EXPECT_GT(result(kLink).gmvent, 10 * N);
+                }
+            });
+        }
 }
 
 } // namespace

@@ -429,6 +429,54 @@ TEST_F(Sumps, CoveredSumpMixesTheUpstreamGas) {
     }
 }
 
+// A covered sump on a round of units that feed each other (a water recycle
+// back above it): water that takes up more than it gives off books the
+// share of its own load it gives off as into clean gas (feunit) and what it
+// takes up of the gas (unittrans, counted before that share), so that a
+// load other than the one it worked on is carried on at the share the stage
+// keeps of it; what it passes on is the stage's outlet, and it gains what
+// the gas loses. Water that gives off more books its share lost, as on no
+// round. Rich gas by the line (1e-3), by a vent link (1e-4 and 1e-3), and
+// gas poorer than the water (1e-9).
+TEST_F(Sumps, CoveredSumpOnARoundBooksTheShareItKeepsOfItsOwnLoad) {
+    const struct {
+        const char* what;
+        float line, link;
+    } cases[] = {{"line gas 1e-3", 1e-3f, 0}, {"link gas 1e-4", 0, 1e-4f}, {"link gas 1e-3", 0, 1e-3f},
+                 {"line gas 1e-9", 1e-9f, 0}};
+    // Each case on a world of its own.
+    struct Fresh : Sumps {
+        void TestBody() override {}
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh fresh;
+        unitrec& u = fresh.unit(8);
+        u.uvent = c.link > 0 ? 0.0f : 500.0f;
+        fresh.r().yin = c.line;
+        // 500 cm3/s at 25 C either way.
+        const double N = c.link > 0 ? fresh.linkin(c.link) : 500 * 273.0 / 22400 / 298;
+        fresh.world.calc.roundunits.assign(8, 0);
+        fresh.world.calc.roundunits[4] = 1;
+        fresh.run(8);
+        const double X0 = 1e-6, Y0 = c.link > 0 ? c.link : c.line;
+        double Xo = 0, Yo = 0, Xclean = 0, Yclean = 0;
+        headspacestage(fresh.world.calc, 1000, N, 300, X0, Xo, Y0, Yo, 1);
+        headspacestage(fresh.world.calc, 1000, N, 300, X0, Xclean, 0, Yclean, 1);
+        const double out = (0.001 + fresh.r().unittrans) * (1 - static_cast<double>(fresh.r().feunit));
+        EXPECT_NEAR(out, 1000 * Xo, 1e-6 * 1000 * Xo);
+        EXPECT_NEAR(fresh.world.calc.fractionemitted, fresh.r().feunit, 1e-7);
+        if (Xo > X0) {
+            EXPECT_NEAR(fresh.r().feunit, (X0 - Xclean) / X0, 1e-6);
+            // What the water gains the gas loses.
+            EXPECT_NEAR(out - 0.001, N * (Y0 - Yo) * fresh.MW, 1e-6 * 1000 * Xo);
+        } else {
+            EXPECT_EQ(fresh.r().unittrans, 0.0f);
+            EXPECT_NEAR(fresh.r().feunit, (X0 - Xo) / X0, 1e-6);
+        }
+    }
+}
+
 // A lift station's vent links take the air it lets out, not its line gas:
 // with 1000 cm3/s handed to its links, the 300 cm3/s going down its line
 // carry on whole, at the headspace's mole fraction.
