@@ -823,7 +823,7 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
         for (std::size_t k = 0; k < m; ++k) {
             const double miss = std::fabs(h[k] + offset[k] - x[k]);
             most = std::max(most, miss);
-            const double rounding = 0.1 * unitbalancefloor(p, p.units[at(links[k])].endunit);
+            const double rounding = 0.1 * unitbalancefloor(p, c, p.units[at(links[k])].endunit);
             same = same && miss <= std::max(kHeldSame * std::max(std::fabs(h[k]), std::fabs(x[k])), rounding);
         }
         return same ? -1.0 : most;
@@ -1115,7 +1115,7 @@ bool GasLoops::polishlinks(const std::function<bool()>& pass) {
     Calc& c = e_.calc;
     const Project& p = e_.project;
     const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
-    const double floor = balancefloor(p);
+    const double floor = balancefloor(p, c);
     auto residue = [&](double& room) {
         const FacilitySides s = facilitysides(p, c);
         room = balanceTolerance * std::max(std::fabs(s.entering), std::fabs(s.leaving)) + floor;
@@ -1184,7 +1184,7 @@ bool GasLoops::settleloops(const std::function<bool()>& pass, const std::functio
     if (!settleair(pass)) return false;
     const bool linessettled = !statetaken_.empty() && repeats(statetaken_, state());
     const std::size_t m = links_.size();
-    const double floor = balancefloor(e_.project);
+    const double floor = balancefloor(e_.project, c);
     // A pass from the loads `x`: what the links carry out of it (y), and
     // what goes round in the facility's balance (residue): what the stream
     // balance strips from the water into the links less what their end
