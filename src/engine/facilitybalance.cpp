@@ -71,7 +71,7 @@ double roomfor(const Project& project, const Calc& calc, int v, double taken, do
                const UnitNeighbours& near, double senders) {
     const double scale =
         std::max({std::fabs(taken), std::fabs(given), scaleofunit(project, calc, v, near), senders});
-    return balanceTolerance * scale + unitbalancefloor(project, calc, v);
+    return balanceTolerance * scale + unitbalancefloor(project, v);
 }
 
 // "4.5 % more", "... less": how far `got` is from `given`, as a share of it.
@@ -248,11 +248,6 @@ double balancefloor(const Project& project, const Calc& calc) {
     return traceLoad + 10 * headspaceTrace * water;
 }
 
-double unitbalancefloor(const Project& project, const Calc& calc, int u) {
-    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
-    return traceLoad + (u >= 1 && u <= n ? 10 * headspaceTrace * waterofnothing(project, calc, u) : 0.0);
-}
-
 double unitbalancescale(const unitbalance& b) {
     const double leaving = std::fabs(b.emitted) + std::fabs(b.biodegraded) + std::fabs(b.sorbed) +
                            std::fabs(b.removed) + std::fabs(b.passedon) + std::fabs(b.diverted) +
@@ -307,7 +302,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
             closest.unitentering = b.entering;
             closest.unitleaving = leaving;
         }
-        if (!apart(b.entering, leaving, unitbalancescale(b), unitbalancefloor(project, calc, u))) continue;
+        if (!apart(b.entering, leaving, unitbalancescale(b), unitbalancefloor(project, u))) continue;
         const bool first = !(own <= missing / 10);
         if (first || own > most) {
             most = own;

@@ -51,8 +51,6 @@ double balancefloor(const Project& project, const Calc& calc);
 // The same floor for the balance of unit u alone: the traces a waste brings
 // and what its own headspace stage may make of the water it carries.
 double unitbalancefloor(const Project& project, int u);
-// The same for the loads a calculation left, as balancefloor(project, calc).
-double unitbalancefloor(const Project& project, const Calc& calc, int u);
 
 // The load whose rounding one unit's own balance is judged by (g/s): the
 // largest of what enters it and what leaves it by all its ways together,

@@ -823,7 +823,7 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
         for (std::size_t k = 0; k < m; ++k) {
             const double miss = std::fabs(h[k] + offset[k] - x[k]);
             most = std::max(most, miss);
-            const double rounding = 0.1 * unitbalancefloor(p, c, p.units[at(links[k])].endunit);
+            const double rounding = 0.1 * unitbalancefloor(p, p.units[at(links[k])].endunit);
             same = same && miss <= std::max(kHeldSame * std::max(std::fabs(h[k]), std::fabs(x[k])), rounding);
         }
         return same ? -1.0 : most;

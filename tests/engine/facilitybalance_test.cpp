@@ -182,8 +182,6 @@ TEST(FacilityBalance, OnlyWaterThatCarriesNoneOfTheCompoundCountsInTheFloor) {
         w->results(1).cin = c.cin1;
         w->results(2).cin = c.cin2;
         EXPECT_NEAR(balancefloor(w->project, w->calc), c.floor, 1e-15);
-        EXPECT_NEAR(unitbalancefloor(w->project, w->calc, 1) + unitbalancefloor(w->project, w->calc, 2) - 1e-15,
-                    c.floor, 1e-15);
     }
 }
 
