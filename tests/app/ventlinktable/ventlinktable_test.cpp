@@ -699,9 +699,11 @@ TEST_P(LineLinkTable, ClosesOrStopsNamingALineWithNoSteadyState) {
                 // every twelfth layout of a case.
                 if (thin && k++ % 12 != 0) continue;
                 // Still open: the petrochemical works' link of 50,000 cm3/s
-                // from MH-7 up to MH-6 stops 1,3-butadiene on the balance of
-                // MH-7 or of basin B (the loads it leads round some hundred
-                // times what enters).
+                // from MH-7 up to MH-6 (leading some 400 times what enters
+                // round the two) stops 1,3-butadiene on the lift station's
+                // own balance, which misses 7e-5 of its loads: far more than
+                // their rounding, though the lift station lies below the
+                // loop.
                 if (std::string(plant.key) == "petro" && c.start == 13 && end == 2 && std::string(flow) == "50000")
                     continue;
                 sheets[".unt"] = sheet.text + linkline(sheet.units + 1, c.start, end, flow) + sheet.end;
