@@ -249,6 +249,32 @@ double unitbalancefloor(const Project& project, int u) {
     return traceLoad + 10 * headspaceTrace * water;
 }
 
+namespace {
+
+// The water (g/s) of unit j that a stage may work on without any of the
+// compound: all of it where what its water carries (cin), or what the
+// wastes that drop into its hub bring (cwaste), is no more than what such a
+// stage makes of it; else none.
+double waterofnothing(const Project& project, const Calc& calc, int j) {
+    const unitrec& unit = project.units[at(j)];
+    const resultrec& r = calc.unitresults[at(j)];
+    const double water = headspacewater(unit);
+    const double made = 10 * headspaceTrace * water;
+    const bool wastes = unit.waste >= 1 || unit.waste2 >= 1 || unit.waste3 >= 1;
+    const bool nothing = !(std::fabs(static_cast<double>(r.cin)) > made) ||
+                         (wastes && !(std::fabs(static_cast<double>(r.cwaste)) > made));
+    return nothing ? water : 0.0;
+}
+
+} // namespace
+
+double balancefloor(const Project& project, const Calc& calc) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    double water = 0; // g/s
+    for (int j = 1; j <= n; ++j) water += waterofnothing(project, calc, j);
+    return traceLoad + 10 * headspaceTrace * water;
+}
+
 double unitbalancescale(const unitbalance& b) {
     const double leaving = std::fabs(b.emitted) + std::fabs(b.biodegraded) + std::fabs(b.sorbed) +
                            std::fabs(b.removed) + std::fabs(b.passedon) + std::fabs(b.diverted) +
@@ -277,7 +303,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc,
     gap.leaving = sides.leaving;
     const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
     if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
-    gap.facilityopen = apart(gap.entering, gap.leaving, scale, balancefloor(project));
+    gap.facilityopen = apart(gap.entering, gap.leaving, scale, balancefloor(project, calc));
     // Every unit is judged by the rounding of its own loads. Where the
     // facility's balance is open, the unit where the loss or the gain first
     // shows: the first whose own balance misses by more than that and by a

@@ -39,6 +39,15 @@ inline constexpr double balanceTolerance = 1e-6;
 // million of what enters.
 inline constexpr double headspaceTrace = 1e-14;
 double balancefloor(const Project& project);
+// The same floor for the loads a calculation left: a stage makes something
+// of nothing only where the water it works on carries none of the
+// compound, so only the collection units whose water, or the wastes that
+// drop into whose hub, carry none of it (no more than what such a stage
+// makes of their water) count their water. A unit whose water a load
+// reaches gives off a share of that load and makes none: a compound that
+// enters 0.08 g/s into a plant whose lines carry 700 L/s is judged by the
+// rounding of its loads, not by a floor of 7e-8 g/s (some 1e-6 of them).
+double balancefloor(const Project& project, const Calc& calc);
 
 // The same floor for the balance of unit u alone: the traces a waste brings
 // and what its own headspace stage may make of the water it carries.

@@ -1116,7 +1116,7 @@ bool GasLoops::polishlinks(const std::function<bool()>& pass) {
     Calc& c = e_.calc;
     const Project& p = e_.project;
     const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
-    const double floor = balancefloor(p);
+    const double floor = balancefloor(p, c);
     auto residue = [&](double& room) {
         const FacilitySides s = facilitysides(p, c);
         room = balanceTolerance * std::max(std::fabs(s.entering), std::fabs(s.leaving)) + floor;
@@ -1185,7 +1185,7 @@ bool GasLoops::settleloops(const std::function<bool()>& pass, const std::functio
     if (!settleair(pass)) return false;
     const bool linessettled = !statetaken_.empty() && repeats(statetaken_, state());
     const std::size_t m = links_.size();
-    const double floor = balancefloor(e_.project);
+    const double floor = balancefloor(e_.project, c);
     // A pass from the loads `x`: what the links carry out of it (y), and
     // what goes round in the facility's balance (residue): what the stream
     // balance strips from the water into the links less what their end

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -150,6 +152,64 @@ TEST(FacilityBalance, TheFloorIsWhatTheCollectionUnitsHeadspaceStagesMakeOfTheir
     for (const auto& [emitted, open] : {std::pair{1.23e-10, false}, std::pair{1e-8, true}}) {
         w->calc.unitresults[1].e = static_cast<float>(emitted);
         EXPECT_EQ(openbalance(w->project, w->calc).has_value(), open) << emitted;
+    }
+}
+
+// Only water that carries none of the compound counts in the floor: a
+// stage makes something of nothing only there. The lift station and the
+// manhole above (19,083.4 g/s of water in all): with no load anywhere, by
+// hand 1e-15 + 1e-13 x 19083.4 = 1.908341e-9 g/s; with a load in the
+// manhole's water alone, 1e-15 + 1e-13 x 17083.4 = 1.708341e-9; with a
+// load in both, 1e-15; a load below what a stage makes of the water
+// (1e-13 of it) is none; a unit whose wastes bring none of the compound
+// into its hub counts its water although a load reaches it by its line.
+TEST(FacilityBalance, OnlyWaterThatCarriesNoneOfTheCompoundCountsInTheFloor) {
+    const struct {
+        float cin1, cin2;  // the lift station's and the manhole's water, g/s of the compound
+        bool waste1;       // a waste drops into the lift station, bringing none of it
+        double floor;      // g/s
+    } cases[] = {
+        {0, 0, false, 1.908341e-9},     {0, 1e-3f, false, 1.708341e-9}, {1e-3f, 1e-3f, false, 1e-15},
+        {1e-12f, 1e-3f, false, 1.708341e-9}, {1e-3f, 1e-12f, false, 2.00001e-10}, {1e-3f, 1e-3f, true, 1.708341e-9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cin1 << " " << c.cin2 << " " << c.waste1);
+        auto w = makeWorld();
+        w->unit(1, 15, 3).wflow = 17.0834f;
+        w->unit(2, 5, 1).wflow = 2;
+        w->unit(3, 46, 3);
+        w->unit(1, 15, 3).waste = c.waste1 ? 1 : 0;
+        w->results(1).cin = c.cin1;
+        w->results(2).cin = c.cin2;
+        EXPECT_NEAR(balancefloor(w->project, w->calc), c.floor, 1e-15);
+    }
+}
+
+// A plant whose lines carry much water and little of the compound: the
+// lift station pumps 400 L/s, into which a waste brings 0.02 g/s, emits
+// half and passes half on to the exit. An emission 1.8e-6 of what enters
+// too large (a load carried round many times over, rounded on the way) is
+// an open balance, at the unit and at the facility, although it is less
+// than 1e-13 of the water (4e-8 g/s), which was the floor before.
+TEST(FacilityBalance, AMissOfTheLoadsIsNoTraceWhereTheWaterCarriesTheCompound) {
+    for (const auto& [extra, open] : {std::pair{0.0, false}, std::pair{1e-8, false}, std::pair{3.6e-8, true}}) {
+        SCOPED_TRACE(extra);
+        auto w = makeWorld();
+        w->unit(1, 15, 2).wflow = 400;
+        w->unit(2, 46, 2);
+        resultrec& r = w->results(1);
+        r.cwaste = 0.02f;
+        r.cin = 0.02f;
+        r.e = static_cast<float>(0.01 + extra);
+        r.cout = 0.01f;
+        resultrec& x = w->results(2);
+        x.cup = x.cin = x.cout = 0.01f;
+        const std::optional<OpenBalance> gap = openbalance(w->project, w->calc);
+        ASSERT_EQ(gap.has_value(), open);
+        if (open) {
+            EXPECT_EQ(gap->unit, 1);
+            EXPECT_TRUE(gap->facilityopen);
+        }
     }
 }
 

@@ -51,6 +51,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -351,7 +352,8 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
 // the ways of the table. `links`: the lines (from 1) of the sheet that hold
 // the laid links.
 std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<std::size_t>& links,
-                     const std::vector<std::string>& own = {}) {
+                     const std::vector<std::string>& own = {},
+                     const std::function<bool(const std::string&)>& left = {}) {
     const std::string err = " auto.err: " + oneline(r.errors);
     if (r.status == 0) {
         if (!r.errors.empty()) return "[exit 0 with lines in auto.err]" + err;
@@ -380,6 +382,7 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
     for (const std::string& line : errorlines(r.errors)) {
         // What the plant says without the link is none of the link's doing.
         if (std::find(own.begin(), own.end(), line) != own.end()) continue;
+        if (left && left(line)) continue;
         if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
     }
     return {};
@@ -540,15 +543,16 @@ INSTANTIATE_TEST_SUITE_P(EveryLink, VentLinkTable, ::testing::ValuesIn(tablecase
 
 // A vent link between every ordered pair of collection units of one line
 // (one downstream of the other along their end units) of five plants, at
-// design flows from 500 to 50,000 cm3/s, beside each plant's water
-// recycle as laid and at 0.9. A link down a line carries gas the water
-// brings back to it; one up a line leads the line's air round against the
-// water. Each run closes (every batch line by the test's own sums, every
-// row of the treatment summary adding to 1), or stops naming a line or loop
-// that has no steady state, or says no more than the plant says without the
-// link. A case is the links from one unit beside one recycle share, so that
-// ctest spreads the table over its jobs. Under the sanitizers
-// (TARVEN_THIN_TABLES set) every twelfth layout of a case runs.
+// design flows from 500 to 50,000 cm3/s and at 1,000,000, beside each
+// plant's water recycle as laid and at 0.9. A link down a line carries gas
+// the water brings back to it; one up a line leads the line's air round
+// against the water. Each run closes (every batch line by the test's own
+// sums, every row of the treatment summary adding to 1), or stops naming a
+// line or loop that has no steady state, or says no more than the plant
+// says without the link. A case is the links from one unit beside one
+// recycle share, at the flows to 50,000 or at 1,000,000, so that ctest
+// spreads the table over its jobs. Under the sanitizers (TARVEN_THIN_TABLES
+// set) every twelfth layout of a case runs.
 struct LinePlant {
     const char* key;    // the plant in the cases' names
     const char* name;   // the sheets' name
@@ -560,12 +564,21 @@ const LinePlant lineplants[] = {
     {"meat", "meat", "meat-packing", 25},      {"chem", "chem", "chem-plant", 24},
     {"kraft", "kraft", "kraft-mill", 6},
 };
-// (At 1,000,000 cm3/s a link leads tens to thousands of times what enters
-// round its line, and single-precision loads round by more than the
-// balance check allows: some compounds stop on the balance, and a batch
-// line may miss by some units in the sixth figure. Those flows are left
-// out until the loads that go round are carried to the check's precision.)
 constexpr const char* lineflows[] = {"500", "5000", "50000"};
+// At 1,000,000 cm3/s a link leads tens to thousands of times what enters
+// round its line. The loads that go round are carried in single
+// precision, whose rounding of such loads is more than the balance check
+// allows for the plant's own: some compounds stop on the balance, or on
+// lines whose loads do not settle to it. Those stops are what is left at
+// this flow; a batch line that does not close without a stop, a summary
+// row that does not add to 1 or any other message is a fault, as at the
+// other flows.
+constexpr const char* millionflow = "1000000";
+bool leftatamillion(const std::string& line) {
+    return line.find("stopped at unit") != std::string::npos &&
+           (line.find("its balance does not close") != std::string::npos ||
+            line.find("the loads of its collection lines did not settle") != std::string::npos);
+}
 // The recycle's share: as laid (nullptr), and 0.9.
 constexpr const char* recycleshares[] = {nullptr, "0.9"};
 
@@ -634,11 +647,12 @@ struct LineCase {
     std::size_t plant;
     int start;
     std::size_t share;
+    bool million = false; // at 1,000,000 cm3/s, else at the flows to 50,000
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
     *os << lineplants[c.plant].key << " links from unit " << c.start << " recycle "
-        << (recycleshares[c.share] ? recycleshares[c.share] : "as laid");
+        << (recycleshares[c.share] ? recycleshares[c.share] : "as laid") << (c.million ? " at 1e6" : "");
 }
 
 std::vector<LineCase> linecases() {
@@ -647,7 +661,8 @@ std::vector<LineCase> linecases() {
         const LineSheet sheet(lineplants[p], nullptr);
         for (const auto& [u, t] : sheet.type)
             if (collectionunit(t) && !sheet.online(u).empty())
-                for (std::size_t share = 0; share < std::size(recycleshares); ++share) out.push_back({p, u, share});
+                for (std::size_t share = 0; share < std::size(recycleshares); ++share)
+                    for (bool million : {false, true}) out.push_back({p, u, share, million});
     }
     return out;
 }
@@ -655,7 +670,7 @@ std::vector<LineCase> linecases() {
 std::string linecasename(const ::testing::TestParamInfo<LineCase>& info) {
     const LineCase& c = info.param;
     return std::string(lineplants[c.plant].key) + "_from_" + std::to_string(c.start) +
-           (recycleshares[c.share] ? "_recycle_0_9" : "_recycle_as_laid");
+           (recycleshares[c.share] ? "_recycle_0_9" : "_recycle_as_laid") + (c.million ? "_at_1e6" : "");
 }
 
 class LineLinkTable : public ::testing::TestWithParam<LineCase> {};
@@ -676,22 +691,27 @@ TEST_P(LineLinkTable, ClosesOrStopsNamingALineWithNoSteadyState) {
         sheets[".unt"] = sheet.text;
         const std::vector<std::string> own = errorlines(runsheets(table.work, plant.name, sheets).errors);
         std::size_t k = 0;
+        const std::vector<const char*> flows =
+            c.million ? std::vector<const char*>{millionflow} : std::vector<const char*>(std::begin(lineflows), std::end(lineflows));
         for (int end : sheet.online(c.start))
-            for (const char* flow : lineflows) {
+            for (const char* flow : flows) {
                 // Each run leads much round a line: under the sanitizers
                 // every twelfth layout of a case.
                 if (thin && k++ % 12 != 0) continue;
                 // Still open: the petrochemical works' link of 50,000 cm3/s
-                // from MH-7 up to MH-6 stops 1,3-butadiene on the balance of
-                // MH-7 or of basin B (the loads it leads round some hundred
-                // times what enters).
+                // from MH-7 up to MH-6 (leading some 400 times what enters
+                // round the two) stops 1,3-butadiene on the lift station's
+                // own balance, which misses 7e-5 of its loads: far more than
+                // their rounding, though the lift station lies below the
+                // loop.
                 if (std::string(plant.key) == "petro" && c.start == 13 && end == 2 && std::string(flow) == "50000")
                     continue;
                 sheets[".unt"] = sheet.text + linkline(sheet.units + 1, c.start, end, flow) + sheet.end;
                 Inspected in;
                 const SheetRun r = runsheets(table.work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
                 ++table.ran;
-                if (const std::string why = runfault(r, in, {firstlink}, own); !why.empty())
+                if (const std::string why = runfault(r, in, {firstlink}, own, c.million ? leftatamillion : nullptr);
+                    !why.empty())
                     table.faults.push_back(std::to_string(c.start) + " -> " + std::to_string(end) + " at " + flow + ": " +
                                      why);
             }
