@@ -26,6 +26,22 @@ constexpr double highestAirTemperature = 56.7; // C
 constexpr double deepestChannel = 1.22; // m
 // The pH scale of water, as the parameter database bounds the pH.
 constexpr double highestPH = 14;
+// The hottest water the steam stripper's column holds, C: the last
+// saturation temperature of the model's steam table (110 C at 20.8 psia; the
+// table gives 110 C at any higher column pressure too). Its feed, its water
+// before the feed heater and the temperature the unit keeps are water in or
+// fed to that column, from 0 C (the table's first point) up to it: a feed of
+// 1e8 C is no water the column can hold and only puts the steam balance far
+// outside its table.
+constexpr double hottestColumnWater = 110;
+// The hottest gas the vent links bring to a unit, C: what they carry comes
+// from the units' headspaces and vents at their water temperatures (at most
+// 100 C), outside air (at most highestAirTemperature), gas-stream wastes at
+// their waste's temperature (a water temperature) and the steam stripper's
+// column (at most hottestColumnWater); a mix of them is never hotter than the
+// hottest. The condenser's entering gas temperature is filled from it; a
+// typed one is held to what a run could fill.
+constexpr double hottestVentGas = hottestColumnWater;
 // The gauge pressure of a full vacuum, psig: the atmosphere's 14.7 psi the
 // condenser model works with, below which no pressure lies.
 constexpr double fullVacuum = 14.7;
@@ -62,6 +78,8 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::GaugePressure: return {-fullVacuum, largestMeasure, true};
     case FieldRange::SignedMeasure: return {-largestMeasure, largestMeasure};
     case FieldRange::Biorate: return {0, largestBiorate};
+    case FieldRange::GasTemperature: return {absoluteZero, hottestVentGas};
+    case FieldRange::ColumnTemperature: return {0, hottestColumnWater};
     }
     return {-inf, inf};
 }
@@ -96,6 +114,8 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::GaugePressure: return "a gauge pressure above -14.7 psig (a full vacuum), up to 1e+09 psig";
     case FieldRange::SignedMeasure: return "from -1e+09 to 1e+09";
     case FieldRange::Biorate: return "a biorate from 0 to 1e+09";
+    case FieldRange::GasTemperature: return "a gas temperature from -273.15 to 110 C";
+    case FieldRange::ColumnTemperature: return "a water temperature in the column from 0 to 110 C";
     }
     return "any number";
 }
@@ -110,6 +130,10 @@ FieldRange compoundfieldrange(std::string_view field) {
     // (largestBiorate).
     if (field == "kmax" || field == "k1") return FieldRange::Biorate;
     if (field == "hl") return FieldRange::HenryConstant;
+    // The boiling point: only the estimates read it, and the boiling-point
+    // method gives no constants for one where its equation turns (it says
+    // so); below absolute zero it is no temperature, and the high end is the
+    // program's bound of a measure.
     if (field == "bp") return FieldRange::Temperature;
     // The Antoine constants and log Kow may be negative; the models take
     // the biorate temperature factor only from 0.99 to 1.1 and the default
