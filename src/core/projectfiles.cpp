@@ -417,8 +417,8 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // keeps with the unit, which the calculation reads not but which are
     // a ratio and a temperature all the same. The feed, the wastewater
     // before the feed heater and the kept temperature are water of the
-    // column, which the steam balance takes from 0 C to the last saturation
-    // temperature of its steam table (FieldRange::ColumnTemperature). The
+    // column, which the steam balance takes from 0 C to the hottest feed
+    // that leaves water in it (FieldRange::ColumnTemperature). The
     // exit and column temperatures it works out (rsv3, rsv4) take what it
     // stores.
     {types({19}), "rad", FieldRange::ColumnTemperature}, {types({19}), "cmr", NN},

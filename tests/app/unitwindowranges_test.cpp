@@ -85,7 +85,7 @@ TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) 
         {"frmcondenser", 0, 10, 6, "-1", "is negative"},
         {"frmAirStrip", 1, 4, 2, "-1", "is not a water temperature from 0 to 100 C"},
         {"frmAirStrip", 1, 4, 4, "1.5", "is not a fraction from 0 to 1"},
-        {"frmStripper", 0, 4, 3, "-274", "is not a water temperature in the column from 0 to 110 C"},
+        {"frmStripper", 0, 4, 3, "-274", "is not a stripper water temperature from 0 to 593 C"},
         {"frmStripper", 0, 4, 6, "-1", "is not above 0"},
     };
     for (const Case& c : cases) {

@@ -216,7 +216,7 @@ FieldRange rangeof(const tarven::testing::TemperatureField& f) {
 // (its water-vapour model takes 0 to 100 C; 1e8 C was taken), the gas it is
 // brought lies from absolute zero to the hottest any unit sends (110 C), a
 // steam stripper's feed, inlet water and kept temperature are water of its
-// column (up to the 110 C its steam table ends at), the receptor's wind is
+// column (up to 593 C, where a feed flashes whole), the receptor's wind is
 // outside air, a waste is water; each took up to 1e9 C before. Each with its
 // neighbours: 0, -0 and an empty box (0), a fraction, the ends, just beyond
 // them, huge, a text, a NUL, infinity and NaN.

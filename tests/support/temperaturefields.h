@@ -25,7 +25,7 @@ struct TemperatureField {
 };
 
 inline constexpr const char* waterWhy = "is not a water temperature from 0 to 100 C";
-inline constexpr const char* columnWhy = "is not a water temperature in the column from 0 to 110 C";
+inline constexpr const char* columnWhy = "is not a stripper water temperature from 0 to 593 C";
 inline constexpr const char* absoluteWhy = "is below absolute zero (-273.15 C)";
 inline constexpr const char* airWhy = "is above 56.7 C, the highest air temperature on record";
 inline constexpr const char* gasWhy = "is above 110 C, hotter than any gas the vent links bring";
@@ -39,10 +39,13 @@ inline const std::vector<TemperatureField> temperatureFields{
     {TemperatureOwner::Unit, 18, "rad", "the condenser's exit", 0, 100, waterWhy, waterWhy},
     {TemperatureOwner::Unit, 18, "dp", "the condenser's cooling water", 0, 100, waterWhy, waterWhy},
     {TemperatureOwner::Unit, 18, "cmr", "the condenser's entering gas", -273.15, 110, absoluteWhy, gasWhy},
-    // The steam stripper: water in its column, up to the end of its steam table.
-    {TemperatureOwner::Unit, 19, "rad", "the stripper's feed", 0, 110, columnWhy, columnWhy},
-    {TemperatureOwner::Unit, 19, "uvent", "the stripper's inlet water", 0, 110, columnWhy, columnWhy},
-    {TemperatureOwner::Unit, 19, "depth", "the stripper's kept temperature", 0, 110, columnWhy, columnWhy},
+    // The steam stripper: its feed and water, up to the hottest feed that
+    // leaves water in its column (593.4 C where its steam balance's latent
+    // heat of 1068.18 Btu/lb at 0 psia is used up: 100 + (1068.18 - 180.07)
+    // / 1.8).
+    {TemperatureOwner::Unit, 19, "rad", "the stripper's feed", 0, 593, columnWhy, columnWhy},
+    {TemperatureOwner::Unit, 19, "uvent", "the stripper's inlet water", 0, 593, columnWhy, columnWhy},
+    {TemperatureOwner::Unit, 19, "depth", "the stripper's kept temperature", 0, 593, columnWhy, columnWhy},
     // Outside air: the cooling tower's and the receptor's wind.
     {TemperatureOwner::Unit, 31, "csecth", "the cooling tower's air", -273.15, 56.7, absoluteWhy, airWhy},
     {TemperatureOwner::Unit, 57, "rad", "the receptor's wind", -273.15, 56.7, absoluteWhy, airWhy},
