@@ -26,6 +26,30 @@ constexpr double highestAirTemperature = 56.7; // C
 constexpr double deepestChannel = 1.22; // m
 // The pH scale of water, as the parameter database bounds the pH.
 constexpr double highestPH = 14;
+// The hottest water a steam stripper is fed, C. The steam balance heats the
+// feed to the column's saturation temperature T_s with q_h = 1.8 (T_s - T_f)
+// / lam per unit of feed, lam = (100 - T_s) 1.8 + (h_g - 180.07) Btu/lb and
+// h_g the saturated vapour's enthalpy at the column pressure; a hotter feed
+// flashes, and at 1 + q_h = 0, T_f = 100 + (h_g - 180.07) / 1.8 whatever
+// T_s, all of it: no water leaves the column, and the model's
+// liquid-to-vapour ratio turns negative. Its table gives h_g at least
+// 1068.18 Btu/lb (1076 at 0.088 psia, extrapolated along the first interval
+// to 0 psia), so every feed below 593.4 C leaves water at every column
+// pressure; the bound is the whole degree below. (The feed may be hotter than
+// the column boils at, at most 110 C: a feed under pressure flashes in part;
+// the chem plant's is 117.3 C.) The water before the feed heater and the
+// temperature the unit keeps are the column's water too, from 0 C, the
+// table's first saturation temperature.
+constexpr double hottestStripperWater = 593;
+// The hottest gas the vent links bring to a unit, C: what they carry comes
+// from the units' headspaces and vents at their water temperatures (at most
+// 100 C), outside air (at most highestAirTemperature), gas-stream wastes at
+// their waste's temperature (a water temperature) and the steam stripper's
+// column, at its saturation temperature, which the model's steam table gives
+// up to 110 C (20.8 psia and above); a mix of them is never hotter than the
+// hottest. The condenser's entering gas temperature is filled from it; a
+// typed one is held to what a run could fill.
+constexpr double hottestVentGas = 110;
 // The gauge pressure of a full vacuum, psig: the atmosphere's 14.7 psi the
 // condenser model works with, below which no pressure lies.
 constexpr double fullVacuum = 14.7;
@@ -62,6 +86,8 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::GaugePressure: return {-fullVacuum, largestMeasure, true};
     case FieldRange::SignedMeasure: return {-largestMeasure, largestMeasure};
     case FieldRange::Biorate: return {0, largestBiorate};
+    case FieldRange::GasTemperature: return {absoluteZero, hottestVentGas};
+    case FieldRange::ColumnTemperature: return {0, hottestStripperWater};
     }
     return {-inf, inf};
 }
@@ -96,6 +122,8 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::GaugePressure: return "a gauge pressure above -14.7 psig (a full vacuum), up to 1e+09 psig";
     case FieldRange::SignedMeasure: return "from -1e+09 to 1e+09";
     case FieldRange::Biorate: return "a biorate from 0 to 1e+09";
+    case FieldRange::GasTemperature: return "a gas temperature from -273.15 to 110 C";
+    case FieldRange::ColumnTemperature: return "a stripper water temperature from 0 to 593 C";
     }
     return "any number";
 }
@@ -110,6 +138,10 @@ FieldRange compoundfieldrange(std::string_view field) {
     // (largestBiorate).
     if (field == "kmax" || field == "k1") return FieldRange::Biorate;
     if (field == "hl") return FieldRange::HenryConstant;
+    // The boiling point: only the estimates read it, and the boiling-point
+    // method gives no constants for one where its equation turns (it says
+    // so); below absolute zero it is no temperature, and the high end is the
+    // program's bound of a measure.
     if (field == "bp") return FieldRange::Temperature;
     // The Antoine constants and log Kow may be negative; the models take
     // the biorate temperature factor only from 0.99 to 1.1 and the default

@@ -35,7 +35,9 @@ RangeBounds fieldrangebounds(FieldRange range);
 // 1 closed, any other value above 0 the sweep air per area), "a gauge
 // pressure above -14.7 psig (a full vacuum), up to 1e+09 psig", "from
 // -1e+09 to 1e+09" (a signed measure: the design ventilation velocity), "a
-// biorate from 0 to 1e+09".
+// biorate from 0 to 1e+09", "a gas temperature from -273.15 to 110 C" (the
+// gas the vent links bring), "a stripper water temperature from 0 to 593
+// C" (a steam stripper's feed and water).
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0; the

@@ -305,6 +305,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::Fraction:
     case FieldRange::Cover:
     case FieldRange::WaterTemperature:
+    case FieldRange::ColumnTemperature:
     case FieldRange::RelativeHumidity:
     case FieldRange::Percent:
     case FieldRange::PH:
@@ -348,6 +349,10 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::GaugePressure:
         if (v <= b.low) return "is not above -14.7 psig, a full vacuum";
         if (v > b.high) return "is above 1e+09, more than any unit holds";
+        break;
+    case FieldRange::GasTemperature:
+        if (v < b.low) return "is below absolute zero (-273.15 C)";
+        if (v > b.high) return "is above 110 C, hotter than any gas the vent links bring";
         break;
     case FieldRange::Biorate:
         if (v < b.low) return "is negative";

@@ -97,7 +97,10 @@ bool isstoredcode(double v);
 // temperature from absolute zero to largestMeasure C; the height of a
 // trench's channel from 0 to the deepest trench channel made (1.22 m, see
 // fieldranges.cpp). A compound's biorate (Kmax, mg/g-hr; K1, L/g-hr) from 0
-// to largestBiorate.
+// to largestBiorate. The temperature of the gas the vent links bring to a
+// unit, from absolute zero to the hottest any unit sends (110 C); the
+// temperature of a steam stripper's feed and water, from 0 to the hottest
+// feed that leaves water in its column (593 C). (See fieldranges.cpp.)
 enum class FieldRange {
     Any,
     NotNegative,
@@ -126,7 +129,9 @@ enum class FieldRange {
     Cover,
     GaugePressure,
     SignedMeasure,
-    Biorate
+    Biorate,
+    GasTemperature,
+    ColumnTemperature
 };
 // The largest value a unit's measure may take, in the unit of its field (cm,
 // m, m2, days, ...): a bound of the program, not a property. It lies far
@@ -172,9 +177,10 @@ inline constexpr double henryRatioPerAtm = 55555;
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
 // absolute zero (-273.15 C)", "is above 56.7 C, the highest air temperature
-// on record", "is not a relative humidity from 0 to 100 %" or "is above
-// 11300 cm/s (113 m/s), the highest surface wind gust on record" or "is
-// not 0 or 1". A range's end is taken as the field holds it too: 1e20 L/s,
+// on record", "is above 110 C, hotter than any gas the vent links bring",
+// "is not a stripper water temperature from 0 to 593 C", "is not a
+// relative humidity from 0 to 100 %" or "is above 11300 cm/s (113 m/s), the
+// highest surface wind gust on record" or "is not 0 or 1". A range's end is taken as the field holds it too: 1e20 L/s,
 // held as 1.00000002e20, is the flow range's end and not above it. A value
 // that a reader converts (a rate per minute to L/s, y/x to atm-m3/mol) is
 // judged as read, with FieldRange::Any, before its conversion is judged in

@@ -97,6 +97,11 @@ FieldRange wastefieldrange(std::string_view field) {
         return FieldRange::Ppm;
     if (field == "flow") return FieldRange::Flow;
     if (field == "radius" || field == "drop") return FieldRange::NotNegative;
+    // A waste is water entering a unit: the drop into a hub takes the
+    // compound's properties at its temperature, and the sewer exchange mixes
+    // it into the branch's. A gas stream (tagged GAS) enters the vent link at
+    // it, as the headspaces' gas at their water's temperature.
+    if (field == "temp") return FieldRange::WaterTemperature;
     return FieldRange::Any;
 }
 
@@ -212,7 +217,6 @@ constexpr FieldRange FR = FieldRange::Fraction;
 constexpr FieldRange CT = FieldRange::MeasureCount;
 constexpr FieldRange FL = FieldRange::Flow;
 constexpr FieldRange PC = FieldRange::Percent;
-constexpr FieldRange TP = FieldRange::Temperature;
 constexpr FieldRange WT = FieldRange::WaterTemperature;
 
 constexpr TypeSet collection = typesfrom(1, 15);
@@ -396,10 +400,13 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // exit temperature from the vapour pressure of liquid water, which it
     // takes from 0 to 100 C only (below, a fixed share; from 100 C on, all
     // of the gas): the exit temperature and the cooling water are water
-    // temperatures. The values the model works out
+    // temperatures. The entering gas temperature, which the calculation
+    // fills from the vent links, is a temperature of the gas they bring
+    // (FieldRange::GasTemperature). The values the model works out
     // and stores (the stripper's K, vapour ratio and temperatures, the
     // stored oil ratio) take what it stores.
-    {types({18}), "rad", WT}, {types({18}), "cmr", TP}, {types({18}), "cmdrop", FieldRange::RelativeHumidity},
+    {types({18}), "rad", WT}, {types({18}), "cmr", FieldRange::GasTemperature},
+    {types({18}), "cmdrop", FieldRange::RelativeHumidity},
     {types({18}), "csecth", FR}, {types({18}), "csectl", NN}, {types({18}), "depth", FieldRange::Ppm},
     {types({18}), "dp", WT},
     // Steam stripper: feed temperature, steam to feed ratio, wastewater inlet
@@ -408,10 +415,16 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // below the atmosphere's pressure is no supply, and the steam table
     // starts at 0 psig); the oil to compound ratio and the temperature it
     // keeps with the unit, which the calculation reads not but which are
-    // a ratio and a temperature all the same.
-    {types({19}), "rad", TP}, {types({19}), "cmr", NN}, {types({19}), "uvent", TP}, {types({19}), "csecth", NN},
+    // a ratio and a temperature all the same. The feed, the wastewater
+    // before the feed heater and the kept temperature are water of the
+    // column, which the steam balance takes from 0 C to the hottest feed
+    // that leaves water in it (FieldRange::ColumnTemperature). The
+    // exit and column temperatures it works out (rsv3, rsv4) take what it
+    // stores.
+    {types({19}), "rad", FieldRange::ColumnTemperature}, {types({19}), "cmr", NN},
+    {types({19}), "uvent", FieldRange::ColumnTemperature}, {types({19}), "csecth", NN},
     {types({19}), "csectl", NN}, {types({19}), "dp", FieldRange::Ppm}, {types({19}), "vent", NN},
-    {types({19}), "cmdrop", NN}, {types({19}), "depth", TP},
+    {types({19}), "cmdrop", NN}, {types({19}), "depth", FieldRange::ColumnTemperature},
     // Oil-water separators: oil content (%), oil molecular weight and
     // density; identical units (22).
     {separators, "uvent", PC}, {separators, "csectl", NN}, {separators, "depth", NN}, {types({22}), "rsv5", CT},
@@ -458,8 +471,9 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {types({55}), "csectl", NN}, {types({55}), "depth", NN}, {types({55}), "dp", NN}, {types({55}), "rsv5", CT},
     {types({55}), "rsv6", NN}, {types({55}), "rsv1", NN}, {types({55}), "rsv2", NN}, {types({55}), "rsv3", NN},
     {types({55}), "rsv4", NN},
-    // Receptor: temperature of the wind, reflection factor of the ground.
-    {types({57}), "rad", TP}, {types({57}), "vent", FR},
+    // Receptor: temperature of the wind (the outside air, as the general
+    // air temperature), reflection factor of the ground.
+    {types({57}), "rad", FieldRange::AirTemperature}, {types({57}), "vent", FR},
     // Broadcast application: porosities, biomass, manure bulk density. Field
     // application: application rate.
     {types({59}), "cmr", FR}, {types({59}), "cmdrop", FR}, {types({59}), "uvent", NN}, {types({59}), "csecth", NN},
@@ -556,6 +570,42 @@ unitrec fillpart(const unitrec& from, unitrec into) {
 }
 
 } // namespace
+
+namespace {
+
+// The ranges of temperatures, whose ends are what their models hold.
+bool temperaturerange(FieldRange range) {
+    return range == FieldRange::WaterTemperature || range == FieldRange::AirTemperature ||
+           range == FieldRange::GasTemperature || range == FieldRange::ColumnTemperature ||
+           range == FieldRange::Temperature;
+}
+
+// Value `v` of a temperature field beyond `range` taken at its nearest end,
+// as `why` says it; false for a value that is no finite number or lies
+// within the range.
+bool mendtemperature(float& v, FieldRange range, std::string& why) {
+    if (!temperaturerange(range) || !std::isfinite(v)) return false;
+    why = fieldvalueproblem(v, range);
+    if (why.empty()) return false;
+    const RangeBounds b = fieldrangebounds(range);
+    const double end = v < b.low ? b.low : b.high;
+    v = static_cast<float>(end);
+    why += "; taken as " + refusednumber(end) + ", the nearest end of its range";
+    return true;
+}
+
+} // namespace
+
+std::vector<RefusedValue> mendtemperatures(unitrec& u) {
+    std::vector<RefusedValue> out;
+    for (const UnitValueField& f : unitValueFields) {
+        if (!f.single) continue;
+        const float read = u.*f.single;
+        if (std::string why; mendtemperature(u.*f.single, unitfieldrange(u.type, f.name), why))
+            out.push_back(RefusedValue{std::string(f.name), read, std::move(why)});
+    }
+    return out;
+}
 
 std::span<const std::string_view> generalsheetfields() { return generalSheet; }
 
@@ -722,7 +772,8 @@ std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, b
     return std::nullopt;
 }
 
-std::optional<FileFault> readwastefile(const std::string& path, Project& p, std::vector<std::string>* refused) {
+std::optional<FileFault> readwastefile(const std::string& path, Project& p, std::vector<std::string>* refused,
+                                       std::vector<std::string>* mended) {
     RecordFile f;
     if (auto fault = openmember(f, path, wasterec::recordLength)) return fault;
     p.wastes[99].code = "";
@@ -732,12 +783,17 @@ std::optional<FileFault> readwastefile(const std::string& path, Project& p, std:
         if (!f.read(n, buf)) return filefault(EIO, path);
         wasterec w;
         unpack(buf, w);
-        // A waste with a value out of its range is left as it was.
-        const std::string bad =
-            wasterecproblem(w, path + " record " + std::to_string(n) + " (waste " + std::to_string(n - 1) + ")");
-        if (bad.empty())
+        // A temperature beyond its range is taken at its nearest end; a
+        // waste with another value out of its range is left as it was.
+        const std::string place = path + " record " + std::to_string(n) + " (waste " + std::to_string(n - 1) + ")";
+        const float read = w.temp;
+        std::string temperature;
+        const bool temperaturemended = mendtemperature(w.temp, wastefieldrange("temp"), temperature);
+        const std::string bad = wasterecproblem(w, place);
+        if (bad.empty()) {
             p.wastes[static_cast<std::size_t>(n - 1)] = w;
-        else if (refused)
+            if (temperaturemended && mended) mended->push_back(refusedvaluetext(place, "temp", read, temperature));
+        } else if (refused)
             refused->push_back(bad);
         p.wastecount = static_cast<std::int16_t>(n - 1);
     }
@@ -804,7 +860,7 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
         return fault;
     const ProjectSetNames names = readnames(projectsetnames(base + ".wwd"), paths);
     if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
-    return readwastefile(names.www, p, refused);
+    return readwastefile(names.www, p, refused, access.mended);
 }
 
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
@@ -836,13 +892,19 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             unpack(buf, u);
             // Past the last unit number only the optimization record has a place.
             if (n == optimizeElement && !hasOptimizeName(u)) break;
-            // A unit with a value out of its range is not taken.
+            // A temperature beyond its range is taken at its nearest end;
+            // a unit with another value out of its range is not taken.
+            const std::vector<RefusedValue> mended = mendtemperatures(u);
             if (const std::optional<RefusedValue> r = unitrecrefusal(u)) {
                 if (refused)
                     refused->push_back(names.wwd + " record " + std::to_string(n) + ": " +
                                        unitrefusaltext(u, static_cast<int>(n), *r, access.params));
                 continue;
             }
+            if (access.mended)
+                for (const RefusedValue& m : mended)
+                    access.mended->push_back(names.wwd + " record " + std::to_string(n) + ": " +
+                                             unitrefusaltext(u, static_cast<int>(n), m, access.params));
             p.units[static_cast<std::size_t>(n)] = u;
             read = n;
             if (u.type != 0) p.unitcount = static_cast<std::int16_t>(n);
@@ -890,7 +952,7 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
         if (access.params) mendchannelwidths(p, *access.params);
     }
 
-    if (auto fault = readwastefile(names.www, p, refused)) return fail(loadstep::wastes, *fault);
+    if (auto fault = readwastefile(names.www, p, refused, access.mended)) return fail(loadstep::wastes, *fault);
     readcommentsfile(names.comments, p);
     return std::nullopt;
 }

@@ -57,6 +57,9 @@ struct SetAccess {
     // The parameter database whose captions a save's refusal names a unit's
     // value by (the row of its property sheet); none: by the field's name.
     const ParamDatabase* params = nullptr;
+    // Where a load says which temperatures it took at their range's nearest
+    // end (mendtemperatures); none: it takes them all the same.
+    std::vector<std::string>* mended = nullptr;
     platform::FileSystem& fs() const { return files ? *files : platform::systemfiles(); }
 };
 
@@ -129,6 +132,14 @@ struct RefusedValue {
     double value = 0;
     std::string why;
 };
+// The temperatures of a unit record read from a stored set that lie beyond
+// their range by the unit's type (a water, column, gas or air temperature: an
+// earlier release took any temperature up to 1e9 C), each set to the nearest
+// end of its range, which is what its model holds; each as the field, the
+// value read and why, followed by what it became ("...; taken as 110, the
+// nearest end of its range"). A value that is no finite number is left for
+// unitrecrefusals to refuse.
+std::vector<RefusedValue> mendtemperatures(unitrec& u);
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true);
 // Value `r` of unit record `u`, numbered `n`, as a load and a save refuse it:
 // the unit by number and name, the value by the caption of the row of its
@@ -148,7 +159,8 @@ std::string conduitcodeproblem(int type, double v);
 // The range of field `field` of a waste record ("solids", "flow",
 // "conc(3)", ...): solids, oil, dissolved solids and the concentrations are
 // ppm from 0 to 1000000, the flow is a water flow (FieldRange::Flow), radius
-// and drop are not negative; any finite value for the others.
+// and drop are not negative, the temperature is a water temperature; any
+// finite value for the others.
 FieldRange wastefieldrange(std::string_view field);
 // The same for a waste record: its single-precision values are finite
 // numbers, each within its range (wastefieldrange).
@@ -212,7 +224,9 @@ struct SetReadFault {
 // 4 (waste 3): field flow value -20 is negative", a unit's value as
 // unitrefusaltext names it, by the captions of `access.params`) when that is
 // given. A set with such a record is not one to take: the callers refuse it
-// whole.
+// whole. A unit's or waste's temperature beyond its range is first taken at
+// the range's nearest end (mendtemperatures), said in `access.mended`: a
+// stored set loads whatever temperatures an earlier release let it hold.
 // The compounds are read as readcompoundfile reads them.
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
                                            const SetAccess& access = {},
@@ -235,7 +249,8 @@ std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAcces
 // names them; the calculation refuses a compound that still holds one).
 std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count);
 std::optional<FileFault> readwastefile(const std::string& path, Project& p,
-                                       std::vector<std::string>* refused = nullptr);
+                                       std::vector<std::string>* refused = nullptr,
+                                       std::vector<std::string>* mended = nullptr);
 // Missing or unreadable comments leave the slots as they are; a file stops
 // filling slots where it ends or where an entry cannot be read, after at most
 // 40 entries.

@@ -287,7 +287,9 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     DefaultsWork work{*fresh, s.databases.params, parmlist, worktype, s.window.unittypes, workunit};
     eraseprojectrecords(work);
     int compoundsread = 0;
-    std::vector<std::string> refused;
+    std::vector<std::string> refused, mended;
+    SetAccess access = captionedaccess(s);
+    access.mended = &mended;
     // The project open stays as it was when the set is not taken.
     auto keepopen = [&] {
         p.projectfile = projectfile;
@@ -295,7 +297,7 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
         s.calcwindow->displayupdate();
         return false;
     };
-    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, captionedaccess(s), &refused)) {
+    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, access, &refused)) {
         s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
                                    std::to_string(fault->fault.number) + "  " + fault->fault.description());
         return keepopen();
@@ -319,7 +321,9 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     }
     s.project = std::move(*fresh);
     s.projectreplaced.notify();
-    showrefused(s, compoundlines);
+    // The temperatures taken at their range's ends, then the compounds.
+    mended.insert(mended.end(), compoundlines.begin(), compoundlines.end());
+    showrefused(s, mended);
     // Into the list the session has, element by element: the working list
     // lives as long as the run, and nothing of it is freed by a load.
     std::copy(parmlist.begin(), parmlist.end(), s.calc.parmlist.begin());
@@ -457,8 +461,10 @@ void cmdloadwasteset(Session& s) {
     // Both members are read into a copy; the project takes them only when both read.
     auto fresh = std::make_unique<Project>(p);
     int count = 0;
-    std::vector<std::string> refused;
-    if (const auto fault = readwasteset(*answer, *fresh, count, s.setfiles, &refused)) {
+    std::vector<std::string> refused, mended;
+    SetAccess access = s.setfiles;
+    access.mended = &mended;
+    if (const auto fault = readwasteset(*answer, *fresh, count, access, &refused)) {
         s.platform.messages.inform("waste set not loaded. Error number " + std::to_string(fault->number) + "  " +
                                    fault->description());
         return;
@@ -471,7 +477,10 @@ void cmdloadwasteset(Session& s) {
         s.platform.messages.inform(text, "Load Project Files", platform::Icon::Exclamation);
         return;
     }
-    showrefused(s, settlecompounds(s, *fresh, count, projectsetnames(projectbase(*answer) + ".wwd").ccc, true));
+    const std::vector<std::string> compoundlines =
+        settlecompounds(s, *fresh, count, projectsetnames(projectbase(*answer) + ".wwd").ccc, true);
+    mended.insert(mended.end(), compoundlines.begin(), compoundlines.end());
+    showrefused(s, mended);
     for (int k = 1; k <= count; ++k) p.compounds[static_cast<std::size_t>(k)] = fresh->compounds[static_cast<std::size_t>(k)];
     p.wastes = fresh->wastes;
     p.wastecount = fresh->wastecount;

@@ -150,6 +150,10 @@ TEST(OptimizerVariables, ValuesOutOfTheirRangeAreNotApplied) {
         {10, "-300", "Temperature C (variable 10) value -300 is at or below absolute zero", nullptr},
         {10, "-273.16", "Temperature C (variable 10) value -273.16 is at or below absolute zero", nullptr},
         {10, "1e39", "Temperature C (variable 10) value 1e+39 is beyond single precision", nullptr},
+        // The basin's water temperature, as every other path takes it.
+        {10, "100.01", "unit 5 basin: field leng value 100.01 is not a water temperature from 0 to 100 C", nullptr},
+        {10, "1e8", "unit 5 basin: field leng value 100000000 is not a water temperature from 0 to 100 C", nullptr},
+        {10, "-0.01", "unit 5 basin: field leng value -0.01 is not a water temperature from 0 to 100 C", nullptr},
         // Within its range, but the basin's surface times one half is
         // beyond what its area can hold.
         {8, ".5", "unit 5 basin: field cmarea value 4.99999984e+38 is beyond single precision",

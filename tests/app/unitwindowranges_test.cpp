@@ -16,9 +16,12 @@
 // place only when the user lets what was typed in it go.
 #include "plantwindowsfixture.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "engine/driver.h"
 #include "support/tempdir.h"
+#include "support/temperaturefields.h"
 #include "support/windowtest.h"
 #include "unitinput/stripperform.h"
 #include "unitinput/ui/frmproperty.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +85,7 @@ TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) 
         {"frmcondenser", 0, 10, 6, "-1", "is negative"},
         {"frmAirStrip", 1, 4, 2, "-1", "is not a water temperature from 0 to 100 C"},
         {"frmAirStrip", 1, 4, 4, "1.5", "is not a fraction from 0 to 1"},
-        {"frmStripper", 0, 4, 3, "-274", "is below absolute zero (-273.15 C)"},
+        {"frmStripper", 0, 4, 3, "-274", "is not a stripper water temperature from 0 to 593 C"},
         {"frmStripper", 0, 4, 6, "-1", "is not above 0"},
     };
     for (const Case& c : cases) {
@@ -166,6 +170,93 @@ TEST_F(UnitWindowRanges, TheSteamStripperRefusesASteamPressureBelowTheAirsAndAnE
     EXPECT_FALSE(w);
     EXPECT_EQ(session->project.units[kStripper].vent, 0.0f);
     EXPECT_EQ(session->project.units[kStripper].cmarea, 12.0f);
+}
+
+// Every temperature box of the pharma plant's steam stripper (unit 4: the
+// feed, the water before the feed heater, the kept temperature) and
+// condenser (unit 10: the exit, the entering gas, the cooling water) holds
+// what its model holds, typed key by key with the neighbours (an emptied box,
+// -0, a fraction, the ends, just beyond them, 1e8 C, which each took, huge,
+// a text, 1e999, NaN): what lies beyond is refused by the box's caption and
+// the value, Exit says so and the unit keeps what it had; the ends are
+// stored.
+TEST_F(UnitWindowRanges, EveryTemperatureBoxOfTheStripperAndTheCondenserHoldsWhatItsModelHolds) {
+    using tarven::testing::TemperatureText;
+    loadplant("pharma-plant", "pharma");
+    updated();
+    for (const int unit : {4, 10}) {
+        const int unittype = session->project.units[static_cast<std::size_t>(unit)].type;
+        openunit(unit);
+        const QPointer<QWidget> w = shown(unittype == 19 ? "frmStripper" : "frmcondenser");
+        ASSERT_TRUE(w);
+        const auto ofunit = [&](const tarven::testing::TemperatureField& f) {
+            return f.owner == tarven::testing::TemperatureOwner::Unit && f.type == unittype;
+        };
+        int boxes = 0; // three temperatures each
+        for (const tarven::testing::TemperatureField& f : tarven::testing::temperatureFields) {
+            if (!ofunit(f)) continue;
+            ++boxes;
+            // Boxes 2 to 19 stand for rows 2 to 19 of the unit's sheet.
+            const auto layout = unitsheetfields(unittype);
+            const int box = static_cast<int>(std::find(layout.begin(), layout.end(), f.field) - layout.begin()) + 1;
+            const std::string caption = unittype == 19
+                                            ? std::string(trimends(unitinput::SteamStripperForm::boxcaption(box)))
+                                            : std::string(trimends(label(w, "Label1", box)));
+            ASSERT_FALSE(caption.empty()) << f.what;
+            const unitrec before = session->project.units[static_cast<std::size_t>(unit)];
+            auto* b = tarven::testing::control<QLineEdit>(w, "Text1", box);
+            const QString kept = b->text();
+            for (const TemperatureText& t : tarven::testing::temperaturetexts(f)) {
+                // A NUL is no key a user types.
+                if (t.text.find('\0') != std::string::npos) continue;
+                SCOPED_TRACE(std::string(f.what) + " typed \"" + t.text + "\"");
+                if (t.text.empty()) {
+                    b->setFocus();
+                    b->selectAll();
+                    QTest::keyClick(b, Qt::Key_Delete);
+                } else {
+                    type(w, box, t.text);
+                }
+                const std::string refused = label(w, "refused");
+                if (t.fate == TemperatureText::Taken) {
+                    EXPECT_EQ(refused.find("\"" + caption + "\""), std::string::npos) << refused;
+                    continue;
+                }
+                const std::string why = t.fate == TemperatureText::Above   ? f.above
+                                        : t.fate == TemperatureText::Below ? f.below
+                                                                           : t.why;
+                const std::string named = t.fate == TemperatureText::Other
+                                              ? "\"" + caption + "\": text \"" + t.text + "\" " + why
+                                              : "\"" + caption + "\": value " + t.text + " " + why;
+                EXPECT_NE(refused.find(named), std::string::npos) << refused;
+                exitwindow(w);
+                ASSERT_EQ(said().size(), 1u);
+                EXPECT_NE(said()[0].find(named), std::string::npos) << said()[0];
+                ASSERT_TRUE(w && w->isVisible()) << "the window stays open";
+                EXPECT_TRUE(session->project.units[static_cast<std::size_t>(unit)] == before);
+            }
+            type(w, box, kept.toStdString());
+        }
+        EXPECT_EQ(boxes, 3);
+        // The ends are stored: the top of each range (a condenser's gas the
+        // run fills again).
+        for (const tarven::testing::TemperatureField& f : tarven::testing::temperatureFields)
+            if (ofunit(f) && std::string(f.field) != "cmr") {
+                const auto layout = unitsheetfields(unittype);
+                const int box =
+                    static_cast<int>(std::find(layout.begin(), layout.end(), f.field) - layout.begin()) + 1;
+                type(w, box, refusednumber(f.high));
+            }
+        exitwindow(w);
+        EXPECT_TRUE(said().empty()) << said().front();
+        EXPECT_FALSE(w);
+        for (const tarven::testing::TemperatureField& f : tarven::testing::temperatureFields)
+            if (ofunit(f) && std::string(f.field) != "cmr") {
+                EXPECT_EQ(*unitsinglevalue(session->project.units[static_cast<std::size_t>(unit)], f.field),
+                          static_cast<float>(f.high))
+                    << f.what;
+            }
+    }
 }
 
 // A value the project came to hold out of its range (as a window stored it

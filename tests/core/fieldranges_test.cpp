@@ -1,5 +1,6 @@
 #include "core/fieldranges.h"
 #include "core/projectfiles.h"
+#include "support/temperaturefields.h"
 
 #include <gtest/gtest.h>
 
@@ -195,26 +196,59 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
     EXPECT_EQ(fieldrangetext(FieldRange::MeasureCount), "a whole number from 0 to 1e+09");
 }
 
-// The condenser's exit temperature and its cooling water's are those of
-// water: the model works out the water the exit gas keeps from the vapour
-// pressure of liquid water, which it takes from 0 to 100 C only. An exit
-// temperature of 1e8 C was taken (only 1e9 C was refused). The gas that
-// enters may be hotter than boiling water.
-TEST(UnitFieldRanges, TheCondensersTemperaturesAreThoseOfWater) {
-    const std::string water = "is not a water temperature from 0 to 100 C";
-    const struct {
-        const char* field;
-        double value;
-        std::string why;
-    } cases[] = {
-        {"rad", 0, ""},      {"rad", -0.0, ""},    {"rad", 35.5, ""},     {"rad", 100, ""},
-        {"rad", -1, water},  {"rad", 100.5, water}, {"rad", 1e8, water},  {"rad", -274, water},
-        {"dp", 15, ""},      {"dp", 1e8, water},    {"dp", -5, water},
-        {"cmr", 150, ""},    {"cmr", -274, "is below absolute zero (-273.15 C)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
-        EXPECT_EQ(fieldvalueproblem(c.value, unitfieldrange(18, c.field)), c.why);
+namespace {
+
+FieldRange rangeof(const tarven::testing::TemperatureField& f) {
+    using tarven::testing::TemperatureOwner;
+    switch (f.owner) {
+    case TemperatureOwner::Unit: return unitfieldrange(f.type, f.field);
+    case TemperatureOwner::Waste: return wastefieldrange(f.field);
+    case TemperatureOwner::General: return generalfieldrange(f.field);
+    case TemperatureOwner::Compound: return compoundfieldrange(f.field);
+    }
+    return FieldRange::Any;
+}
+
+} // namespace
+
+// Every temperature field holds what its model holds, typed into a box as
+// every box is read: the condenser's exit and cooling water are water
+// (its water-vapour model takes 0 to 100 C; 1e8 C was taken), the gas it is
+// brought lies from absolute zero to the hottest any unit sends (110 C), a
+// steam stripper's feed, inlet water and kept temperature are water of its
+// column (up to 593 C, where a feed flashes whole), the receptor's wind is
+// outside air, a waste is water; each took up to 1e9 C before. Each with its
+// neighbours: 0, -0 and an empty box (0), a fraction, the ends, just beyond
+// them, huge, a text, a NUL, infinity and NaN.
+TEST(UnitFieldRanges, EveryTemperatureFieldHoldsWhatItsModelHolds) {
+    using tarven::testing::TemperatureText;
+    for (const tarven::testing::TemperatureField& f : tarven::testing::temperatureFields) {
+        const FieldRange range = rangeof(f);
+        for (const TemperatureText& t : tarven::testing::temperaturetexts(f)) {
+            SCOPED_TRACE(std::string(f.what) + " (" + f.field + ") typed \"" + t.text + "\"");
+            const BoxNumber box = readbox(f.what, t.text, range);
+            const std::string named = "\"" + std::string(f.what) + "\": ";
+            switch (t.fate) {
+            case TemperatureText::Taken:
+                ASSERT_TRUE(box.value.has_value()) << box.refusal;
+                EXPECT_EQ(*box.value, t.value);
+                EXPECT_EQ(fieldvalueproblem(t.value, range), "");
+                break;
+            case TemperatureText::Below:
+            case TemperatureText::Above: {
+                const std::string why = t.fate == TemperatureText::Above ? f.above : f.below;
+                EXPECT_FALSE(box.value.has_value());
+                EXPECT_EQ(box.refusal, named + "value " + t.text + " " + why);
+                EXPECT_EQ(fieldvalueproblem(t.value, range), why);
+                break;
+            }
+            case TemperatureText::Other:
+                EXPECT_FALSE(box.value.has_value());
+                EXPECT_EQ(box.refusal.rfind(named, 0), 0u) << box.refusal;
+                EXPECT_TRUE(box.refusal.ends_with(" " + t.why)) << box.refusal;
+                break;
+            }
+        }
     }
 }
 
@@ -229,6 +263,7 @@ TEST(FieldRanges, AnEndIsTakenAsTypedAndAsTheFieldHoldsIt) {
         FieldRange::WaterTemperature, FieldRange::Flow,    FieldRange::HenryConstant,   FieldRange::AirTemperature,
         FieldRange::RelativeHumidity, FieldRange::WindSpeed, FieldRange::Measure,        FieldRange::MeasureCount,
         FieldRange::Percent,        FieldRange::PH,        FieldRange::Temperature,     FieldRange::ChannelHeight,
+        FieldRange::GasTemperature, FieldRange::ColumnTemperature,
     };
     constexpr float inf = std::numeric_limits<float>::infinity();
     for (const FieldRange range : ranges) {

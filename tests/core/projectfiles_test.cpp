@@ -1,6 +1,7 @@
 // The project file set on disk: what a save writes, what a load gives back,
 // and what damaged, short or missing members and failing writes do.
 #include "core/projectfiles.h"
+#include "core/fieldranges.h"
 #include "core/textutil.h"
 #include "core/compoundrec.h"
 
@@ -8,9 +9,11 @@
 #include "support/numberneighbours.h"
 #include "support/projectfixture.h"
 #include "support/tempdir.h"
+#include "support/temperaturefields.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -491,8 +494,8 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
 // Each parameter of a unit lies in the range of its row for the unit's
 // type: an oil-water separator's (type 21) oil-film fraction from 0 to 1 and
 // its length, width and vent air not negative, a barn's (type 52) animals a
-// whole count and their mass not negative, a basin's water temperature 0 to
-// 100 C, a diversion's split fraction 0 to 1. A load refuses such a unit by
+// whole count and their mass not negative, a diversion's split fraction 0
+// to 1 (a temperature: see ATemperatureBeyondItsRange... below). A load refuses such a unit by
 // record, field and value, and a save refuses to write it. A value of -0.5
 // made the separator emit a negative load that the reports printed as a result.
 TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
@@ -511,7 +514,6 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {52, &unitrec::rad, -1.0f, "field rad value -1 is negative"},
         {52, &unitrec::rad, 2.5f, "field rad value 2.5 is not a whole number"},
         {52, &unitrec::cmr, -1.0f, "field cmr value -1 is negative"},
-        {26, &unitrec::leng, 3.4e38f, "field leng value 3.39999995e+38 is not a water temperature from 0 to 100 C"},
         {26, &unitrec::uvent, -5.0f, "field uvent value -5 is negative"},
         {47, &unitrec::rsv4, 1.5f, "field rsv4 value 1.5 is not a fraction from 0 to 1"},
         // A dimension whose derived cross-section no single holds: a hub's
@@ -536,14 +538,13 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {21, &unitrec::rad, 1e30f, "field rad value 1.00000002e+30 is above 1e+09, more than any unit holds"},
         {34, &unitrec::uvent, 1e30f, "field uvent value 1.00000002e+30 is above 1e+09, more than any unit holds"},
         // The meanings of the other rows: a slope, an oil molecular weight,
-        // a count of identical units, a percentage, a pH, a temperature.
+        // a count of identical units, a percentage, a pH. (Temperatures:
+        // ATemperatureBeyondItsRange... below.)
         {5, &unitrec::slope, -1.0f, "field slope value -1 is negative"},
         {21, &unitrec::csectl, -1.0f, "field csectl value -1 is negative"},
         {22, &unitrec::rsv5, 2.5f, "field rsv5 value 2.5 is not a whole number"},
         {34, &unitrec::dp, 101.0f, "field dp value 101 is not a percentage from 0 to 100 %"},
         {26, &unitrec::pH, 15.0f, "field pH value 15 is not a pH from 0 to 14"},
-        {19, &unitrec::rad, -300.0f, "field rad value -300 is below absolute zero (-273.15 C)"},
-        {19, &unitrec::rad, 140.0f, ""},
         // A steam stripper's steam pressure (psig): no supply below the
         // atmosphere's pressure, nor beyond the measures; its stages, above
         // 0; the ratio and temperature it keeps.
@@ -555,7 +556,6 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {19, &unitrec::cmarea, -1.0f, "field cmarea value -1 is not above 0"},
         {19, &unitrec::cmarea, 1.0f, ""},
         {19, &unitrec::cmdrop, -1.0f, "field cmdrop value -1 is negative"},
-        {19, &unitrec::depth, -274.0f, "field depth value -274 is below absolute zero (-273.15 C)"},
         {3, &unitrec::twastef, 1e30f, "field twastef value 1.00000002e+30 is above 1e+20 L/s"},
         // In range, or a field the type's model does not bound.
         {21, &unitrec::csecth, 1.0f, ""},
@@ -601,6 +601,80 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
             EXPECT_NE(q->units[2], u);
         }
         EXPECT_NE(good, u);
+    }
+}
+
+// A temperature beyond what its model holds is refused by a save, naming the
+// unit or waste and the field; a stored set that holds one (an earlier
+// release took any temperature up to 1e9 C: a stripper's feed of 140 C, a
+// condenser's exit of 1e8 C) still loads, with the temperature taken at the
+// nearest end of its range and the load saying so. A value that is no number
+// is refused as before: the set is not taken.
+TEST(ProjectFiles, ATemperatureBeyondItsRangeIsRefusedBySaveAndTakenAtItsNearestEndByALoad) {
+    using tarven::testing::TemperatureOwner;
+    for (const tarven::testing::TemperatureField& f : tarven::testing::temperatureFields) {
+        if (f.owner != TemperatureOwner::Unit && f.owner != TemperatureOwner::Waste) continue;
+        const bool unit = f.owner == TemperatureOwner::Unit;
+        for (const double v : {f.low - 0.01, f.high + 0.01, 1e30, -1e30, 140.0, static_cast<double>(NAN)}) {
+            const bool finite = std::isfinite(v);
+            const bool beyond = !finite || v < f.low || v > f.high;
+            if (!beyond) continue;
+            const float held = static_cast<float>(v);
+            const double end = v < f.low ? f.low : f.high;
+            SCOPED_TRACE(std::string(f.what) + " " + refusednumber(held));
+            TempDir d;
+            auto p = sampleProject(2, false, 1, 2);
+            unitrec& u = p->units[2];
+            u = unitrec();
+            u.name = "hot";
+            u.type = static_cast<std::uint8_t>(f.type == 0 ? 5 : f.type);
+            u.temp = 20;
+            u.leng = u.type == 18 ? 0.0f : 20.0f;
+            if (u.type <= 15) u.rad = 10.16f;
+            if (u.type == 19) {
+                u.cmarea = 10;
+                u.leng = 1;
+            }
+            float* field = unit ? unitsinglevalue(u, f.field) : &p->wastes[2].temp;
+            ASSERT_NE(field, nullptr);
+            ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
+            *field = held;
+            const std::string why = !finite ? "is not a finite number" : v < f.low ? f.below : f.above;
+            const auto fault = writeprojectset(*p, 1, d.file("s.wwd"));
+            ASSERT_TRUE(fault);
+            EXPECT_NE(fault->reason.find(f.field), std::string::npos) << fault->reason;
+            EXPECT_NE(fault->reason.find(why), std::string::npos) << fault->reason;
+            if (unit) poke(d.file("s.wwd"), 2, u);
+            else poke(d.file("s.www"), 3, p->wastes[2]);
+            auto q = std::make_unique<Project>();
+            int n = 0;
+            std::vector<std::string> refused, mended;
+            SetAccess access;
+            access.mended = &mended;
+            ASSERT_FALSE(readprojectset(d.file("s.wwd"), *q, n, access, &refused));
+            const float loaded = unit ? *unitsinglevalue(q->units[2], f.field) : q->wastes[2].temp;
+            if (!finite) {
+                ASSERT_EQ(refused.size(), 1u);
+                EXPECT_NE(refused[0].find(why), std::string::npos) << refused[0];
+                EXPECT_TRUE(mended.empty());
+                continue;
+            }
+            EXPECT_TRUE(refused.empty());
+            ASSERT_EQ(mended.size(), 1u);
+            const std::string said =
+                (unit ? d.file("s.wwd") + " record 2: unit 2 (hot): field " + f.field
+                      : d.file("s.www") + " record 3 (waste 2): field temp") +
+                " value " + refusednumber(held) + " " + why + "; taken as " + refusednumber(end) +
+                ", the nearest end of its range";
+            EXPECT_EQ(mended[0], said);
+            EXPECT_EQ(loaded, static_cast<float>(end));
+            // The rest of the unit or waste is as stored.
+            if (unit) {
+                unitrec expected = u;
+                *unitsinglevalue(expected, f.field) = static_cast<float>(end);
+                EXPECT_EQ(q->units[2], expected);
+            }
+        }
     }
 }
 

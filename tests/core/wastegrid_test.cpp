@@ -3,6 +3,7 @@
 #include "core/wastegrid.h"
 
 #include "support/projectfixture.h"
+#include "support/temperaturefields.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
     g.setText(2, 2, "");
     g.setText(3, 2, ".");
     g.setText(4, 2, "1e");
-    g.setText(6, 2, "  -3.5e1 ");
+    g.setText(6, 2, "  3.5e1 ");
     g.setText(8, 2, "DIVERT");
     g.setText(9, 2, "1e-400");
     g.setText(10, 2, "1e-320");
@@ -122,12 +123,44 @@ TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
     EXPECT_EQ(w.name.str(), "a name longer than t");
     EXPECT_EQ(w.solids, 0.0f);
     EXPECT_EQ(w.oil, 0.0f);
-    EXPECT_EQ(w.temp, -35.0f);
+    EXPECT_EQ(w.temp, 35.0f);
     EXPECT_EQ(w.code.str(), "DIVERT    ");
     EXPECT_EQ(w.conc[3], 1e6f);
     EXPECT_EQ(w.conc[6], testing::sampleWaste(2).conc[6]);
     EXPECT_EQ(w.dropfraction, 0.125f);
     EXPECT_EQ(w.spare, -9.5f);
+}
+
+// A waste's temperature typed into the grid is a water temperature, as every
+// other path holds it (1e30 C was taken): each neighbour of the table is
+// taken or refused naming the waste, the row and the text.
+TEST(WasteGrid, ATemperatureTypedIsAWaterTemperature) {
+    using testing::TemperatureText;
+    for (const testing::TemperatureField& f : testing::temperatureFields) {
+        if (f.owner != testing::TemperatureOwner::Waste) continue;
+        for (const TemperatureText& t : testing::temperaturetexts(f)) {
+            SCOPED_TRACE("typed \"" + t.text + "\"");
+            auto p = std::make_unique<Project>();
+            p->wastes[2] = testing::sampleWaste(2);
+            TableGrid g;
+            refreshgrid(g, names(4));
+            showwaste(*p, g, 2);
+            g.setText(6, 2, t.text);
+            const std::vector<std::string> problems = wastecolumnproblems(g, 2);
+            if (t.fate == TemperatureText::Taken) {
+                EXPECT_EQ(problems, std::vector<std::string>{});
+                readwastecolumn(*p, g, 2);
+                EXPECT_EQ(p->wastes[2].temp, static_cast<float>(t.value));
+                continue;
+            }
+            const std::string why = t.fate == TemperatureText::Above   ? f.above
+                                    : t.fate == TemperatureText::Below ? f.below
+                                                                       : t.why;
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].rfind("waste 2: field temp (C) ", 0), 0u) << problems[0];
+            EXPECT_TRUE(problems[0].ends_with(" " + why)) << problems[0];
+        }
+    }
 }
 
 TEST(WasteGrid, SpareWasteNumbers) {

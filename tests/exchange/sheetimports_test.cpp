@@ -9,6 +9,7 @@
 #include "session/wasteediting.h"
 #include "support/numberneighbours.h"
 #include "support/tabtext.h"
+#include "support/temperaturefields.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "unitinput/sheetstore.h"
@@ -284,7 +285,8 @@ std::string wastebody(int count, bool labels) {
         std::string line = labels ? "label" : "";
         for (int w = 1; w <= 30; ++w) {
             if (!line.empty() || labels) line += "\t";
-            line += std::to_string(n * 1000 + w);
+            // Row 6, the temperature, a water temperature (w C).
+            line += std::to_string(n == 6 ? w : n * 1000 + w);
         }
         out += line + "\n";
     }
@@ -645,6 +647,83 @@ TEST_F(SheetImports, UnitValuesOutOfTheRangeOfTheirRowAreRefused) {
     EXPECT_TRUE(r.skipped.empty());
     EXPECT_EQ(unit(7).type, 52);
     EXPECT_EQ(unit(7).rad, 40.0f);
+}
+
+// Every temperature a unit line or a wastes sheet brings is held to what its
+// model holds, as the other paths hold it: a steam stripper's feed or a
+// condenser's exit of 1e8 C, a waste at 1e30 C, a receptor's wind at 1000 C
+// were taken. Each with its neighbours; a refused line changes nothing.
+TEST_F(SheetImports, EveryTemperatureOfAUnitLineOrAWastesSheetIsHeldToWhatItsModelHolds) {
+    using testing::TemperatureOwner;
+    using testing::TemperatureText;
+    for (const testing::TemperatureField& f : testing::temperatureFields) {
+        if (f.owner != TemperatureOwner::Unit && f.owner != TemperatureOwner::Waste) continue;
+        for (const TemperatureText& t : testing::temperaturetexts(f)) {
+            SCOPED_TRACE(std::string(f.what) + " typed \"" + t.text + "\"");
+            ImportResult r;
+            std::function<float()> taken;
+            std::string fieldnumber;
+            if (f.owner == TemperatureOwner::Unit) {
+                // Rows 2 to 19 of the unit's sheet are fields 12 to 29.
+                std::vector<std::string> line = {"7", std::to_string(f.type), "0", "8", "0", "0", "1", "0", "0", "0",
+                                                 "hot"};
+                line.resize(31);
+                const auto layout = unitsheetfields(f.type);
+                auto put = [&](std::string_view field, const std::string& v) {
+                    const auto at = std::find(layout.begin(), layout.end(), field);
+                    ASSERT_NE(at, layout.end()) << field;
+                    line[static_cast<std::size_t>(10 + (at - layout.begin()))] = v;
+                };
+                put(f.type <= 15 ? "temp" : "leng", f.type == 18 ? "0" : f.type == 19 ? "1" : "20");
+                if (f.type <= 15) put("rad", "10.16");
+                if (f.type == 19) put("cmarea", "10");
+                put(f.field, t.text);
+                fieldnumber = "field " + std::to_string(11 + (std::find(layout.begin(), layout.end(), f.field) -
+                                                             layout.begin()));
+                unit(7) = unitrec();
+                unit(7).name = "kept";
+                const unitrec before = unit(7);
+                std::string text;
+                for (const auto& x : line) text += (text.empty() ? "" : "\t") + x;
+                r = units(lines({text}));
+                if (!r.skipped.empty()) {
+                    EXPECT_EQ(unit(7), before);
+                }
+                taken = [&] { return *unitsinglevalue(unit(7), f.field); };
+            } else {
+                s->project.wastes[2] = s->project.wastes[0];
+                const auto before = s->project.wastes;
+                std::string body;
+                for (int n = 1; n <= 20; ++n) {
+                    std::string line;
+                    for (int w = 1; w <= 30; ++w)
+                        line += std::string(w > 1 ? "\t" : "") + (n == 6 && w == 2 ? t.text : std::to_string(n));
+                    body += line + "\n";
+                }
+                r = wastes(body);
+                if (!r.skipped.empty()) {
+                    EXPECT_EQ(s->project.wastes, before);
+                }
+                fieldnumber = "field temperature (row 6)";
+                taken = [&] { return s->project.wastes[2].temp; };
+            }
+            if (t.fate == TemperatureText::Taken) {
+                EXPECT_TRUE(r.skipped.empty()) << (r.messages().empty() ? "" : r.messages()[0]);
+                EXPECT_EQ(taken(), static_cast<float>(t.value));
+                continue;
+            }
+            ASSERT_EQ(r.skipped.size(), 1u);
+            const std::string message = r.messages()[0];
+            // A sheet refuses a control character as such, before its number.
+            const bool nul = t.text.find('\0') != std::string::npos;
+            const std::string why = t.fate == TemperatureText::Above   ? f.above
+                                    : t.fate == TemperatureText::Below ? f.below
+                                    : nul                              ? "holds a control character"
+                                                                       : t.why;
+            EXPECT_NE(message.find(nul ? "field " : fieldnumber), std::string::npos) << message;
+            EXPECT_TRUE(message.ends_with(" " + why)) << message;
+        }
+    }
 }
 
 TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {

@@ -166,7 +166,8 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
 // to a stripper, from 0 psig (the supply steam table starts there); the
 // stripper's stages, above 0; a value stored with a unit that the model
 // does not read has the range of what it is (a ratio, a temperature); a fraction, porosity or
-// share from 0 to 1; a percentage; the pH; a temperature; a count; a water
+// share from 0 to 1; a percentage; the pH; a temperature of water, air, the
+// vent gas or a stripper's column; a count; a water
 // flow in L/s; a concentration in ppm; and every other (a length, width,
 // depth, diameter, slope, area, volume, time, rate, density, factor) a
 // measure, not negative and bounded.
@@ -197,6 +198,13 @@ std::set<FieldRange> captionranges(std::string caption) {
     // The condenser's exit gas over its condensate, and its cooling water:
     // water, whose vapour pressure the model takes from 0 to 100 C.
     if (caption == "exit temperature, c" || caption == "cooling-water temperature, c") return {R::WaterTemperature};
+    // The gas the vent links bring; a steam stripper's column water, up to
+    // the end of its steam table; the wind, outside air.
+    if (caption.starts_with("entering gas temperature")) return {R::GasTemperature};
+    if (caption == "feed temperature, c" || caption == "wastewater inlet temperature, c" ||
+        caption == "temperature, c (stored)")
+        return {R::ColumnTemperature};
+    if (caption.starts_with("temperature of the wind")) return {R::AirTemperature};
     if (has("temperature")) return {R::Temperature};
     if (has("fraction") || has("(0 to 1)") || has("porosity") || has("reflection factor")) return {R::Fraction};
     if (has("%")) return {R::Percent};

@@ -854,15 +854,15 @@ TEST_F(FenceTest, PasteRefusesAFileWithARecordOutOfRangeAndPlacesNothing) {
         EXPECT_TRUE(project().units == units) << c.what;
         EXPECT_EQ(project().unitcount, 30) << c.what;
     }
-    // Fields the unit's type does not bound are not checked for sign (a steam
-    // stripper's feed temperature lies above absolute zero), nor a code of a
-    // unit that is no collection unit, nor the waste flow of a unit that is
-    // no flow diversion; a free record passes too.
+    // Fields the unit's type does not bound are not checked for sign (the
+    // exit temperature a steam stripper works out takes what it stores), nor
+    // a code of a unit that is no collection unit, nor the waste flow of a
+    // unit that is no flow diversion; a free record passes too.
     chain(30);
     unit(5).type = 19;
     unit(5).cmarea = 10; // its stages
     unit(5).leng = 1;    // its trays estimated
-    unit(5).rad = -1;
+    unit(5).rsv3 = -1;
     unit(5).rsv5 = 1e31f;
     unit(5).twastef = -2.5f;
     unit(6).type = 0;

@@ -6,6 +6,7 @@
 #include "stripperfixture.h"
 
 #include "core/defaults.h"
+#include "core/fieldranges.h"
 #include "core/paramdb.h"
 #include "engine/unitparms.h"
 #include "treatment/stripper.h"
@@ -92,6 +93,35 @@ TEST(SteamStripper, SteamBalance) {
         EXPECT_EQ(p[17], texit);
         EXPECT_EQ(p[14], v);
         EXPECT_EQ(p[4], c.rs); // the element keeps what it held
+    }
+}
+
+// The hottest feed the stripper's ranges take (593 C) leaves water in the
+// column at every column pressure, down to 0 psia, where the steam table's
+// vapour is poorest (1068.18 Btu/lb): its heat flashes all of it only at
+// 100 + (1068.18 - 180.07) / 1.8 = 593.4 C. A degree hotter boils away whole
+// at 0 psia.
+TEST(SteamStripper, TheHottestFeedTheRangesTakeLeavesWaterAtEveryColumnPressure) {
+    const double hottest = fieldrangebounds(FieldRange::ColumnTemperature).high;
+    EXPECT_EQ(hottest, 593);
+    for (const double P : {0.0, 0.05, 0.088, 1.27, 11.5, 14.7, 20.8, 30.0}) {
+        for (const double Tf : {hottest, hottest + 1}) {
+            SCOPED_TRACE("column " + std::to_string(P) + " psia, feed " + std::to_string(Tf) + " C");
+            std::vector<double> p(901);
+            p[3] = Tf;
+            p[4] = 0; // the least steam, 0.001
+            p[6] = 10;
+            p[7] = 0; // at 0 psig, the poorest supply steam
+            p[8] = 25;
+            p[9] = P;
+            float rs = 0, LG = 0, n = 0, texit = 0, s = 0, v = 0;
+            steamtable(p, rs, LG, n, texit, s, v);
+            if (Tf == hottest || P > 0) {
+                EXPECT_GT(s, 0.0f);
+            } else {
+                EXPECT_EQ(s, 0.0f);
+            }
+        }
     }
 }
 
