@@ -651,28 +651,36 @@ void expectsamefirstorafter(const std::string& wwd, int count) {
 // calculated on the air flows kept from another (methanol after aniline)
 // got figures 4e-5 of its loads apart from its own. Under the sanitizers (TARVEN_THIN_TABLES set) every third case
 // runs.
+// A case's units sheet is made by `unt` when the case runs: the table is
+// listed in every start of the test program, which then reads no sheet.
 struct RoundCase {
-    std::string what, plant, name, unt;
+    std::string what, plant, name;
+    std::function<std::string()> unt;
     int compounds;
 };
 std::vector<RoundCase> roundcases() {
     std::vector<RoundCase> out;
-    const std::string pharma = fixture("pharma-plant/pharmasheets2.unt");
     for (const char* end : {"3", "4"})
         for (const char* a : {"10", "100", "1000", "2000"})
             for (const char* b : {"10", "100", "1000", "2000"})
                 out.push_back({std::string("condensate_to_") + end + "_links_" + a + "_" + b, "pharma-plant",
                                "pharmasheets2",
-                               withlinks(editedsheet(pharma, {{11, 4, end}}), 13, {{15, 4, 2, a}, {16, 2, 10, b}}), 4});
+                               [end, a, b] {
+                                   return withlinks(editedsheet(fixture("pharma-plant/pharmasheets2.unt"), {{11, 4, end}}),
+                                                    13, {{15, 4, 2, a}, {16, 2, 10, b}});
+                               },
+                               4});
     // The recycle from the clarifier, or from the equalization tank (7).
     for (const auto& [flow, from] : {std::pair{"3000", "8"}, std::pair{"10000", "7"}})
         out.push_back({std::string("refinery_hub_A_lift_station_stripper_") + flow + "_recycle_from_" + from,
                        "refinery-plant", "hand",
-                       withlinks(fixture("refinery-plant/hand.unt"), 13,
-                                 {{14, 1, 3, flow}, {15, 3, 6, flow}, {16, 6, 1, flow}}) +
-                           tabline({"17", "47", from, "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1",
-                                    "0.95"}) +
-                           "\r\n",
+                       [flow, from] {
+                           return withlinks(fixture("refinery-plant/hand.unt"), 13,
+                                            {{14, 1, 3, flow}, {15, 3, 6, flow}, {16, 6, 1, flow}}) +
+                                  tabline({"17", "47", from, "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1",
+                                           "0.95"}) +
+                                  "\r\n";
+                       },
                        3});
     return out;
 }
@@ -699,7 +707,7 @@ TEST_P(GasRoundTable, SettlesAndGivesTheSameFiguresFirstOrAfterAnother) {
     const Plain plain = plainrun(c.plant, c.name);
     TempDir d;
     const std::string sheets = d.folder("sheets");
-    sheetsof(c.plant, c.name, sheets, c.unt);
+    sheetsof(c.plant, c.name, sheets, c.unt());
     FacilityRun run(c.name, sheets);
     EXPECT_EQ(run.status, plain.status);
     EXPECT_EQ(run.file("auto.err"), plain.notes);

@@ -33,7 +33,11 @@
 // a run that takes it ends otherwise, whatever its figures.
 // A case is one line of a units sheet, or a whole compounds or wastes sheet,
 // so that ctest spreads the table over its jobs. A failing case lists every
-// run that ended otherwise, each with what it ended in.
+// run that ended otherwise, each with what it ended in. Under the sanitizers
+// (TARVEN_THIN_TABLES set) a third of a case's runs are made: each field is
+// given every third value of the list, starting one value further along
+// from one field to the next, so that every field and every value still
+// runs.
 #include "support/batchfile.h"
 #include "support/sheetruns.h"
 #include "support/tabtext.h"
@@ -54,6 +58,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -308,11 +313,15 @@ TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
     double largest = 0; // the largest closing error of the runs with figures
     const std::size_t first = c.line > 0 ? c.line - 1 : 0;
     const std::size_t last = c.line > 0 ? c.line : sheet.fields.size();
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     {
         const QuietStandardError quiet;
+        std::size_t field = 0; // the fields of the case before this one
         for (std::size_t l = first; l < last; ++l)
-            for (std::size_t f = 0; f < sheet.fields[l].size(); ++f)
-                for (const char* value : neighbourvalues) {
+            for (std::size_t f = 0; f < sheet.fields[l].size(); ++f, ++field)
+                for (std::size_t v = 0; v < std::size(neighbourvalues); ++v) {
+                    const char* value = neighbourvalues[v];
+                    if (thin && (field + v) % 3 != 0) continue;
                     // The shipped sheet ran above.
                     if (sheet.fields[l][f] == value) continue;
                     std::map<std::string, std::string> changed = sheets;
