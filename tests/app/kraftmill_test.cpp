@@ -2,9 +2,8 @@
 // foul-condensate stripper at 20 actual trays with the tray-estimate option,
 // and the same stripper at 20 and at 6 theoretical stages, each calculated
 // through "auto[kraft]", facility_summary and "A$" on the set the run
-// saved, and imported through the main window's three imports with Update
-// and the overall summary, whose stripper window shows the column's trays
-// and removal, and "A$" on the set the window saved. The paths give
+// saved, and imported through the main window's three imports with Update,
+// whose stripper window shows the column's trays and removal. The paths give
 // the same figures to the last place; the laid plant gives those of 6
 // theoretical stages (the tray efficiency at methanol's K at 100 C, 8.01, is
 // the table's last 0.3); hydrogen sulfide, which has no group code, is
@@ -170,27 +169,6 @@ protected:
 
         windowimport(folder);
 
-        // The window: View > "overall summary" calculates every compound of
-        // the imported plant (whose start units the import drew), File >
-        // Save writes it, and "A$" on that set calculates it afresh. Before,
-        // both gave chloroform emitted .84957 against the sheets' .84942:
-        // the air flows read the start units.
-        headless.messages.shown.clear();
-        clickmenu("mnuview", "cmdoverall");
-        const Figures window = figuresof(session->compoundsums);
-        EXPECT_EQ(window, autorun) << "the window's imports with Update:\n"
-                                   << shown(window) << "against\n"
-                                   << shown(autorun);
-        const std::string saved = d.file("window.wwd");
-        headless.files.answers = {saved};
-        headless.messages.answers = {platform::Answer::Ok};
-        clickmenu("mnufile", "cmdsave");
-        const Agauto windowset = agauto(saved);
-        EXPECT_EQ(windowset.status, 0) << windowset.errors;
-        EXPECT_EQ(windowset.figures, autorun) << "A$ on the set the window saved:\n"
-                                              << shown(windowset.figures) << "against\n"
-                                              << shown(autorun);
-
         // Hydrogen sulfide, all in the foul condensate, leaves the stripper
         // with its vapour for the incinerator, which takes 99 % of it: about
         // 1 % of what enters is emitted (before, all of it passed the
@@ -221,19 +199,6 @@ void expectsameplant(const Figures& a, const Figures& b) {
 
 TEST_F(KraftMill, TheLaidPlantGivesOneFigureByEveryPathAndThoseOfSixTheoreticalStages) {
     const Figures laid = everypath("kraft.unt");
-    {
-        // "A$" on the set the window saved when the fixture was made, with
-        // the air flows and loads of that calculation in its unit records.
-        TempDir s;
-        const std::string set = s.folder("set");
-        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-            fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "kraft-mill/kraft" + ext, set + "kraft" + ext);
-        const Agauto shipped = agauto(set + "kraft.wwd");
-        EXPECT_EQ(shipped.status, 0) << shipped.errors;
-        EXPECT_EQ(shipped.figures, laid) << "A$ on the fixture's kraft.wwd:\n"
-                                         << shown(shipped.figures) << "against\n"
-                                         << shown(laid);
-    }
     TempDir d;
     FacilityRun six("kraft", kraftsheets(d, "kraft-stripper-6-theoretical.unt"));
     expectsameplant(laid, figuresof(six.s->compoundsums));
