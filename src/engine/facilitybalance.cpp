@@ -234,19 +234,23 @@ double headspacewater(const unitrec& unit) {
     return 1000.0 * std::max(0.0f, unit.wflow);
 }
 
+// The floor of a balance whose stages work on `water` (g/s): the traces a
+// waste brings and what headspace stages may make of that water.
+double floorofwater(double water) { return traceLoad + 10 * headspaceTrace * water; }
+
 } // namespace
 
 double balancefloor(const Project& project) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     double water = 0; // g/s
     for (int j = 1; j <= n; ++j) water += headspacewater(project.units[at(j)]);
-    return traceLoad + 10 * headspaceTrace * water;
+    return floorofwater(water);
 }
 
 double unitbalancefloor(const Project& project, int u) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     const double water = u >= 1 && u <= n ? headspacewater(project.units[at(u)]) : 0;
-    return traceLoad + 10 * headspaceTrace * water;
+    return floorofwater(water);
 }
 
 namespace {
@@ -272,7 +276,7 @@ double balancefloor(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     double water = 0; // g/s
     for (int j = 1; j <= n; ++j) water += waterofnothing(project, calc, j);
-    return traceLoad + 10 * headspaceTrace * water;
+    return floorofwater(water);
 }
 
 double unitbalancescale(const unitbalance& b) {
