@@ -9,8 +9,14 @@
 namespace tarven {
 
 namespace {
-// Absolute zero, C.
-constexpr double absoluteZero = -273.15;
+// The coldest temperature the models hold, C, an open end: they reckon a
+// temperature in kelvin as T + 273 (a gas's molar density 273 / (T + 273), a
+// radiating wall's (T + 273)^4), some as T + 273.15 or T + 273.16, and a
+// temperature at -273 C or below leaves the first no kelvin above 0: a
+// division by 0 or a negative density (a cooling tower's air at -273.1 C
+// gave its outlet air no number). Above it every one of them has a
+// temperature above 0 K.
+constexpr double coldestTemperature = -273;
 // The extremes of the weather on record, from the World Meteorological
 // Organization's archive of weather and climate extremes (World Weather and
 // Climate Extremes Archive): the highest surface wind gust, 113 m/s, and the
@@ -67,7 +73,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Flow: return {0, largestFlow};
     case FieldRange::HenryConstant: return {0, largestHenryConstant};
     case FieldRange::Positive: return {0, inf, true};
-    case FieldRange::AirTemperature: return {absoluteZero, highestAirTemperature};
+    case FieldRange::AirTemperature: return {coldestTemperature, highestAirTemperature, true};
     case FieldRange::RelativeHumidity: return {0, 100};
     case FieldRange::WindSpeed: return {0, highestWindGust};
     case FieldRange::Flag: return {0, 1};
@@ -75,7 +81,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::MeasureCount: return {0, largestMeasure};
     case FieldRange::Percent: return {0, 100};
     case FieldRange::PH: return {0, highestPH};
-    case FieldRange::Temperature: return {absoluteZero, largestMeasure};
+    case FieldRange::Temperature: return {coldestTemperature, largestMeasure, true};
     case FieldRange::ChannelHeight: return {0, deepestChannel};
     case FieldRange::PipeSize: return {0, largestMeasure, true};
     case FieldRange::Code: return {-32768, 32767};
@@ -86,7 +92,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::GaugePressure: return {-fullVacuum, largestMeasure, true};
     case FieldRange::SignedMeasure: return {-largestMeasure, largestMeasure};
     case FieldRange::Biorate: return {0, largestBiorate};
-    case FieldRange::GasTemperature: return {absoluteZero, hottestVentGas};
+    case FieldRange::GasTemperature: return {coldestTemperature, hottestVentGas, true};
     case FieldRange::ColumnTemperature: return {0, hottestStripperWater};
     }
     return {-inf, inf};
@@ -103,7 +109,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Flow: return "from 0 to 1e+20 L/s";
     case FieldRange::HenryConstant: return "from 0 to 1000 atm-m3/mol";
     case FieldRange::Positive: return "above 0";
-    case FieldRange::AirTemperature: return "an air temperature from -273.15 to 56.7 C";
+    case FieldRange::AirTemperature: return "an air temperature above -273 C, up to 56.7 C";
     case FieldRange::RelativeHumidity: return "a relative humidity from 0 to 100 %";
     case FieldRange::WindSpeed: return "a wind speed from 0 to 11300 cm/s";
     case FieldRange::Flag: return "0 or 1";
@@ -111,7 +117,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::MeasureCount: return "a whole number from 0 to 1e+09";
     case FieldRange::Percent: return "a percentage from 0 to 100 %";
     case FieldRange::PH: return "a pH from 0 to 14";
-    case FieldRange::Temperature: return "a temperature from -273.15 to 1e+09 C";
+    case FieldRange::Temperature: return "a temperature above -273 C, up to 1e+09 C";
     case FieldRange::ChannelHeight: return "a channel height from 0 to 1.22 m";
     case FieldRange::PipeSize: return "a pipe radius or channel width above 0, up to 1e+09";
     case FieldRange::Code: return "a whole-number code from -32768 to 32767";
@@ -122,7 +128,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::GaugePressure: return "a gauge pressure above -14.7 psig (a full vacuum), up to 1e+09 psig";
     case FieldRange::SignedMeasure: return "from -1e+09 to 1e+09";
     case FieldRange::Biorate: return "a biorate from 0 to 1e+09";
-    case FieldRange::GasTemperature: return "a gas temperature from -273.15 to 110 C";
+    case FieldRange::GasTemperature: return "a gas temperature above -273 C, up to 110 C";
     case FieldRange::ColumnTemperature: return "a stripper water temperature from 0 to 593 C";
     }
     return "any number";
@@ -140,8 +146,8 @@ FieldRange compoundfieldrange(std::string_view field) {
     if (field == "hl") return FieldRange::HenryConstant;
     // The boiling point: only the estimates read it, and the boiling-point
     // method gives no constants for one where its equation turns (it says
-    // so); below absolute zero it is no temperature, and the high end is the
-    // program's bound of a measure.
+    // so); at or below -273 C it is no temperature the models hold, and the
+    // high end is the program's bound of a measure.
     if (field == "bp") return FieldRange::Temperature;
     // The Antoine constants and log Kow may be negative; the models take
     // the biorate temperature factor only from 0.99 to 1.1 and the default

@@ -12,8 +12,9 @@
 namespace tarven {
 
 // The bounds a range accepts, inclusive unless `lowopen` (Positive: above 0,
-// not 0 itself): infinite where it sets none (Any has neither; NotNegative,
-// Count and Positive have no high bound).
+// not 0 itself; the air, gas and general temperatures: above -273 C):
+// infinite where it sets none (Any has neither; NotNegative, Count and
+// Positive have no high bound).
 struct RangeBounds {
     double low;
     double high;
@@ -23,10 +24,10 @@ RangeBounds fieldrangebounds(FieldRange range);
 // The range in words, for the user: "any number", "not negative", "a
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
 // ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s", "an
-// air temperature from -273.15 to 56.7 C", "a relative humidity from 0 to
+// air temperature above -273 C, up to 56.7 C", "a relative humidity from 0 to
 // 100 %", "a wind speed from 0 to 11300 cm/s", "0 or 1", "from 0 to 1e+09",
 // "a whole number from 0 to 1e+09", "a percentage from 0 to 100 %", "a pH
-// from 0 to 14", "a temperature from -273.15 to 1e+09 C", "a channel height
+// from 0 to 14", "a temperature above -273 C, up to 1e+09 C", "a channel height
 // from 0 to 1.22 m", "a pipe radius or channel width above 0, up to 1e+09",
 // "a whole-number code from -32768 to 32767" (a model's choice, which takes
 // its own branch for a code it does not know), "a whole number from 0 to 2"
@@ -35,8 +36,8 @@ RangeBounds fieldrangebounds(FieldRange range);
 // 1 closed, any other value above 0 the sweep air per area), "a gauge
 // pressure above -14.7 psig (a full vacuum), up to 1e+09 psig", "from
 // -1e+09 to 1e+09" (a signed measure: the design ventilation velocity), "a
-// biorate from 0 to 1e+09", "a gas temperature from -273.15 to 110 C" (the
-// gas the vent links bring), "a stripper water temperature from 0 to 593
+// biorate from 0 to 1e+09", "a gas temperature above -273 C, up to 110 C"
+// (the gas the vent links bring), "a stripper water temperature from 0 to 593
 // C" (a steam stripper's feed and water).
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
@@ -44,7 +45,7 @@ std::string fieldrangetext(FieldRange range);
 // density, vapour pressure at 25 C, solubility, Ka or hydrolysis rate and K
 // at 100 C are not negative; the biorates (kmax, k1) lie in
 // FieldRange::Biorate (up to largestBiorate); the boiling point lies
-// above absolute zero (FieldRange::Temperature); the Henry's law constant
+// above -273 C (FieldRange::Temperature); the Henry's law constant
 // lies in FieldRange::HenryConstant; any finite value for the others (the
 // Antoine constants, log Kow, the biorate temperature factor). A 0 marks a
 // property not given, which the estimates fill (compoundvalueproblem).

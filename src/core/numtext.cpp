@@ -272,6 +272,12 @@ bool isstoredcode(double v) {
     return r >= -32768.0 && r <= 32767.0;
 }
 
+namespace {
+// Why a temperature at or below the open cold end of the air, gas and
+// general temperatures is refused (see fieldranges.cpp).
+constexpr const char* colderthanmodels = "is not above -273 C, the coldest the models hold";
+} // namespace
+
 std::string fieldvalueproblem(double v, FieldRange range) {
     if (!std::isfinite(v)) return "is not a finite number";
     if (std::fabs(v) > std::numeric_limits<float>::max()) return "is beyond single precision";
@@ -316,7 +322,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         if (v <= b.low) return "is not above 0";
         break;
     case FieldRange::AirTemperature:
-        if (v < b.low) return "is below absolute zero (-273.15 C)";
+        if (v <= b.low) return colderthanmodels;
         if (v > b.high) return "is above 56.7 C, the highest air temperature on record";
         break;
     case FieldRange::WindSpeed:
@@ -337,7 +343,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         if (v > b.high) return "is above 1e+09, more than any unit holds";
         break;
     case FieldRange::Temperature:
-        if (v < b.low) return "is below absolute zero (-273.15 C)";
+        if (v <= b.low) return colderthanmodels;
         if (v > b.high) return "is above 1e+09 C, more than any unit holds";
         break;
     case FieldRange::Code:
@@ -351,7 +357,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         if (v > b.high) return "is above 1e+09, more than any unit holds";
         break;
     case FieldRange::GasTemperature:
-        if (v < b.low) return "is below absolute zero (-273.15 C)";
+        if (v <= b.low) return colderthanmodels;
         if (v > b.high) return "is above 110 C, hotter than any gas the vent links bring";
         break;
     case FieldRange::Biorate:

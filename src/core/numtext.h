@@ -85,8 +85,8 @@ bool isstoredcode(double v);
 // from 0 to largestFlow L/s; a compound's Henry's law constant from 0 to
 // largestHenryConstant atm-m3/mol; a value above 0 (a compound's molecular
 // weight and diffusivities, which the models divide by or take roots of); an
-// air temperature from absolute zero (-273.15 C) to the highest on record
-// (56.7 C); a relative humidity from 0 to 100 %; a wind speed from 0 to the
+// air temperature above -273 C (the coldest the models hold: they reckon
+// kelvin as C + 273) up to the highest on record (56.7 C); a relative humidity from 0 to 100 %; a wind speed from 0 to the
 // highest surface wind gust on record (11300 cm/s). (The records: see
 // fieldranges.cpp.) A flag,
 // 0 or 1 (a collection unit open to the air, or sealed at its entrance or
@@ -94,11 +94,11 @@ bool isstoredcode(double v);
 // a measure (a length, width, depth, diameter, slope, area, volume, time,
 // rate, density, factor) from 0 to largestMeasure; a count of the same
 // bound, a whole number; a percentage from 0 to 100 %; a pH from 0 to 14; a
-// temperature from absolute zero to largestMeasure C; the height of a
+// temperature above -273 C up to largestMeasure C; the height of a
 // trench's channel from 0 to the deepest trench channel made (1.22 m, see
 // fieldranges.cpp). A compound's biorate (Kmax, mg/g-hr; K1, L/g-hr) from 0
 // to largestBiorate. The temperature of the gas the vent links bring to a
-// unit, from absolute zero to the hottest any unit sends (110 C); the
+// unit, above -273 C up to the hottest any unit sends (110 C); the
 // temperature of a steam stripper's feed and water, from 0 to the hottest
 // feed that leaves water in its column (593 C). (See fieldranges.cpp.)
 enum class FieldRange {
@@ -175,8 +175,8 @@ inline constexpr double henryRatioPerAtm = 55555;
 // precision, which holds it as 0" (1e-50), "is negative", "is not a
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
-// 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
-// absolute zero (-273.15 C)", "is above 56.7 C, the highest air temperature
+// 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is not
+// above -273 C, the coldest the models hold", "is above 56.7 C, the highest air temperature
 // on record", "is above 110 C, hotter than any gas the vent links bring",
 // "is not a stripper water temperature from 0 to 593 C", "is not a
 // relative humidity from 0 to 100 %" or "is above 11300 cm/s (113 m/s), the

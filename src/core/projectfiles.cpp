@@ -582,13 +582,20 @@ bool temperaturerange(FieldRange range) {
 
 // Value `v` of a temperature field beyond `range` taken at its nearest end,
 // as `why` says it; false for a value that is no finite number or lies
-// within the range.
+// within the range. An open end (-273 C) lies beyond the range itself: the
+// value is taken at the nearest the field holds within (-272.999969).
 bool mendtemperature(float& v, FieldRange range, std::string& why) {
     if (!temperaturerange(range) || !std::isfinite(v)) return false;
     why = fieldvalueproblem(v, range);
     if (why.empty()) return false;
     const RangeBounds b = fieldrangebounds(range);
-    const double end = v < b.low ? b.low : b.high;
+    const bool below = v <= b.low;
+    if (below && b.lowopen) {
+        v = std::nextafter(static_cast<float>(b.low), std::numeric_limits<float>::infinity());
+        why += "; taken as " + refusednumber(v) + ", the nearest value within its range";
+        return true;
+    }
+    const double end = below ? b.low : b.high;
     v = static_cast<float>(end);
     why += "; taken as " + refusednumber(end) + ", the nearest end of its range";
     return true;

@@ -135,7 +135,8 @@ struct RefusedValue {
 // The temperatures of a unit record read from a stored set that lie beyond
 // their range by the unit's type (a water, column, gas or air temperature: an
 // earlier release took any temperature up to 1e9 C), each set to the nearest
-// end of its range, which is what its model holds; each as the field, the
+// end of its range, which is what its model holds (at an open end, the
+// nearest value within: -272.999969 for -273 C); each as the field, the
 // value read and why, followed by what it became ("...; taken as 110, the
 // nearest end of its range"). A value that is no finite number is left for
 // unitrecrefusals to refuse.

@@ -288,9 +288,10 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
 }
 
 // Units > "Edit general defaults" > "general default set 1": OK with a
-// humidity of 150 %, an air temperature of -300 C or 57 C, or a wind of
-// -5 cm/s or 1e30 cm/s (beyond the extremes on record: 56.7 C, 113 m/s)
-// stores nothing (the sheet took them all): the sheet stays open and names
+// humidity of 150 %, an air temperature of -300 C, -273.15 C, -273 C or
+// 57 C, or a wind of -5 cm/s or 1e30 cm/s (beyond the extremes on record:
+// 56.7 C, 113 m/s; at or below -273 C, the coldest the models hold) stores
+// nothing (the sheet took them all): the sheet stays open and names
 // the row by its caption, with the range of the field that the units sheet,
 // a load and the parameter sweep hold it to. A humidity of 80 % is stored.
 TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
@@ -315,8 +316,14 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
         {5, "150",
          "the general settings: \"relative humidity of the air, %\" (oil), row 5: value 150 is not a relative "
          "humidity from 0 to 100 %"},
-        {6, "-300", "the general settings: \"air temperature, C\" (solids), row 6: value -300 is below absolute "
-                    "zero (-273.15 C)"},
+        {6, "-300", "the general settings: \"air temperature, C\" (solids), row 6: value -300 is not above -273 C, "
+                    "the coldest the models hold"},
+        // Absolute zero and just above it: no temperature the models hold
+        // (they reckon kelvin as C + 273).
+        {6, "-273.15", "the general settings: \"air temperature, C\" (solids), row 6: value -273.15 is not above -273 "
+                       "C, the coldest the models hold"},
+        {6, "-273", "the general settings: \"air temperature, C\" (solids), row 6: value -273 is not above -273 C, "
+                    "the coldest the models hold"},
         {6, "57", "the general settings: \"air temperature, C\" (solids), row 6: value 57 is above 56.7 C, the highest "
                   "air temperature on record"},
         {10, "-5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value -5 is negative"},

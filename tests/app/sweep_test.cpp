@@ -523,8 +523,9 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
         {"555", "1", "1e400", "(relative humidity) value inf is not a finite number", " .024"}, // past double range
         {"555", "1", "150", "(relative humidity) value 150 is not a relative humidity from 0 to 100 %", " .024"},
         {"555", "1", "-0.5", "(relative humidity) value -0.5 is not a relative humidity from 0 to 100 %", " .024"},
-        {"555", "2", "-300", "(air temperature) value -300 is below absolute zero (-273.15 C)", " .02"},
-        {"555", "2", "-273.16", "(air temperature) value -273.16 is below absolute zero (-273.15 C)", " .02"},
+        {"555", "2", "-300", "(air temperature) value -300 is not above -273 C, the coldest the models hold", " .02"},
+        {"555", "2", "-273.1", "(air temperature) value -273.1 is not above -273 C, the coldest the models hold", " .02"},
+        {"555", "2", "-273", "(air temperature) value -273 is not above -273 C, the coldest the models hold", " .02"},
         {"555", "2", "56.8", "(air temperature) value 56.8 is above 56.7 C, the highest air temperature on record",
          " .02"},
     };

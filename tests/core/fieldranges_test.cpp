@@ -36,10 +36,10 @@ TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
         {"mw", 1e-50, "is too small for single precision, which holds it as 0"},
         {"dl", 1e-44, ""},
         // Amounts no compound has below 0, and the boiling point above
-        // absolute zero; the Antoine constants and log Kow take any number.
+        // -273 C; the Antoine constants and log Kow take any number.
         {"vp25", -1, "is negative"},      {"vp25", 0, ""},                  {"vp25", 760, ""},
         {"density", -0.8, "is negative"}, {"solubility", -1, "is negative"}, {"hydroka", -1e-5, "is negative"},
-        {"k100", -3, "is negative"},      {"bp", -300, "is below absolute zero (-273.15 C)"},
+        {"k100", -3, "is negative"},      {"bp", -300, "is not above -273 C, the coldest the models hold"},
         {"bp", -161.5, ""},               {"antoineb", -1500, ""},           {"antoinec", -273, ""},
         {"antoinea", -2, ""},             {"tempfactor", 5, ""},
     };
@@ -55,12 +55,13 @@ TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
 }
 
 // The general settings a value may be written into from outside: the
-// relative humidity lies within 0 to 100 %, the air temperature from
-// absolute zero to the highest on record (56.7 C), the wind speed from 0 to
+// relative humidity lies within 0 to 100 %, the air temperature above -273 C
+// (the models reckon kelvin as C + 273) up to the highest on record (56.7 C), the wind speed from 0 to
 // the highest surface wind gust on record (113 m/s); the others take any
 // number.
 TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
     const std::string hot = "is above 56.7 C, the highest air temperature on record";
+    const std::string cold = "is not above -273 C, the coldest the models hold";
     const std::string gust = "is above 11300 cm/s (113 m/s), the highest surface wind gust on record";
     const struct {
         const char* field;
@@ -72,14 +73,24 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
         {"oil", 100.001, "is not a relative humidity from 0 to 100 %"},
         {"oil", -1, "is not a relative humidity from 0 to 100 %"},
         {"oil", -0.0, ""},
-        {"solids", -273.15, ""},
+        // Absolute zero and just above it were taken, and gave the models a
+        // temperature of 0 K or below.
+        {"solids", -273.15, cold},
+        {"solids", -273.1, cold},
+        {"solids", -273, cold},
+        {"solids", static_cast<float>(-272.99999), cold}, // a single holds it as -273
+        {"solids", std::nextafter(-273.0f, 0.0f), ""},
+        {"solids", -272.99, ""},
+        {"solids", 0, ""},
+        {"solids", -0.0, ""},
         {"solids", 56.7, ""},
         {"solids", static_cast<float>(56.7), ""}, // as the field holds it
         {"solids", 56.71, hot},
         {"solids", 60, hot},
         {"solids", 1e30, hot},
-        {"solids", -273.2, "is below absolute zero (-273.15 C)"},
-        {"solids", -300, "is below absolute zero (-273.15 C)"},
+        {"solids", -273.2, cold},
+        {"solids", -300, cold},
+        {"solids", -1e30, cold},
         {"solids", std::numeric_limits<double>::quiet_NaN(), "is not a finite number"},
         {"dissol", 0, ""},
         {"dissol", -0.0, ""},
@@ -96,7 +107,9 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
         EXPECT_EQ(fieldvalueproblem(c.value, generalfieldrange(c.field)), c.why);
     }
-    EXPECT_EQ(fieldrangetext(FieldRange::AirTemperature), "an air temperature from -273.15 to 56.7 C");
+    EXPECT_EQ(fieldrangetext(FieldRange::AirTemperature), "an air temperature above -273 C, up to 56.7 C");
+    EXPECT_EQ(fieldrangetext(FieldRange::GasTemperature), "a gas temperature above -273 C, up to 110 C");
+    EXPECT_EQ(fieldrangetext(FieldRange::Temperature), "a temperature above -273 C, up to 1e+09 C");
     EXPECT_EQ(fieldrangetext(FieldRange::RelativeHumidity), "a relative humidity from 0 to 100 %");
     EXPECT_EQ(fieldrangetext(FieldRange::WindSpeed), "a wind speed from 0 to 11300 cm/s");
     EXPECT_EQ(fieldrangebounds(FieldRange::WindSpeed).high, 11300);
@@ -113,10 +126,11 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
 
 // The ranges of the units' parameters: a measure and a count from 0 to 1e9
 // (the count whole), a percentage from 0 to 100, a pH from 0 to 14, a
-// temperature from absolute zero, a trench channel up to 1.22 m high (as a
+// temperature above -273 C, a trench channel up to 1.22 m high (as a
 // single holds it), a pipe or channel above 0 in size.
 TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
     const std::string above = "is above 1e+09, more than any unit holds";
+    const std::string cold = "is not above -273 C, the coldest the models hold";
     const struct {
         FieldRange range;
         double value;
@@ -140,9 +154,11 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
         {FieldRange::PH, 0, ""},
         {FieldRange::PH, 14.1, "is not a pH from 0 to 14"},
         {FieldRange::PH, -1, "is not a pH from 0 to 14"},
-        {FieldRange::Temperature, -273.15, ""},
+        {FieldRange::Temperature, -272.99, ""},
         {FieldRange::Temperature, 150, ""},
-        {FieldRange::Temperature, -274, "is below absolute zero (-273.15 C)"},
+        {FieldRange::Temperature, -273, cold},
+        {FieldRange::Temperature, -273.15, cold},
+        {FieldRange::Temperature, -274, cold},
         {FieldRange::Temperature, 1e30, "is above 1e+09 C, more than any unit holds"},
         {FieldRange::ChannelHeight, 1.22, ""},
         {FieldRange::ChannelHeight, static_cast<float>(1.22), ""}, // as the field holds it
@@ -256,7 +272,9 @@ TEST(UnitFieldRanges, EveryTemperatureFieldHoldsWhatItsModelHolds) {
 // both taken (1e20 L/s is held as 1.00000002e20, 56.7 C as 56.7000008), and
 // the next single beyond either is refused: in every range that has ends,
 // so that no value typed or loaded at the end is refused only because its
-// field rounds it past.
+// field rounds it past. An open end (the cold end of the air, gas and general
+// temperatures, -273 C) is refused as typed and as held, and the next single
+// inward is taken.
 TEST(FieldRanges, AnEndIsTakenAsTypedAndAsTheFieldHoldsIt) {
     const FieldRange ranges[] = {
         FieldRange::NotNegative,    FieldRange::Fraction,  FieldRange::Count,           FieldRange::Ppm,
@@ -269,10 +287,17 @@ TEST(FieldRanges, AnEndIsTakenAsTypedAndAsTheFieldHoldsIt) {
     for (const FieldRange range : ranges) {
         SCOPED_TRACE(fieldrangetext(range));
         const RangeBounds b = fieldrangebounds(range);
-        ASSERT_FALSE(b.lowopen);
         for (const auto& [end, outward] : {std::pair{b.low, -inf}, std::pair{b.high, inf}}) {
             if (!std::isfinite(end)) continue;
             const float held = static_cast<float>(end);
+            if (b.lowopen && outward < 0) {
+                // An open end is refused as typed and as held; the next
+                // single inward is taken.
+                EXPECT_NE(fieldvalueproblem(end, range), "") << end;
+                EXPECT_NE(fieldvalueproblem(held, range), "") << held;
+                EXPECT_EQ(fieldvalueproblem(std::nextafter(held, -outward), range), "") << held;
+                continue;
+            }
             EXPECT_EQ(fieldvalueproblem(end, range), "") << end;
             EXPECT_EQ(fieldvalueproblem(held, range), "") << held;
             // The next single outward lies beyond both the end and its single.

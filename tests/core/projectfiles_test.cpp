@@ -371,6 +371,18 @@ TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
         {"vent", -2e9f, "design ventilation of trenches (vent) value -2e+09 is below -1e+09, more than any unit holds"},
         {"uvent", 1e30f, "design ventilation of manholes (uvent) value 1.00000002e+30 is above 1e+09, more than any unit holds"},
         {"rsv1", -7, ""},
+        // The air temperature above -273 C, the coldest the models hold
+        // (absolute zero and just above it were taken); a value that is no
+        // number.
+        {"solids", -273.15f, "air temperature (solids) value -273.149994 is not above -273 C, the coldest the models hold"},
+        {"solids", -273.1f, "air temperature (solids) value -273.100006 is not above -273 C, the coldest the models hold"},
+        {"solids", -273, "air temperature (solids) value -273 is not above -273 C, the coldest the models hold"},
+        {"solids", -272.99f, ""},
+        {"solids", -0.0f, ""},
+        {"solids", 0, ""},
+        {"solids", 56.7f, ""},
+        {"solids", std::numeric_limits<float>::quiet_NaN(), "air temperature (solids) value nan is not a finite number"},
+        {"solids", std::numeric_limits<float>::infinity(), "air temperature (solids) value inf is not a finite number"},
     };
     auto clean = sampleProject(3, true, 2, 4);
     for (const Case& c : cases) {
@@ -448,8 +460,8 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
          "unit template 50 (the general settings): field relative humidity (oil) value 150 is not a relative "
          "humidity from 0 to 100 %"},
         {[](Project& p) { p.generalSettings().airTemperature() = -300; }, ".wwa",
-         "unit template 50 (the general settings): field air temperature (solids) value -300 is below absolute zero "
-         "(-273.15 C)"},
+         "unit template 50 (the general settings): field air temperature (solids) value -300 is not above -273 C, "
+         "the coldest the models hold"},
         {[](Project& p) { p.generalSettings().airTemperature() = 57; }, ".wwa",
          "unit template 50 (the general settings): field air temperature (solids) value 57 is above 56.7 C, the "
          "highest air temperature on record"},
@@ -615,12 +627,20 @@ TEST(ProjectFiles, ATemperatureBeyondItsRangeIsRefusedBySaveAndTakenAtItsNearest
     for (const tarven::testing::TemperatureField& f : tarven::testing::temperatureFields) {
         if (f.owner != TemperatureOwner::Unit && f.owner != TemperatureOwner::Waste) continue;
         const bool unit = f.owner == TemperatureOwner::Unit;
-        for (const double v : {f.low - 0.01, f.high + 0.01, 1e30, -1e30, 140.0, static_cast<double>(NAN)}) {
+        for (const double v : {f.low, f.low - 0.01, -273.1, f.high + 0.01, 1e30, -1e30, 140.0,
+                               static_cast<double>(NAN)}) {
             const bool finite = std::isfinite(v);
-            const bool beyond = !finite || v < f.low || v > f.high;
+            const bool below = f.lowopen ? v <= f.low : v < f.low;
+            const bool beyond = !finite || below || v > f.high;
             if (!beyond) continue;
             const float held = static_cast<float>(v);
-            const double end = v < f.low ? f.low : f.high;
+            // An open end is no value of the range: the nearest single within
+            // it (-272.999969 for -273).
+            const double end = below && f.lowopen ? std::nextafter(static_cast<float>(f.low), INFINITY)
+                               : below        ? f.low
+                                              : f.high;
+            const std::string nearest = below && f.lowopen ? ", the nearest value within its range"
+                                                           : ", the nearest end of its range";
             SCOPED_TRACE(std::string(f.what) + " " + refusednumber(held));
             TempDir d;
             auto p = sampleProject(2, false, 1, 2);
@@ -639,7 +659,7 @@ TEST(ProjectFiles, ATemperatureBeyondItsRangeIsRefusedBySaveAndTakenAtItsNearest
             ASSERT_NE(field, nullptr);
             ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
             *field = held;
-            const std::string why = !finite ? "is not a finite number" : v < f.low ? f.below : f.above;
+            const std::string why = !finite ? "is not a finite number" : below ? f.below : f.above;
             const auto fault = writeprojectset(*p, 1, d.file("s.wwd"));
             ASSERT_TRUE(fault);
             EXPECT_NE(fault->reason.find(f.field), std::string::npos) << fault->reason;
@@ -664,8 +684,7 @@ TEST(ProjectFiles, ATemperatureBeyondItsRangeIsRefusedBySaveAndTakenAtItsNearest
             const std::string said =
                 (unit ? d.file("s.wwd") + " record 2: unit 2 (hot): field " + f.field
                       : d.file("s.www") + " record 3 (waste 2): field temp") +
-                " value " + refusednumber(held) + " " + why + "; taken as " + refusednumber(end) +
-                ", the nearest end of its range";
+                " value " + refusednumber(held) + " " + why + "; taken as " + refusednumber(end) + nearest;
             EXPECT_EQ(mended[0], said);
             EXPECT_EQ(loaded, static_cast<float>(end));
             // The rest of the unit or waste is as stored.

@@ -1225,7 +1225,7 @@ TEST_F(SheetImports, UnitNumbersAndTypesNoUnitCanHaveAreRefused) {
 // The general settings line takes what the air can have, by the range each
 // field has wherever it enters (generalfieldrange): a wind of -5 cm/s (less
 // emitted than with no wind), an air temperature of -300 C and a humidity of
-// 150 % were taken.
+// 150 % were taken, and an air temperature from -273.15 to -273 C.
 TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
     auto general = [](int field, const std::string& value) {
         std::vector<std::string> f = {"0", "0", "-888", "0", "1", "1000", "20", "1", "1", "0"};
@@ -1240,7 +1240,12 @@ TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
         const char* said; // after "general settings: "; empty: taken
     } cases[] = {
         {20, "-5", "field 20 \"wind speed, cm/s\" value -5 is negative"},
-        {16, "-300", "field 16 \"air temperature, C\" value -300 is below absolute zero (-273.15 C)"},
+        {16, "-300", "field 16 \"air temperature, C\" value -300 is not above -273 C, the coldest the models hold"},
+        // Absolute zero and just above it gave the models no temperature
+        // above 0 K (they reckon it as C + 273).
+        {16, "-273.15", "field 16 \"air temperature, C\" value -273.149994 is not above -273 C, the coldest the models hold"},
+        {16, "-273.1", "field 16 \"air temperature, C\" value -273.100006 is not above -273 C, the coldest the models hold"},
+        {16, "-273", "field 16 \"air temperature, C\" value -273 is not above -273 C, the coldest the models hold"},
         {15, "150", "field 15 \"relative humidity of the air, %\" value 150 is not a relative humidity from 0 to 100 %"},
         {15, "-1", "field 15 \"relative humidity of the air, %\" value -1 is not a relative humidity from 0 to 100 %"},
         // Bounded by the extremes on record: a surface wind gust of 113 m/s
@@ -1252,7 +1257,9 @@ TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
         {16, "56.8", "field 16 \"air temperature, C\" value 56.7999992 is above 56.7 C, the highest air temperature on "
                      "record"},
         {15, "100", ""},
-        {16, "-273.15", ""},
+        {16, "-272.99", ""},
+        {16, "-0", ""},
+        {16, "0", ""},
         {16, "56.7", ""},
         {20, "0", ""},
         {20, "11300", ""},

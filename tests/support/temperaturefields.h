@@ -22,11 +22,14 @@ struct TemperatureField {
     double low, high;
     const char* below; // why a value below `low` is refused
     const char* above; // why a value above `high` is refused
+    bool lowopen = false; // `low` itself lies beyond (is refused as `below`)
 };
 
 inline constexpr const char* waterWhy = "is not a water temperature from 0 to 100 C";
 inline constexpr const char* columnWhy = "is not a stripper water temperature from 0 to 593 C";
-inline constexpr const char* absoluteWhy = "is below absolute zero (-273.15 C)";
+// The models reckon kelvin as C + 273: -273 C and below are no temperature
+// they hold.
+inline constexpr const char* coldWhy = "is not above -273 C, the coldest the models hold";
 inline constexpr const char* airWhy = "is above 56.7 C, the highest air temperature on record";
 inline constexpr const char* gasWhy = "is above 110 C, hotter than any gas the vent links bring";
 
@@ -38,7 +41,7 @@ inline const std::vector<TemperatureField> temperatureFields{
     // pressure of liquid water; the gas the vent links bring.
     {TemperatureOwner::Unit, 18, "rad", "the condenser's exit", 0, 100, waterWhy, waterWhy},
     {TemperatureOwner::Unit, 18, "dp", "the condenser's cooling water", 0, 100, waterWhy, waterWhy},
-    {TemperatureOwner::Unit, 18, "cmr", "the condenser's entering gas", -273.15, 110, absoluteWhy, gasWhy},
+    {TemperatureOwner::Unit, 18, "cmr", "the condenser's entering gas", -273, 110, coldWhy, gasWhy, true},
     // The steam stripper: its feed and water, up to the hottest feed that
     // leaves water in its column (593.4 C where its steam balance's latent
     // heat of 1068.18 Btu/lb at 0 psia is used up: 100 + (1068.18 - 180.07)
@@ -47,13 +50,13 @@ inline const std::vector<TemperatureField> temperatureFields{
     {TemperatureOwner::Unit, 19, "uvent", "the stripper's inlet water", 0, 593, columnWhy, columnWhy},
     {TemperatureOwner::Unit, 19, "depth", "the stripper's kept temperature", 0, 593, columnWhy, columnWhy},
     // Outside air: the cooling tower's and the receptor's wind.
-    {TemperatureOwner::Unit, 31, "csecth", "the cooling tower's air", -273.15, 56.7, absoluteWhy, airWhy},
-    {TemperatureOwner::Unit, 57, "rad", "the receptor's wind", -273.15, 56.7, absoluteWhy, airWhy},
+    {TemperatureOwner::Unit, 31, "csecth", "the cooling tower's air", -273, 56.7, coldWhy, airWhy, true},
+    {TemperatureOwner::Unit, 57, "rad", "the receptor's wind", -273, 56.7, coldWhy, airWhy, true},
     {TemperatureOwner::Waste, 0, "temp", "a waste's water", 0, 100, waterWhy, waterWhy},
     {TemperatureOwner::General, 0, "temp", "the general water temperature", 0, 100, waterWhy, waterWhy},
-    {TemperatureOwner::General, 0, "solids", "the general air temperature", -273.15, 56.7, absoluteWhy, airWhy},
-    {TemperatureOwner::Compound, 0, "bp", "a compound's boiling point", -273.15, 1e9, absoluteWhy,
-     "is above 1e+09 C, more than any unit holds"},
+    {TemperatureOwner::General, 0, "solids", "the general air temperature", -273, 56.7, coldWhy, airWhy, true},
+    {TemperatureOwner::Compound, 0, "bp", "a compound's boiling point", -273, 1e9, coldWhy,
+     "is above 1e+09 C, more than any unit holds", true},
 };
 
 // The neighbours a typed temperature is tried with: the text, the value it
@@ -77,8 +80,10 @@ inline std::vector<TemperatureText> temperaturetexts(const TemperatureField& f) 
     std::vector<TemperatureText> out{
         {"", 0, TemperatureText::Taken, ""},
         {"-0", -0.0, TemperatureText::Taken, ""},
+        {"0", 0, TemperatureText::Taken, ""},
         {"0.5", 0.5, TemperatureText::Taken, ""},
-        {number(f.low), f.low, TemperatureText::Taken, ""},
+        {number(f.low), f.low, f.lowopen ? TemperatureText::Below : TemperatureText::Taken, ""},
+        {number(f.low + 0.01), std::stod(number(f.low + 0.01)), TemperatureText::Taken, ""},
         {number(f.high), f.high, TemperatureText::Taken, ""},
         {number(f.low - 0.01), f.low - 0.01, TemperatureText::Below, ""},
         {number(f.high + step), f.high + step, TemperatureText::Above, ""},
@@ -90,6 +95,9 @@ inline std::vector<TemperatureText> temperaturetexts(const TemperatureField& f) 
         {"1e999", 0, TemperatureText::Other, "is not a finite number"},
         {"nan", 0, TemperatureText::Other, "is not a number"},
     };
+    // Absolute zero and just above it, below the coldest the models hold.
+    if (f.low < 0)
+        for (const char* text : {"-273.15", "-273.1"}) out.push_back({text, std::stod(text), TemperatureText::Below, ""});
     return out;
 }
 

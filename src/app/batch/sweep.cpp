@@ -246,7 +246,7 @@ private:
     // blank line; an input field that holds no number as a whole; a value its
     // field cannot hold (beyond single precision or no finite number, a
     // general setting outside its range: a relative humidity outside 0 to
-    // 100 %, an air temperature below absolute zero, a negative wind speed;
+    // 100 %, an air temperature at or below -273 C, a negative wind speed;
     // or a unit value the unit's own checks refuse). Empty when it can. (An
     // input field left empty reads 0.)
     std::string lineproblem(const ListLine& l) const {
