@@ -57,7 +57,7 @@ struct Saved {
 double sign(double x) { return x < 0 ? -1.0 : 1.0; }
 
 // Boundary pressures of step 4, by the first rule that applies.
-void boundarypressures(Air& a, double windp) {
+void boundarypressures(Air& a, const UnitFeeders& feeders, double windp) {
     for (int i = 1; i <= a.n; ++i) {
         const unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
@@ -74,7 +74,7 @@ void boundarypressures(Air& a, double windp) {
         } else if (cls == 3 || cls == 4) {
             std::int16_t count = 0, founddown = 0, foundup = 0;
             ventpathdown(a.project, a.calc, i, count, founddown);
-            ventpathup(a.project, a.calc, i, foundup);
+            ventpathup(a.project, a.calc, feeders, i, foundup);
             if (founddown == 0 && foundup == 0 && count == 0) v.pwind = static_cast<float>(windp);
         } else if (v.openup > 0) {
             v.pup = tiny;
@@ -91,13 +91,15 @@ void boundarypressures(Air& a, double windp) {
 double atnode(Air& a, int i, double volume, double T) { return gasvolumeat(volume, T, a.unit(i).temp); }
 
 // Starting flows and the pressures handed over between neighbours: first
-// every unit's flows and downstream pressure, then every unit's upstream
-// pressure from those, so that the numbering does not matter. A vent link
+// every unit's flows and downstream pressure, then every collection unit's
+// upstream pressure from those of the lines that reach it (one whose exit is
+// open hands its downstream pressure on; where several hand one, the lowest),
+// so that neither the numbering nor the start unit a sheet drew matters. A vent link
 // takes its own draw (`vent`, the design flow it draws from a collection
 // unit; 0 for gas it carries from elsewhere) from the line below its start,
 // or, where the unit below takes no air from that line, from its start's
 // own headspace.
-void startingflows(Air& a) {
+void startingflows(Air& a, const UnitFeeders& feeders) {
     for (int i = 1; i <= a.n; ++i) {
         const unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
@@ -115,9 +117,17 @@ void startingflows(Air& a) {
     for (int i = 1; i <= a.n; ++i) {
         const unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
-        const int start = a.inside(u.startunit) ? u.startunit : 0;
-        if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
+        if (collectionline(u) && v.sealin == 0) {
+            float handed = 0;
+            for (const int j : feeders.of(i)) {
+                const float p = a.node(j).pdown;
+                if (collectionline(a.unit(j)) && a.node(j).sealout == 0 && p > 0 && (handed == 0 || p < handed))
+                    handed = p;
+            }
+            if (handed > 0) v.pup = handed;
+        }
         if (u.open == 0) v.pline = v.pup;
+        const int start = a.inside(u.startunit) ? u.startunit : 0;
         // A link draws from the end of its start unit's line (a lift
         // station's takes the air the station lets out instead); where the
         // start's exit is sealed, from its headspace (the set-up's linkdraw).
@@ -480,30 +490,45 @@ void writeback(Air& a) {
     }
 }
 
-// The results the passes read: the headspace air less the gas passed to a
-// vent link, and the flow of a gas-phase unit handed to its start unit.
-// A collection unit that carries no water and is joined to nothing: it
-// ends at itself, no other unit ends at it or starts from it, and no vent
-// link or split flow reaches it (a unit just placed on the sheet). It is no
-// part of any sewer, so no air moves through it, whatever pressures its
-// open ends were given (the wind pressure at its end would otherwise drive
-// air through the empty pipe).
-bool lonedryunit(Air& a, int i) {
-    const unitrec& u = a.unit(i);
-    if (u.type < 1 || u.type > 15 || u.endunit != i || u.wflow != 0) return false;
+// Whether each unit is joined to another: some other unit ends at it, a
+// unit other than a collection unit (a vent link, a diversion, a gas-phase
+// unit) starts from it, or a split flow reaches it. Taken from every unit
+// once, not per unit.
+std::vector<char> joinedunits(Air& a) {
+    std::vector<char> joined(at(a.n) + 1);
+    auto join = [&](int t, int j) {
+        if (t != j && a.inside(t)) joined[at(t)] = 1;
+    };
     for (int j = 1; j <= a.n; ++j) {
-        if (j == i) continue;
         const unitrec& other = a.unit(j);
         if (other.type == 0) continue;
-        if (other.endunit == i || other.startunit == i || other.split1 == i || other.split2 == i) return false;
+        join(other.endunit, j);
+        join(other.split1, j);
+        join(other.split2, j);
+        if (!collectionline(other)) join(other.startunit, j);
     }
-    return !a.inside(u.startunit) || u.startunit == i;
+    return joined;
 }
 
+// A collection unit that carries no water and is joined to nothing: it
+// ends at itself, no other unit ends at it, and no vent link, diversion,
+// gas-phase unit or split flow reaches it (a unit just placed on the
+// sheet), whatever its own start unit field holds. It is no part of any
+// sewer, so no air moves through it, whatever pressures its open ends were
+// given (the wind pressure at its end would otherwise drive air through the
+// empty pipe).
+bool lonedryunit(Air& a, int i, const std::vector<char>& joined) {
+    const unitrec& u = a.unit(i);
+    return collectionline(u) && u.endunit == i && u.wflow == 0 && !joined[at(i)];
+}
+
+// The results the passes read: the headspace air less the gas passed to a
+// vent link, and the flow of a gas-phase unit handed to its start unit.
 void ventresults(Air& a) {
+    const std::vector<char> joined = joinedunits(a);
     for (int i = 1; i <= a.n; ++i) {
         // A vent flow the user fixed stays as given.
-        if (!lonedryunit(a, i) || a.node(i).ventfix == 1) continue;
+        if (!lonedryunit(a, i, joined) || a.node(i).ventfix == 1) continue;
         unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
         u.vent = 0;
@@ -1406,11 +1431,12 @@ void ventflow(Engine& e) {
         v.pdown = 0;
         v.pwind = 0;
     }
-    boundarypressures(a, windp);
+    const UnitFeeders feeders(e.project, a.n);
+    boundarypressures(a, feeders, windp);
     for (int i = 1; i <= a.n; ++i)
         if (ventbalances(a, i)) a.result(i).p = 0;
     for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
-    startingflows(a);
+    startingflows(a, feeders);
 
     // The first call of pressure steps always runs. Where it leaves the
     // network unbalanced, the finish below balances it at once: its Newton

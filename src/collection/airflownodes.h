@@ -32,4 +32,32 @@ struct AirflowNodes {
     bool islink(int i) { return inside(i) && unit(i).type == 16; }
 };
 
+// What lies upstream of each unit of the network as its end units lay it:
+// the units whose end unit it is (itself left out), in number order. The
+// rules of the air network that ask what reaches a unit read these, never a
+// unit's `startunit` field (which names where a vent link or a diversion
+// starts; for any other unit it holds whatever the sheet last drew there),
+// so that a plant gives the same air flows however its units are numbered
+// and whichever of its feeders was drawn last.
+class UnitFeeders {
+public:
+    UnitFeeders(const Project& p, int n) : of_(static_cast<std::size_t>(std::max(n, 0)) + 1) {
+        for (int j = 1; j <= n; ++j) {
+            const int end = p.units[static_cast<std::size_t>(j)].endunit;
+            if (end >= 1 && end <= n && end != j) of_[static_cast<std::size_t>(end)].push_back(j);
+        }
+    }
+    // The units that end at unit i (none for a number outside the network).
+    const std::vector<int>& of(int i) const {
+        static const std::vector<int> none;
+        return i >= 1 && static_cast<std::size_t>(i) < of_.size() ? of_[static_cast<std::size_t>(i)] : none;
+    }
+
+private:
+    std::vector<std::vector<int>> of_;
+};
+
+// A collection unit (types 1 to 15): a line of the air network.
+inline bool collectionline(const unitrec& u) { return u.type >= 1 && u.type <= 15; }
+
 } // namespace tarven

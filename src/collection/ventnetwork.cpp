@@ -203,6 +203,44 @@ void registerfeeder(Engine& e, Net& net, int i, int t, int excluded) {
                     "Air-flow network");
 }
 
+// The heads of the lines: the units `isline` names that no line brings air
+// to. A line unit j that ends at unit i brings it air where its exit is
+// open (`openexit`) and it is no head that draws no air in
+// (`closedhead`). Each unit is settled after the units that end at it, so
+// the heads are found in one walk up the lines, whatever the numbering; a
+// unit met again on a loop of lines before it is settled counts as
+// bringing air.
+template <class IsLine, class OpenExit, class ClosedHead>
+std::vector<char> lineheads(const UnitFeeders& feeders, int n, IsLine isline, OpenExit openexit,
+                            ClosedHead closedhead) {
+    enum : char { unseen, onwalk, settled };
+    std::vector<char> state(at(n) + 1, unseen), head(at(n) + 1, 0);
+    auto brings = [&](int j) {
+        if (!isline(j) || !openexit(j)) return false;
+        return state[at(j)] == onwalk || !(head[at(j)] && closedhead(j));
+    };
+    std::vector<int> walk;
+    for (int first = 1; first <= n; ++first) {
+        if (state[at(first)] != unseen) continue;
+        walk.push_back(first);
+        while (!walk.empty()) {
+            const int i = walk.back();
+            if (state[at(i)] == unseen) {
+                state[at(i)] = onwalk;
+                for (const int j : feeders.of(i))
+                    if (state[at(j)] == unseen) walk.push_back(j);
+                continue;
+            }
+            walk.pop_back();
+            if (state[at(i)] == settled) continue;
+            const auto& above = feeders.of(i);
+            head[at(i)] = isline(i) && std::none_of(above.begin(), above.end(), brings);
+            state[at(i)] = settled;
+        }
+    }
+    return head;
+}
+
 } // namespace
 
 std::string freenodetext(const std::string& freenode) {
@@ -263,15 +301,10 @@ void ventnetwork(Engine& e) {
     const int mode = general.venttargetmode();
     const double rhoOutside = moistairdensity(general.airTemperature(), general.relativeHumidity());
 
-    // The units that end at each unit, itself excluded.
-    std::vector<std::vector<int>> upstream(at(n) + 1);
-    std::vector<char> fed(at(n) + 1);
-    for (int j = 1; j <= n; ++j) {
-        const int end = net.unit(j).endunit;
-        if (!net.inside(end)) continue;
-        fed[at(end)] = 1;
-        if (end != j) upstream[at(end)].push_back(j);
-    }
+    // The units that end at each unit, itself excluded; an exit (a unit
+    // that ends at itself) counts as fed.
+    const UnitFeeders feeders(e.project, n);
+    auto fed = [&](int i) { return !feeders.of(i).empty() || net.unit(i).endunit == i; };
 
     // Main pass, first the records, link numbers and entrance seals of
     // every unit ...
@@ -289,7 +322,7 @@ void ventnetwork(Engine& e) {
             v.sealin = 1;
             v.sealout = 1;
         }
-        if (!fed[at(i)]) v.sealin = 1;
+        if (!fed(i)) v.sealin = 1;
         v.N = {};
     }
     // ... then the exit seals, types, classes, conductances and imposed flows ...
@@ -308,16 +341,14 @@ void ventnetwork(Engine& e) {
         imposedflow(u, v, i, Q, mode);
     }
     // ... and the covered trenches, which read their neighbours' line states.
-    for (int i = 1; i <= n; ++i) {
-        const unitrec& u = net.unit(i);
-        if (u.type != 2) continue;
-        linkventnodes(e.project, e.calc, i);
-        if (net.inside(u.startunit) && net.node(u.startunit).linestate == 3 && u.openi == 0) net.node(i).openup = 1;
-    }
+    for (int i = 1; i <= n; ++i)
+        if (net.unit(i).type == 2) linkventnodes(e.project, e.calc, feeders, i);
 
     // Open-downstream pass (unit 0 stands for the blank record): the open
     // downstream sides from the flags of the main pass, then the open
-    // upstream sides from those, so that the numbering does not matter.
+    // upstream sides from those (a unit is open upstream where a line that
+    // reaches it is open at its downstream end), so that the numbering does
+    // not matter.
     auto neighbour = [&](int k) { return net.inside(k) ? k : 0; };
     std::vector<float> opendown(at(n) + 1);
     for (int i = 0; i <= n; ++i) opendown[at(i)] = net.node(i).opendown;
@@ -331,9 +362,12 @@ void ventnetwork(Engine& e) {
     }
     for (int i = 1; i <= n; ++i) {
         const unitrec& u = net.unit(i);
-        if (u.type >= 16) continue;
-        const int start = neighbour(u.startunit);
-        if (net.node(start).opendown == 1 && u.openi == 0 && net.unit(start).openo == 0) net.node(i).openup = 1;
+        if (u.type >= 16 || u.openi != 0) continue;
+        const auto& lines = feeders.of(i);
+        if (std::any_of(lines.begin(), lines.end(), [&](int j) {
+                return collectionline(net.unit(j)) && net.node(j).opendown == 1 && net.unit(j).openo == 0;
+            }))
+            net.node(i).openup = 1;
     }
 
     // Dead-end pass: a unit without opening whose feeders all close the line
@@ -349,21 +383,37 @@ void ventnetwork(Engine& e) {
         if (link.cmr > 0 && net.inside(s) && ductfromline(net.unit(s))) drawn[at(s)] = 1;
         if (link.uvent > 0 && end != l && net.inside(end) && net.unit(end).type < 16) drawn[at(end)] = 1;
     }
-    for (bool closed = true; closed;) {
-        closed = false;
-        for (int i = 1; i <= n; ++i) {
-            const unitrec& u = net.unit(i);
-            if (u.type == 1 || u.cmarea != 0 || u.open != 0 || drawn[at(i)]) continue;
-            const auto& feeders = upstream[at(i)];
-            const bool passes = std::any_of(feeders.begin(), feeders.end(), [&](int j) {
-                const int s = net.node(j).linestate;
-                return s == 0 || s > 1;
-            });
-            if (passes || (net.node(i).linestate == 1 && net.node(i).sealout == 1)) continue;
-            net.node(i).linestate = 1;
-            net.node(i).sealout = 1;
-            closed = true;
-        }
+    // Each unit counts the feeders that pass air on (a line state of 0 or
+    // above 1); a unit closed here takes one off the count of the unit it
+    // ends at, which is looked at again, so each unit is closed at most once
+    // and the pass costs in proportion to the units.
+    auto passeson = [&](int j) {
+        const int s = net.node(j).linestate;
+        return s == 0 || s > 1;
+    };
+    auto closes = [&](int i) {
+        const unitrec& u = net.unit(i);
+        return !(u.type == 1 || u.cmarea != 0 || u.open != 0 || drawn[at(i)]);
+    };
+    std::vector<int> passing(at(n) + 1);
+    for (int j = 1; j <= n; ++j) {
+        const int end = net.unit(j).endunit;
+        if (net.inside(end) && end != j && passeson(j)) ++passing[at(end)];
+    }
+    std::vector<char> deadend(at(n) + 1);
+    std::vector<int> closing;
+    for (int i = n; i >= 1; --i)
+        if (passing[at(i)] == 0 && closes(i)) closing.push_back(i);
+    while (!closing.empty()) {
+        const int i = closing.back();
+        closing.pop_back();
+        if (deadend[at(i)]) continue;
+        deadend[at(i)] = 1;
+        const bool passed = passeson(i);
+        net.node(i).linestate = 1;
+        net.node(i).sealout = 1;
+        const int end = net.unit(i).endunit;
+        if (passed && net.inside(end) && end != i && --passing[at(end)] == 0 && closes(end)) closing.push_back(end);
     }
 
     // Link pass.
@@ -387,24 +437,45 @@ void ventnetwork(Engine& e) {
             net.node(s).linkdraw += link.vent;
     }
 
-    // Line-head pass. A head sealed at either end, or whose line is closed
-    // to the air (its pipe full, or its exit sealed) while it has no open
-    // surface of its own, imposes no vent flow: the air its water would
-    // displace has nowhere to go, so none flows (and its node, whose
-    // pressure the convergence holds, keeps no flow that nothing balances).
-    // Where its vent links draw from its headspace, what they draw is all
-    // that passes it: it comes in at its opening and its line carries it to
-    // them.
+    // Line-head pass. A head is a collection unit that no line brings air
+    // to: every collection unit that ends at it has its exit sealed
+    // (`openo`), is a dead end, or is itself a head that draws no air in
+    // (below), and no
+    // feeder is open at its exit. A vent link, treatment unit or diversion
+    // that ends at it brings no line, and whichever unit a sheet drew as its
+    // start does not count. (A unit whose own pipe runs full or has no
+    // headspace, which closes the exits of the lines above, is still reached
+    // by a line that carries air.) A head sealed at either end, or whose
+    // line is closed to the air (its pipe full, or its exit sealed) while it
+    // has no open surface of its own, imposes no vent flow: the air its water
+    // would displace has nowhere to go, so none flows (and its node, whose
+    // pressure the convergence holds, keeps no flow that nothing balances);
+    // its line then brings no air to the unit below it either, which heads
+    // its own line in turn. Where its vent links draw from its headspace,
+    // what they draw is all that passes it: it comes in at its opening and
+    // its line carries it to them.
+    // A head whose opening's flow is set and that no feeder reaches at an
+    // open exit takes the head's flow; closed, none.
+    auto headflow = [&](int i) {
+        const ventrec& v = net.node(i);
+        return v.ventfix == 1 && std::none_of(v.N.begin(), v.N.end(), [&](std::int16_t j) {
+                   return j > 0 && net.node(j).sealout == 0;
+               });
+    };
+    auto closedhead = [&](int i) {
+        const unitrec& u = net.unit(i);
+        const ventrec& v = net.node(i);
+        return headflow(i) && u.type >= 2 && u.type <= 15 &&
+               (u.openi == 1 || u.openo == 1 || ((lineclosed(v) || v.sealout == 1) && u.open == 0));
+    };
+    const std::vector<char> head = lineheads(
+        feeders, n, [&](int i) { return collectionline(net.unit(i)); },
+        [&](int j) { return net.unit(j).openo == 0 && !deadend[at(j)]; }, closedhead);
     for (int i = 1; i <= n; ++i) {
+        if (!head[at(i)] || !headflow(i)) continue;
         unitrec& u = net.unit(i);
-        if (u.type >= 16 || u.startunit != 0) continue;
         ventrec& v = net.node(i);
-        const bool openfeeder = std::any_of(v.N.begin(), v.N.end(), [&](std::int16_t j) {
-            return j > 0 && net.node(j).sealout == 0;
-        });
-        if (openfeeder || v.ventfix != 1) continue;
-        const bool shut = u.openi == 1 || u.openo == 1 || ((lineclosed(v) || v.sealout == 1) && u.open == 0);
-        if (shut && u.type >= 2 && u.type <= 15) {
+        if (closedhead(i)) {
             const bool drawn = drawsfromheadspace(u, v);
             u.uvent = 0;
             u.vent = drawn ? v.linkdraw : 0.0f;
@@ -417,51 +488,46 @@ void ventnetwork(Engine& e) {
     }
 }
 
-void linkventnodes(const Project& project, Calc& calc, int u) {
+void linkventnodes(const Project& project, Calc& calc, const UnitFeeders& feeders, int u) {
     const int n = unitlimit(project);
     if (u < 1 || u > n) return;
     const unitrec& trench = project.units[at(u)];
     ventrec& v = calc.ventrec[at(u)];
-    for (int j = 1; j <= n; ++j) {
-        const unitrec& other = project.units[at(j)];
-        if (trench.openi == 0 && other.endunit == u) {
-            if (other.type == 1 || calc.ventrec[at(j)].linestate == 3) v.openup = 1;
-        }
-        // Open downstream toward an open U drain or an open surface (a closed
-        // unit below would pin the trench at the boundary pressure).
-        if (trench.openo == 0 && other.startunit == u) {
-            if (other.type == 1 || other.open == 1) v.opendown = 1;
-        }
+    if (trench.openi == 0)
+        for (const int j : feeders.of(u))
+            if (project.units[at(j)].type == 1 || calc.ventrec[at(j)].linestate == 3) v.openup = 1;
+    // Open downstream toward an open U drain or an open surface (a closed
+    // unit below would pin the trench at the boundary pressure).
+    const int end = trench.endunit;
+    if (trench.openo == 0 && end != u && end >= 1 && end <= n) {
+        const unitrec& below = project.units[at(end)];
+        if (below.type == 1 || below.open == 1) v.opendown = 1;
     }
 }
 
-void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found, ventpathtable& table) {
+void ventpathup(const Project& project, const Calc& calc, const UnitFeeders& feeders, int u, std::int16_t& found) {
     const int n = unitlimit(project);
     found = 0;
     if (u < 1 || u > n) return;
-    int s = project.units[at(u)].startunit;
-    int p = 1;
-    while (s > 0 && s <= n && s != u) {
+    // Every line that reaches u, each unit with the number of its step.
+    std::vector<std::pair<int, int>> left;
+    for (const int s : feeders.of(u)) left.emplace_back(s, 1);
+    while (!left.empty()) {
+        const auto [s, step] = left.back();
+        left.pop_back();
+        if (s == u) continue; // round to where the walk started
         const ventrec& v = calc.ventrec[at(s)];
         const std::int16_t cls = calc.unitresults[at(s)].ventclass;
-        ventpathstep& step = table[at(p)];
-        step.unit = static_cast<std::int16_t>(s);
-        step.kind = cls;
-        if (v.sealout == 0) {
-            step.kind = 0;
-        } else if (project.units[at(s)].type == 1 || cls == 5) {
+        if (v.sealout == 0) continue; // its exit is open to the unit below it
+        if (project.units[at(s)].type == 1 || cls == 5) {
             found = 1;
-        } else if (cls != 3 && cls != 4) {
-            step.kind = v.sealin != 0 ? 2 : 1;
+            return;
         }
-        s = step.kind == 2 || step.kind == 3 ? project.units[at(s)].startunit : 0;
-        if (++p > 15) s = 0;
+        // On past a small opening, or a unit sealed at both ends.
+        const bool onward = cls == 3 || (cls != 4 && v.sealin != 0);
+        if (onward && step < ventpathsteps)
+            for (const int t : feeders.of(s)) left.emplace_back(t, step + 1);
     }
-}
-
-void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found) {
-    ventpathtable table{};
-    ventpathup(project, calc, u, found, table);
 }
 
 void ventpathdown(const Project& project, const Calc& calc, int u, std::int16_t& count, std::int16_t& found) {

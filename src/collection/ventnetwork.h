@@ -10,9 +10,9 @@
 // meet the open air.
 #pragma once
 
+#include "collection/airflownodes.h"
 #include "engine/road.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -71,19 +71,9 @@ std::string nofreenode(const Project& project, int unit);
 void ventnetwork(Engine& e);
 
 // Sets `openup` and `opendown` of covered trench u from the units that end
-// at it (an open U drain, or a line state of 3) and that start at it (an open
-// U drain, or a unit open to the air).
-void linkventnodes(const Project& project, Calc& calc, int u);
-
-// One step of the upward walk: the unit and what was met there (0 its exit is
-// open to the unit below it; 1 exit sealed, entrance open; 2 both sealed;
-// 3 to 6 the unit's vent class).
-struct ventpathstep {
-    std::int16_t unit = 0;
-    std::int16_t kind = 0;
-};
-// Positions 1 to 15 are used; each walk overwrites them from position 1.
-using ventpathtable = std::array<ventpathstep, 21>;
+// at it (an open U drain, or a line state of 3) and the unit it ends at (an
+// open U drain, or a unit open to the air).
+void linkventnodes(const Project& project, Calc& calc, const UnitFeeders& feeders, int u);
 
 // Walks down the end units from u (never examining the exit itself), at most
 // 15 steps: count is the number of open elements met (open U drains, open
@@ -92,12 +82,15 @@ using ventpathtable = std::array<ventpathstep, 21>;
 // (`openo` 1) does not move.
 void ventpathdown(const Project& project, const Calc& calc, int u, std::int16_t& count, std::int16_t& found);
 
-// Walks up the start units from u while it meets units sealed at both ends
-// or of vent class 3, at most 15 steps, recording each step in `table`;
-// found is 1 when it met an open U drain or a unit of class 5 whose exit is
-// sealed.
-void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found, ventpathtable& table);
-void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found);
+// Walks up every line that reaches u (the units that end at it, then those
+// that end at them, ...) while it meets units sealed at both ends or of vent
+// class 3, at most ventpathsteps steps along each; a unit whose exit is open
+// to the unit below it ends its line's walk. found is 1 when some line met
+// an open U drain or a unit of class 5 whose exit is sealed. A unit is met
+// from at most ventpathsteps units below it, so walking up from every unit
+// costs no more than that many steps per unit.
+inline constexpr int ventpathsteps = 15;
+void ventpathup(const Project& project, const Calc& calc, const UnitFeeders& feeders, int u, std::int16_t& found);
 
 // Why the line of collection unit u passes no air, as the last set-up of the
 // network found it: "runs full", "is sealed at its exit", "has no

@@ -2,14 +2,14 @@
 // foul-condensate stripper at 20 actual trays with the tray-estimate option,
 // and the same stripper at 20 and at 6 theoretical stages, each calculated
 // through "auto[kraft]", facility_summary and "A$" on the set the run
-// saved, and imported through the main window's three imports with Update,
-// whose stripper window shows the column's trays and removal. The paths give
+// saved, and imported through the main window's three imports with Update
+// and the overall summary, whose stripper window shows the column's trays
+// and removal, and "A$" on the set the window saved. The paths give
 // the same figures to the last place; the laid plant gives those of 6
 // theoretical stages (the tray efficiency at methanol's K at 100 C, 8.01, is
 // the table's last 0.3); hydrogen sulfide, which has no group code, is
 // stripped on its own Henry's law constant.
-#include "facilityrun.h"
-#include "reportwindowfixture.h"
+#include "kraftmillpaths.h"
 
 #include "support/tempdir.h"
 #include "support/windowtest.h"
@@ -44,68 +44,19 @@ using tarven::testing::control;
 using tarven::testing::FacilityRun;
 using tarven::testing::TempDir;
 
-constexpr int kCompounds = 6;
 constexpr int kStripper = 18;
 constexpr int kMethanol = 1, kHydrogenSulfide = 2;
 
-// The all-compound sums of project compounds 1 to 6, as a path left them
-// (the load entering in g/s, the rest shares of it).
-using Figures = std::vector<compoundsumrec>;
-Figures figuresof(const CompoundSums& sums) {
-    Figures out;
-    for (int i = 1; i <= kCompounds; ++i) out.push_back(sums.sums(i));
-    return out;
-}
-std::string shown(const Figures& f) {
-    std::string out;
-    for (const compoundsumrec& s : f)
-        out += "load " + std::to_string(s.sumWaste) + " emitted " + std::to_string(s.sumEmis) + " exit " +
-               std::to_string(s.sumExit) + " removed " + std::to_string(s.sumRemov) + " control " +
-               std::to_string(s.sumcontrol) + "\n";
-    return out;
-}
+using kraft::Agauto;
+using kraft::agauto;
+using kraft::Figures;
+using kraft::figuresof;
+using kraft::kCompounds;
+using kraft::kraftsheets;
+using kraft::shown;
 
-// The plant's three sheets in a folder of `d`, with the units sheet `unt`
-// of the fixture in place of kraft.unt; the folder.
-std::string kraftsheets(TempDir& d, const std::string& unt) {
-    const std::string folder = d.folder("sheets");
-    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "kraft-mill/";
-    fs::copy_file(from + unt, folder + "kraft.unt");
-    fs::copy_file(from + "kraft.cmp", folder + "kraft.cmp");
-    fs::copy_file(from + "kraft.was", folder + "kraft.was");
-    return folder;
-}
-
-// "A$" on the saved set `wwd` in a program started afresh: its exit
-// status and its figures.
-struct Agauto {
-    int status = -1;
-    std::string errors;
-    Figures figures;
-};
-Agauto agauto(const std::string& wwd) {
-    FacilityRun run("");
-    const std::string out = run.d.folder("out");
-    run.rerun({}, "A$" + wwd + "|" + out);
-    return {run.status, run.file("auto.err"), figuresof(run.s->compoundsums)};
-}
-
-class KraftMill : public ReportWindowFixture {
+class KraftMill : public kraft::KraftWindow {
 protected:
-
-    // File > the three imports of the sheets of `folder`, and Update on the
-    // first compound.
-    void windowimport(const std::string& folder) {
-        headless.files.answers = {folder + "kraft.unt", folder + "kraft.cmp", folder + "kraft.was"};
-        headless.messages.shown.clear();
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-            if (QAction* a = control<QAction>(window.get(), item)) a->trigger();
-        if (QPushButton* back = mainbutton("Command6")) QTest::mouseClick(back, Qt::LeftButton);
-        EXPECT_EQ(session->project.unitcount, 34);
-        EXPECT_EQ(session->mainview().list3().count(), kCompounds);
-        update();
-    }
-
     // The stripper window of unit 18 opened from its pop-up ("Edit
     // Properties"): its theoretical trays and fraction removed for the
     // current compound.
@@ -169,6 +120,27 @@ protected:
 
         windowimport(folder);
 
+        // The window: View > "overall summary" calculates every compound of
+        // the imported plant (whose start units the import drew), File >
+        // Save writes it, and "A$" on that set calculates it afresh. Before,
+        // both gave chloroform emitted .84957 against the sheets' .84942:
+        // the air flows read the start units.
+        headless.messages.shown.clear();
+        clickmenu("mnuview", "cmdoverall");
+        const Figures window = figuresof(session->compoundsums);
+        EXPECT_EQ(window, autorun) << "the window's imports with Update:\n"
+                                   << shown(window) << "against\n"
+                                   << shown(autorun);
+        const std::string saved = d.file("window.wwd");
+        headless.files.answers = {saved};
+        headless.messages.answers = {platform::Answer::Ok};
+        clickmenu("mnufile", "cmdsave");
+        const Agauto windowset = agauto(saved);
+        EXPECT_EQ(windowset.status, 0) << windowset.errors;
+        EXPECT_EQ(windowset.figures, autorun) << "A$ on the set the window saved:\n"
+                                              << shown(windowset.figures) << "against\n"
+                                              << shown(autorun);
+
         // Hydrogen sulfide, all in the foul condensate, leaves the stripper
         // with its vapour for the incinerator, which takes 99 % of it: about
         // 1 % of what enters is emitted (before, all of it passed the
@@ -178,8 +150,6 @@ protected:
         EXPECT_LT(h2s.sumEmis, 0.011f) << shown(autorun);
         return autorun;
     }
-
-    reports::EngineSums sums{session->compoundsums};
 };
 
 // The figures of two plants equal within the single-precision rounding of
@@ -199,6 +169,19 @@ void expectsameplant(const Figures& a, const Figures& b) {
 
 TEST_F(KraftMill, TheLaidPlantGivesOneFigureByEveryPathAndThoseOfSixTheoreticalStages) {
     const Figures laid = everypath("kraft.unt");
+    {
+        // "A$" on the set the window saved when the fixture was made, with
+        // the air flows and loads of that calculation in its unit records.
+        TempDir s;
+        const std::string set = s.folder("set");
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "kraft-mill/kraft" + ext, set + "kraft" + ext);
+        const Agauto shipped = agauto(set + "kraft.wwd");
+        EXPECT_EQ(shipped.status, 0) << shipped.errors;
+        EXPECT_EQ(shipped.figures, laid) << "A$ on the fixture's kraft.wwd:\n"
+                                         << shown(shipped.figures) << "against\n"
+                                         << shown(laid);
+    }
     TempDir d;
     FacilityRun six("kraft", kraftsheets(d, "kraft-stripper-6-theoretical.unt"));
     expectsameplant(laid, figuresof(six.s->compoundsums));

@@ -138,12 +138,14 @@ constexpr int kStart = 3, kDesignFlow = 14, kPipeRadius = 20; // fields of a uni
 
 // The works with a vent link from each of its manholes to basin A at 10,000
 // to 1,000,000 cm3/s (the draw of 32,000 cm3/s and more stopped five
-// compounds at the land treatment), and with its storm inlet's pipe at 5 to
-// 30 cm radius and no link (9 cm and less stopped them): each closes, no
+// compounds at the land treatment), and with its storm inlet's pipe at 7.5
+// to 30 cm radius and no link (9 cm and less stopped them): each closes, no
 // compound stopped, every batch line closing by its own sums and only the
 // works' own notes (its second links from the API separator and the EQ
-// tank). Under the sanitizers (TARVEN_THIN_TABLES set) every third case runs.
-TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
+// tank); at 5 cm, where its water fills the pipe, the run stops naming the
+// least radius that leaves room for air. Under the sanitizers
+// (TARVEN_THIN_TABLES set) every third case runs.
+TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipeWithRoomForAir) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     const std::string linked = readFile(std::string(TARVEN_FACILITY_FIXTURES) + kFolder +
                                         "petro-link-MH-6-to-basin-A-100000.unt");
@@ -160,7 +162,7 @@ TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
                                  " to basin A",
                              editedsheet(linked, {{link, kStart, std::to_string(manhole)}, {link, kDesignFlow, flow}})});
     const int inlet = lineofunit(plain, kStormInlet);
-    for (const char* radius : {"5", "7.5", "9", "10", "15", "20.32", "30"})
+    for (const char* radius : {"7.5", "9", "10", "15", "20.32", "30"})
         cases.push_back({"the storm pipe at " + std::string(radius) + " cm",
                          editedsheet(plain, {{inlet, kPipeRadius, radius}})});
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -174,6 +176,23 @@ TEST(PetrochemicalWorksDrawn, ClosesWithADrawFromEveryManholeAndAnyStormPipe) {
         EXPECT_EQ(batch.lines.size(), 6u);
         expectlinesclose(batch);
     }
+
+    // At 5 cm the storm water fills the inlet's pipe: the air its opening
+    // takes in for that water has no way out, and the run says so, naming
+    // the least radius that leaves room for air, as for any manhole a line
+    // reaches. (Before, the sheets' empty start unit made the inlet, which
+    // MH-2's line reaches, the head of its line, whose water's air was left
+    // out, and it closed; brought in through the window, it stopped.)
+    TempDir d;
+    FacilityRun run("petro", petrosheets(d, editedsheet(plain, {{inlet, kPipeRadius, "5"}})));
+    const std::vector<std::string> notes = othernotes(run.file("auto.err"));
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(notes.size(), 1u) << run.file("auto.err");
+    EXPECT_NE(notes[0].find("The air at unit 6 (MH-3 storm inlet) has no way out: its line runs full (its pipe of radius "
+                            "5 cm is too narrow for the 36 L/s of water it carries; a radius of at least 7.19 cm leaves "
+                            "room for air)"),
+              std::string::npos)
+        << notes[0];
 }
 
 // The refinery's loop of links equalization tank -> land farm -> clarifier

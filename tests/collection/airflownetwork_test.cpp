@@ -304,6 +304,44 @@ TEST(AirFlowNetwork, NumberingDoesNotMatter) {
     }
 }
 
+// A small sewer where units are reached by more than one unit: manhole 1,
+// the head of its line, takes 1 L/s of waste and a vent link of 500 cm3/s
+// from manhole 3; manhole 3 is reached by 1 and by open U drain 2 and ends
+// at the exit 4. The air flows are the same whatever start unit the sheet
+// drew for each collection unit (none, as the unattended imports leave it,
+// or the highest- or lowest-numbered unit that ends at it), and manhole 1's
+// line carries the 1000 cm3/s its waste displaces, its opening letting out
+// what the link brings. Before, a drawn start made manhole 1 no head (its
+// line carried the link's air on as well) and opened manhole 3 upstream
+// only where the drain was drawn as its start.
+TEST(AirFlowNetwork, TheStartUnitsASheetDrewChangeNoAirFlow) {
+    enum Drawn { none, highest, lowest };
+    std::vector<float> flows[3];
+    for (const Drawn drawn : {none, highest, lowest}) {
+        SCOPED_TRACE(drawn);
+        Sewer s;
+        s.add(1, 5, 3).waste = 1;
+        s.w->project.wastes[1].flow = 1;
+        s.udrain(2, 3);
+        s.add(3, 5, 4);
+        s.add(4, 5, 4, 20);
+        s.link(5, 3, 1, 500);
+        if (drawn != none) {
+            s.unit(1).startunit = 5;
+            s.unit(3).startunit = drawn == highest ? 2 : 1;
+            s.unit(4).startunit = 3;
+        }
+        s.flow();
+        EXPECT_LT(s.residuals(), 1.0);
+        EXPECT_TRUE(s.w->headless.messages.shown.empty());
+        EXPECT_FLOAT_EQ(s.unit(1).uvent, 1000.0f);
+        for (int i = 1; i <= 4; ++i)
+            flows[drawn].insert(flows[drawn].end(), {s.unit(i).vent, s.unit(i).uvent, s.result(i).p});
+    }
+    EXPECT_EQ(flows[highest], flows[none]);
+    EXPECT_EQ(flows[lowest], flows[none]);
+}
+
 // The open sides of a line into an open exit come from the set-up's own
 // flags, whichever unit is numbered first.
 TEST(AirFlowNetwork, OpenSidesDoNotDependOnTheNumbering) {
@@ -335,7 +373,7 @@ TEST(AirFlowNetwork, TrenchOpenTowardOpenUnitsOnly) {
         s.unit(2).open = static_cast<std::int16_t>(open);
         Engine e = s.w->engine();
         ventnetwork(e);
-        linkventnodes(s.w->project, s.w->calc, 1);
+        linkventnodes(s.w->project, s.w->calc, UnitFeeders(s.w->project, 2), 1);
         EXPECT_EQ(s.node(1).opendown, open == 1 ? 1.0f : 0.0f) << open;
     }
 }
@@ -538,8 +576,11 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
          "give that unit an opening, or its line a way for air.", 100},
         {"full pipe", true, 0, "its line runs full, and the unit has no opening",
          "give that unit an opening, or its line a way for air.", 100},
+        // Unit 1's line reaches unit 2, so unit 2 is no line head whose
+        // water's air is left out: the 1000 cm3/s its opening takes in and the
+        // link's 100 have no way out.
         {"an opening that takes the air its waste displaces", false, 50,
-         "its line has no headspace, and the flow at its opening is set", "give its line a way for air.", 100},
+         "its line has no headspace, and the flow at its opening is set", "give its line a way for air.", 1100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

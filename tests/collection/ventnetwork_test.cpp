@@ -45,16 +45,16 @@ protected:
         u.startunit = static_cast<std::int16_t>(start);
         return u;
     }
-    // A new project: unit 1 starts at 2, each of 2 to `last` (exits sealed
-    // at both ends, without opening) at the next.
+    // A new project: unit 1, an exit with a small opening, and units 2 to
+    // `last` sealed at both ends without opening, each ending at the one
+    // before.
     void sealedchain(int last) {
         fresh();
-        add(1, 3, 1, 50).startunit = 2;
+        add(1, 3, 1, 50);
         for (int i = 2; i <= last; ++i) {
-            unitrec& u = add(i, 3, i, 0.005f);
+            unitrec& u = add(i, 3, i - 1, 0.005f);
             u.openi = 1;
             u.openo = 1;
-            u.startunit = static_cast<std::int16_t>(i + 1);
         }
     }
     void setup() {
@@ -333,49 +333,43 @@ TEST_F(VentNetwork, WalkDownStopsAfterFifteenSteps) {
 }
 
 TEST_F(VentNetwork, WalkUp) {
-    // Unit 1 starts at 2, whose exit is open: one step of kind 0.
-    add(1, 3, 3, 50).startunit = 2;
-    add(2, 3, 3, 50);
-    add(3, 5, 3, 50);
+    const auto walkup = [&](int u) {
+        std::int16_t found = -1;
+        ventpathup(w->project, w->calc, UnitFeeders(w->project, w->project.unitcount), u, found);
+        return found;
+    };
+    // Unit 1 is reached by 2, whose exit is open: the walk ends there.
+    add(1, 3, 1, 50);
+    add(2, 3, 1, 50);
+    add(3, 1, 2, 0).openo = 1;
     setup();
-    ventpathtable table{};
-    std::int16_t found = -1;
-    ventpathup(w->project, w->calc, 1, found, table);
-    EXPECT_EQ(found, 0);
-    EXPECT_EQ(table[1].unit, 2);
-    EXPECT_EQ(table[1].kind, 0);
-    EXPECT_EQ(table[2].unit, 0);
+    EXPECT_EQ(walkup(1), 0);
 
-    // A chain of units sealed at both ends (each starting at the next) that
-    // reaches a sealed open U drain finds it ...
-    sealedchain(4);
-    add(5, 1, 5, 0).openo = 1;
-    setup();
-    table = {};
-    ventpathup(w->project, w->calc, 1, found, table);
-    EXPECT_EQ(found, 1);
-    for (int p = 1; p <= 3; ++p) {
-        EXPECT_EQ(table[static_cast<std::size_t>(p)].unit, p + 1);
-        EXPECT_EQ(table[static_cast<std::size_t>(p)].kind, 2);
+    // A chain of units sealed at both ends up from unit 1 finds the sealed
+    // open U drain at its head within 15 steps, not beyond.
+    for (const int steps : {1, 4, 15, 16}) {
+        sealedchain(steps);
+        add(steps + 1, 1, steps, 0).openo = 1;
+        setup();
+        EXPECT_EQ(walkup(1), steps <= 15 ? 1 : 0) << steps;
     }
-    EXPECT_EQ(table[4].unit, 5);
-    EXPECT_EQ(table[4].kind, 6);
 
-    // ... stops at the unit it started from ...
-    unit(4).startunit = 1;
-    table = {};
-    ventpathup(w->project, w->calc, 1, found, table);
-    EXPECT_EQ(found, 0);
-    EXPECT_EQ(table[3].unit, 4);
-    EXPECT_EQ(table[4].unit, 0);
-
-    // ... and after 15 steps.
-    sealedchain(20);
-    setup();
-    table = {};
-    ventpathup(w->project, w->calc, 1, found, table);
-    EXPECT_EQ(table[15].unit, 16);
-    EXPECT_EQ(table[16].unit, 0);
+    // Two lines reach unit 1, a dead one and the chain up to the drain: the
+    // drain is found whichever line is numbered first.
+    for (const bool deadfirst : {true, false}) {
+        fresh();
+        add(1, 3, 1, 50);
+        const int dead = deadfirst ? 2 : 5, chain = deadfirst ? 3 : 2;
+        unitrec& d = add(dead, 3, 1, 0.005f);
+        d.openi = 1;
+        d.openo = 1;
+        unitrec& c = add(chain, 3, 1, 0.005f);
+        c.openi = 1;
+        c.openo = 1;
+        add(deadfirst ? 5 : 3, 1, chain, 0).openo = 1;
+        setup();
+        EXPECT_EQ(walkup(1), 1) << deadfirst;
+    }
 }
 
 // A network described by labels, numbered by a permutation, so that the
@@ -392,12 +386,17 @@ struct Labelled {
 struct NodeState {
     std::int16_t sealin, sealout, linestate, ventfix, headfix, hubfix, vflag;
     int ventclass;
-    float vent, targetflow, openup;
+    float vent, targetflow, openup, opendown;
     std::vector<int> feeders; // labels, sorted
     bool operator==(const NodeState&) const = default;
 };
 
-std::map<int, NodeState> setupbylabel(const std::map<int, Labelled>& net, const std::vector<int>& numbering, int runs) {
+// The start unit a sheet draws for a collection unit: none (the unattended
+// imports), or the highest- or lowest-numbered of the units that end at it.
+enum class Drawn { none, highest, lowest };
+
+std::map<int, NodeState> setupbylabel(const std::map<int, Labelled>& net, const std::vector<int>& numbering, int runs,
+                                      Drawn drawn = Drawn::none) {
     auto w = tarven::testing::makeWorld();
     auto g = w->project.generalSettings();
     g.airTemperature() = 20;
@@ -417,6 +416,17 @@ std::map<int, NodeState> setupbylabel(const std::map<int, Labelled>& net, const 
         if (l.gaswaste) u.waste = 1;
         labelof[number(label)] = label;
     }
+    if (drawn != Drawn::none)
+        for (const auto& [label, l] : net) {
+            unitrec& u = w->project.units[static_cast<std::size_t>(number(label))];
+            if (u.type >= 16) continue;
+            for (const auto& [other, o] : net) {
+                const int j = number(other);
+                if (o.end != label || other == label) continue;
+                if (u.startunit == 0 || (drawn == Drawn::highest ? j > u.startunit : j < u.startunit))
+                    u.startunit = static_cast<std::int16_t>(j);
+            }
+        }
     for (int r = 0; r < runs; ++r) {
         Engine e = w->engine();
         ventnetwork(e);
@@ -427,7 +437,7 @@ std::map<int, NodeState> setupbylabel(const std::map<int, Labelled>& net, const 
         const ventrec& v = w->calc.ventrec[static_cast<std::size_t>(n)];
         const unitrec& u = w->project.units[static_cast<std::size_t>(n)];
         NodeState s{v.sealin, v.sealout, v.linestate, v.ventfix, v.headfix, v.hubfix, u.vflag,
-                    w->results(n).ventclass, u.vent, v.targetflow, v.openup, {}};
+                    w->results(n).ventclass, u.vent, v.targetflow, v.openup, v.opendown, {}};
         for (std::int16_t j : v.N)
             if (j > 0) s.feeders.push_back(labelof[j]);
         std::sort(s.feeders.begin(), s.feeders.end());
@@ -460,6 +470,30 @@ TEST(VentNetworkNumbering, SameNetworkUnderAnyNumberingAndEverySetup) {
     EXPECT_EQ(setupbylabel(net, forward, 2), first);
     EXPECT_EQ(setupbylabel(net, backward, 1), first);
     EXPECT_EQ(setupbylabel(net, backward, 2), first);
+}
+
+// Where several units end at one, the network reads its open sides from all
+// of them, whichever one a sheet drew as the unit's start (or none, as the
+// unattended imports leave it) and however the units are numbered: manhole
+// 3 is reached by open U drain 1 and manhole 2, and is open upstream; the
+// covered trench 4 ends at open U drain 6 and is open downstream; the exit
+// 5, reached by 3 and by the drain 6, is open upstream. Before, each of
+// those followed the start unit alone: open where the drawn start was the
+// drain or the trench, closed where it was the manhole or none.
+TEST(VentNetworkNumbering, TheStartUnitsASheetDrewChangeNothing) {
+    const std::map<int, Labelled> net = {
+        {1, {1, 3, 0}}, {2, {5, 3, 50}}, {3, {5, 5, 50}}, {4, {2, 6, 0}}, {5, {5, 5, 50}}, {6, {1, 5, 0}},
+    };
+    const std::vector<int> forward = {0, 1, 2, 3, 4, 5, 6};
+    const std::vector<int> backward = {0, 6, 5, 4, 3, 2, 1};
+    const auto first = setupbylabel(net, forward, 1);
+    EXPECT_EQ(first.at(3).openup, 1.0f);
+    EXPECT_EQ(first.at(4).opendown, 1.0f);
+    EXPECT_EQ(first.at(5).openup, 1.0f);
+    for (const auto& numbering : {forward, backward})
+        for (const Drawn drawn : {Drawn::none, Drawn::highest, Drawn::lowest})
+            EXPECT_EQ(setupbylabel(net, numbering, 1, drawn), first)
+                << (numbering == forward ? "forward" : "backward") << ", drawn " << static_cast<int>(drawn);
 }
 
 // A line of six manholes without openings, its head fed by nothing, closes

@@ -762,14 +762,18 @@ TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
 // drop air would have no way out, so the manhole draws none and its line
 // carries none, and the facility keeps its balance all the same. A full
 // pipe has no headspace for a link to draw from: a link of its own is
-// refused, naming the link, and nothing is calculated.
+// refused, naming the link, and nothing is calculated. Each the same
+// whether the unit's start unit is empty (as the sheets leave it) or the
+// manhole (as the window draws it).
 TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBalance) {
     ASSERT_TRUE(world().ready);
     int checked = 0;
     for (int type : registeredtypes()) {
         if (type >= 16) continue;
-        for (const bool ownlink : {false, true}) {
-            SCOPED_TRACE("type " + std::to_string(type) + (ownlink ? " with its own vent link" : ""));
+        for (const bool ownlink : {false, true})
+        for (const int drawn : {0, 1}) {
+            SCOPED_TRACE("type " + std::to_string(type) + (ownlink ? " with its own vent link" : "") +
+                         ", start unit " + std::to_string(drawn));
             Network n(chloroform);
             n.waste(1, "sewage", 2, 25, 10);
             n.waste(2, "sewage", 1, 25, 20);
@@ -778,6 +782,7 @@ TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBala
             if (ownlink) n.link(4, 2, 4, 1000);
             n.defaults();
             coveredmanhole(n.unitat(1));
+            n.unitat(2).startunit = static_cast<std::int16_t>(drawn);
             n.run(2);
             if (type == 2 && ownlink) {
                 // The trench has no headspace (no height): its link draws
