@@ -931,6 +931,7 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
     // each worked on best cancel.
     std::vector<std::vector<double>> dF, dG;
     std::vector<double> fprev, gprev, weight, before, after;
+    double lastresidue = std::numeric_limits<double>::infinity();
     for (int k = 0; k < kMostSteadyPasses; ++k) {
         if (x) carry(*x);
         before = state();
@@ -992,7 +993,27 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
             }
         }
         std::vector<double> f(N);
-        for (std::size_t i = 0; i < N; ++i) f[i] = std::isfinite(before[i]) ? weight[i] * (after[i] - before[i]) : 0.0;
+        double residue = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            f[i] = std::isfinite(before[i]) ? weight[i] * (after[i] - before[i]) : 0.0;
+            residue += f[i] * f[i];
+        }
+        // A step that left the pass further from what it worked on than the
+        // pass before was (or no nearer) shows that the passes kept no longer
+        // tell how a pass answers: where a held load cuts a loop, a pass gives
+        // the same figures whatever the collection units held before it, and
+        // the differences of passes from before then make every further step
+        // larger than the last, without end. The passes kept are dropped and
+        // the next works on what this one left.
+        if (!fprev.empty() && !(residue < lastresidue)) {
+            dF.clear();
+            dG.clear();
+            fprev.clear();
+            gprev = after;
+            lastresidue = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        lastresidue = residue;
         if (!fprev.empty()) {
             std::vector<double> df(N), dg(N);
             for (std::size_t i = 0; i < N; ++i) {
@@ -1014,7 +1035,7 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
             for (std::size_t i = 0; i < N; ++i) next[i] -= gamma[j] * dG[j][i];
         // A figure that no pass left below 0 is none below 0 in the step.
         for (std::size_t i = 0; i < N; ++i) {
-            if (!std::isfinite(next[i])) next[i] = after[i];
+            if (!std::isfinite(static_cast<float>(next[i]))) next[i] = after[i];
             else if (!(before[i] < 0) && after[i] >= 0 && next[i] < 0) next[i] = 0;
         }
         impose(next);

@@ -192,7 +192,10 @@ private:
     bool repeats(const std::vector<double>& before, const std::vector<double>& after, bool every = false) const;
     // Passes until one leaves what it worked on and no unit worked on a
     // stale load, each after the first from what the passes before give as
-    // the steady state (the links carrying `x` in each, where given). False
+    // the steady state (the links carrying `x` in each, where given); where
+    // a pass left its figures no nearer to what it worked on than the pass
+    // before, the passes before are dropped and the next pass works on what
+    // it left. False
     // when a pass ended the calculation or the compound stopped.
     bool steadypasses(const std::function<bool()>& pass, const std::function<bool()>& stale,
                       const std::vector<double>* x);

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -693,17 +694,6 @@ TEST_P(GasRoundTable, SettlesAndGivesTheSameFiguresFirstOrAfterAnother) {
     if (std::getenv("TARVEN_THIN_TABLES") != nullptr && k % 3 != 0) GTEST_SKIP() << "thin table";
     const RoundCase& c = cases.at(k);
     SCOPED_TRACE(c.what);
-    // Since the steam stripper reads its tray efficiency at the compound's K
-    // at 100 C, the pharma stripper runs 3 theoretical trays where it ran
-    // 10, and two layouts of the condensate with a link of 1,000 cm3/s from
-    // the stripper to MH-1 and one of 10 on to the condenser stop
-    // dichloromethane at MH-1 on an infinite vup where it is calculated
-    // first, on air flows worked out for it (Update of the loaded set);
-    // after aniline and methanol (the unattended run) it closes, so the
-    // layouts have a steady state the passes do not reach from a start of
-    // their own: still open.
-    if (c.what == "condensate_to_3_links_1000_10" || c.what == "condensate_to_4_links_1000_10")
-        GTEST_SKIP() << "dichloromethane calculated first stops at MH-1 on an infinite vup";
     const Plain plain = plainrun(c.plant, c.name);
     TempDir d;
     const std::string sheets = d.folder("sheets");
@@ -726,6 +716,74 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return roundcases().at(info.param).what;
                          });
+
+// The compounds sheet and the wastes sheet `cmp` and `was` with compound
+// `first` moved to the head of the list (the others after it in their
+// order), each waste's concentrations moved with their compounds.
+std::pair<std::string, std::string> compoundfirst(const std::string& cmp, const std::string& was, int first) {
+    const std::vector<std::string> compounds = crlflines(cmp), wastes = crlflines(was);
+    // The wastes sheet: a line of names, a line per waste field, then a
+    // line per compound.
+    const std::size_t head = wastes.size() - compounds.size();
+    std::vector<std::size_t> order{static_cast<std::size_t>(first - 1)};
+    for (std::size_t k = 0; k < compounds.size(); ++k)
+        if (k != order[0]) order.push_back(k);
+    std::string c, w;
+    for (std::size_t k = 0; k < head; ++k) w += wastes[k] + "\r\n";
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        std::vector<std::string> f = tabfields(compounds[order[k]]);
+        f[0] = std::to_string(k + 1);
+        c += tabline(f) + "\r\n";
+        w += wastes[head + order[k]] + "\r\n";
+    }
+    return {c, w};
+}
+
+// The pharma plant's condensate led to the covered tank (3) or to the
+// stripper (4), with a vent link of 1,000 cm3/s from the stripper to MH-1
+// and one of 10 on to the condenser, each compound first on the sheets:
+// the unattended run works the air flows out for it, and it closes with the
+// figures it has after the others. Before, dichloromethane first stopped at
+// MH-1 on an infinite vup: with the load of the link to the condenser held
+// at a trial value, the passes gave the same figures whatever MH-1 held
+// before them, and the steps that mix the passes towards their steady state,
+// taken from the passes before that, grew without end.
+TEST(GasLoopSteady, ACompoundFirstOnTheSheetsClosesWithTheFiguresItHasAfterTheOthers) {
+    const std::string cmp = fixture("pharma-plant/pharmasheets2.cmp"), was = fixture("pharma-plant/pharmasheets2.was");
+    for (const char* end : {"3", "4"}) {
+        SCOPED_TRACE(std::string("condensate to unit ") + end);
+        const std::string unt = withlinks(editedsheet(fixture("pharma-plant/pharmasheets2.unt"), {{11, 4, end}}), 13,
+                                          {{15, 4, 2, "1000"}, {16, 2, 10, "10"}});
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetsof("pharma-plant", "pharmasheets2", sheets, unt);
+        FacilityRun laid("pharmasheets2", sheets);
+        const BatchFile after = batchfile(laid.file("auto[pharmasheets2].out"));
+        ASSERT_EQ(after.lines.size(), 4u);
+        expectlinesclose(after);
+        for (int first = 2; first <= 4; ++first) {
+            const std::string name = after.lines[static_cast<std::size_t>(first - 1)].compound;
+            SCOPED_TRACE(name + " first");
+            const auto [c, w] = compoundfirst(cmp, was, first);
+            const std::string folder = d.folder("first" + std::string(end) + "_" + std::to_string(first));
+            std::ofstream(folder + "pharmasheets2.unt", std::ios::binary) << unt;
+            std::ofstream(folder + "pharmasheets2.cmp", std::ios::binary) << c;
+            std::ofstream(folder + "pharmasheets2.was", std::ios::binary) << w;
+            FacilityRun run("pharmasheets2", folder);
+            EXPECT_EQ(run.status, laid.status);
+            const BatchFile batch = batchfile(run.file("auto[pharmasheets2].out"));
+            ASSERT_EQ(batch.lines.size(), 4u) << run.file("auto.err");
+            EXPECT_EQ(batch.lines[0].compound, name);
+            expectlinesclose(batch);
+            for (const auto& [compound, line] : batch.bycompound) {
+                const BatchLine& other = after.bycompound.at(compound);
+                for (std::size_t j = 0; j < 6; ++j)
+                    EXPECT_NEAR(line.loads()[j], other.loads()[j], balanceTolerance * other.entering)
+                        << line.text << "\n" << other.text;
+            }
+        }
+    }
+}
 
 
 // The refinery with a loop of three vent links through its steam stripper
