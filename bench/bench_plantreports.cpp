@@ -70,8 +70,10 @@ void plantreport(benchmark::State& state, Layout layout, const Run& run) {
 }
 
 void add(const char* name, const Run& run) {
-    for (const auto& [layout, label] : {std::pair{Layout::Diverted, "diverted"}, std::pair{Layout::Vented, "vented"}}) {
-        benchmark::RegisterBenchmark((std::string(name) + "/" + label).c_str(),
+    const std::pair<Layout, const char*> kinds[] = {{Layout::Diverted, "diverted"}, {Layout::Vented, "vented"}};
+    for (const std::pair<Layout, const char*>& kind : kinds) {
+        const Layout layout = kind.first;
+        benchmark::RegisterBenchmark((std::string(name) + "/" + kind.second).c_str(),
                                      [layout, run](benchmark::State& state) { plantreport(state, layout, run); })
             ->Arg(5)
             ->Arg(20)

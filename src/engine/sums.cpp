@@ -335,7 +335,8 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
 
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
-    if (const std::optional<Around> listed = listedaround(project, calc, u)) return balancein(project, calc, u, *listed);
+    if (const std::optional<Around> listed = listedaround(project, calc, u))
+        return balancein(project, calc, u, *listed);
     return balancein(project, calc, u, aroundof(UnitNeighbours(project), u));
 }
 
