@@ -167,11 +167,25 @@ bool RecordFile::read(long n, std::span<std::uint8_t> buf) const {
     std::memset(buf.data(), 0, len_);
     off_t at = 0;
     if (!f_ || !recordOffset(n, len_, at)) return false;
-    if (fseeko(f_, at, SEEK_SET) != 0) return false;
-    std::size_t got = std::fread(buf.data(), 1, len_, f_);
+    // What the writes left in the stream's buffer reaches the file first
+    // (nothing to do, and no system call, when none is pending); the record
+    // is then read at its offset in one call, which neither moves the
+    // stream nor fills its buffer with the block around the record (a
+    // calculation reads the parameter records by the hundred, one at a
+    // time).
+    if (std::fflush(f_) != 0) {
+        std::clearerr(f_);
+        return false;
+    }
+    std::size_t got = 0;
+    while (got < len_) {
+        const ssize_t k = ::pread(fileno(f_), buf.data() + got, len_ - got, at + static_cast<off_t>(got));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += static_cast<std::size_t>(k);
+    }
     if (got != len_) {
         std::memset(buf.data(), 0, len_);
-        std::clearerr(f_);
         return false;
     }
     return true;

@@ -22,6 +22,8 @@ struct emittedloads {
     float share() const { return entering > 0 ? static_cast<float>(emitted / entering) : 0.0f; }
 };
 emittedloads emittedpart(const Project& project, const Calc& calc, int u);
+// The same with the trace floor of the calculation (tracefloor) at hand.
+emittedloads emittedpart(const Project& project, const Calc& calc, int u, double floor);
 
 // A unit's own emission by where it leaves (g/s): at its wastes' drops; by
 // its vent or opening (at the hub, from its surface, with its headspace gas

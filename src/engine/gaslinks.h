@@ -22,7 +22,9 @@ void buildgasneighbours(const Project& project, GasNeighbours& neighbours);
 
 // The neighbour lists of one calculation: built from the project when the
 // calculation starts, they serve every lookup until it ends (a calculation
-// changes no unit's type, start or end unit). Outside a calculation a
+// changes no unit's type, start or end unit). A report, a pop-up or a
+// readout that goes through many units' figures opens one over its run in
+// the same way: it changes no unit either. Outside a calculation a
 // lookup builds them anew from the project as it is then, so that what they
 // give never depends on an earlier calculation or on the edits since.
 class GasTableScope {
@@ -40,8 +42,9 @@ private:
 const GasNeighbours& gasneighbours(Engine& e);
 
 // The neighbour lists of `calc` where they describe `project` now (a
-// calculation of it is in progress); none without a calculation (a report,
-// a window), where the lookups below walk the units instead.
+// calculation of it, or a report that opened a GasTableScope over its run,
+// is in progress); none otherwise (a window, a single lookup), where the
+// lookups below walk the units instead.
 const GasNeighbours* currentgasneighbours(const Project& project, const Calc* calc);
 // The vent links that start at `unit` (1 to the unit count), ascending; none
 // for a unit outside the project.

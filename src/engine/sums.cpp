@@ -125,7 +125,8 @@ namespace {
 // waste's concentration, mole fraction in ppm), which carries it to the
 // unit it ends at; the stream balance gives such a waste no load in the
 // water. 0 for a compound outside 1 to 100. `near`: the project's neighbour
-// lists where the caller has them.
+// lists where the caller has them; without them the link is looked up as
+// firstlinkof looks it up.
 double gasstreamloads(const Project& project, const Calc& calc, int j, const UnitNeighbours* near) {
     const int k = calc.compoundindex;
     if (k < 1 || k > lastWaste) return 0;
@@ -135,7 +136,7 @@ double gasstreamloads(const Project& project, const Calc& calc, int j, const Uni
     bool gas = false;
     for (int w : {u.waste, u.waste2, u.waste3}) gas = gas || (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)]));
     if (!gas) return 0;
-    const bool linked = near ? !near->links(j).empty() : !UnitNeighbours(project).links(j).empty();
+    const bool linked = near ? !near->links(j).empty() : firstlinkof(project, &calc, j) != 0;
     if (!linked) return 0;
     double load = 0;
     for (int w : {u.waste, u.waste2, u.waste3}) {
@@ -232,6 +233,23 @@ UnitNeighbours::UnitNeighbours(const Project& project) : n_(unitlimit(project)) 
 
 namespace {
 
+// The units other than u that end at it and the vent links that start at
+// it, each in number order.
+struct Around {
+    std::span<const std::int16_t> upstream, links;
+};
+
+Around aroundof(const UnitNeighbours& near, int u) { return {near.upstream(u), near.links(u)}; }
+
+// The lists of the neighbour lists of the calculation or report in progress
+// (GasTableScope), where it has them: the same units in the same order as
+// UnitNeighbours gives, without a walk over the units.
+std::optional<Around> listedaround(const Project& project, const Calc& calc, int u) {
+    const GasNeighbours* g = currentgasneighbours(project, &calc);
+    if (g == nullptr) return std::nullopt;
+    return Around{g->upstream[at(u)], g->linksfrom[at(u)]};
+}
+
 // carriedbylinks, of the links that start at u.
 std::vector<linkcarry> carriedby(const Project& project, const Calc& calc, int u,
                                  std::span<const std::int16_t> links) {
@@ -246,7 +264,7 @@ std::vector<linkcarry> carriedby(const Project& project, const Calc& calc, int u
     return out;
 }
 
-unitbalance balancein(const Project& project, const Calc& calc, int u, const UnitNeighbours& around) {
+unitbalance balancein(const Project& project, const Calc& calc, int u, const Around& around) {
     const int n = unitlimit(project);
     if (u < 1 || u > n) return {};
     const unitrec& unit = project.units[at(u)];
@@ -274,7 +292,7 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Uni
         return b;
     }
     if (unit.type > 16) {
-        for (const linkcarry& c : carriedby(project, calc, u, around.links(u))) b.passedonbylink += c.load;
+        for (const linkcarry& c : carriedby(project, calc, u, around.links)) b.passedonbylink += c.load;
         return b;
     }
     const double MW = calc.curcompound.mw;
@@ -294,7 +312,7 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Uni
         else b.passedonbygas -= in;
     };
     if (const auto own = line(u)) book(-*own);
-    for (int j : around.upstream(u))
+    for (int j : around.upstream)
         if (const auto feeder = line(j)) book(*feeder);
     // The gas vent links bring to the unit, and what the link that takes
     // the unit's gas carries on from it.
@@ -307,7 +325,7 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Uni
     // onward link with it what other links bring), on a loop of links too,
     // where the unit keeps what arrives and its links carry their draw
     // alone. A link a gas stream feeds carries the stream, not the unit's gas.
-    for (int l : around.links(u))
+    for (int l : around.links)
         if (calc.ventrec[at(l)].ventfix != 4) carried(linkload(calc.unitresults[at(l)], MW));
     b.entering += b.arrivingbygas;
     return b;
@@ -317,12 +335,14 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Uni
 
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return balancein(project, calc, u, UnitNeighbours(project));
+    if (const std::optional<Around> listed = listedaround(project, calc, u))
+        return balancein(project, calc, u, *listed);
+    return balancein(project, calc, u, aroundof(UnitNeighbours(project), u));
 }
 
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return balancein(project, calc, u, near);
+    return balancein(project, calc, u, aroundof(near, u));
 }
 
 namespace {
@@ -341,13 +361,20 @@ emittedloads emittedof(const unitrec& unit, const resultrec& r, const unitbalanc
 } // namespace
 
 emittedloads emittedpart(const Project& project, const Calc& calc, int u) {
+    return emittedpart(project, calc, u, tracefloor(project, calc));
+}
+
+emittedloads emittedpart(const Project& project, const Calc& calc, int u, double floor) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u),
-                     tracefloor(project, calc));
+    return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u), floor);
 }
 
 float emittedshare(const Project& project, const Calc& calc, int u) {
     return emittedpart(project, calc, u).share();
+}
+
+float emittedshare(const Project& project, const Calc& calc, int u, double floor) {
+    return emittedpart(project, calc, u, floor).share();
 }
 
 double modelbase(const Project& project, const Calc& calc, int u) {
@@ -395,7 +422,7 @@ ventexit ventexitgas(const Project& project, const Calc& calc, int u) {
     const double passing = addsarrivinggas(type) && type != 18 ? std::max(0.0f, q.gmup) : 0.0;
     if (passing > 0) g.passing = std::max(0.0f, q.vup);
     const double T = q.gastemp;
-    g.link = firstventlink(project, u);
+    g.link = firstlinkof(project, &calc, u);
     if (g.link == 0) {
         // All of it to the air at the unit: the model's vent gas (moved to
         // the gas leaving the unit) and what passes through. A unit with no
@@ -430,7 +457,7 @@ std::string sharefigure(double share) {
 
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return carriedby(project, calc, u, UnitNeighbours(project).links(u));
+    return carriedby(project, calc, u, linksfromof(project, &calc, u));
 }
 
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
@@ -528,7 +555,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // concentration is that of the liquid entering (its wastes and what
         // arrives from upstream), so that the two concentrations and the
         // shares tell one story.
-        const unitbalance b = balancein(project, calc, j, around);
+        const unitbalance b = balancein(project, calc, j, aroundof(around, j));
         if (b.entering > 0 && b.entering >= floor) {
             v.colfe = emittedof(project.units[at(j)], r, b, floor).share();
             v.colfbio = static_cast<float>(b.biodegraded / b.entering);

@@ -104,6 +104,14 @@ inline double removedload(const resultrec& r) {
     return static_cast<double>(r.crem) + r.econtrol + keptload(r);
 }
 
+// The figures of one unit below (its balance, its emitted share, the gas it
+// gives off and lets out by its vent, what its links carry) read the units
+// around it from the neighbour lists of the calculation or report in
+// progress where it holds them (GasTableScope, engine/gaslinks.h): a report
+// that goes through the units opens one, and no unit's figures walk the
+// whole network. Without one each call looks its neighbours up among all
+// the units.
+
 // The unit's own emission as its balance forms e (g/s): what its wastes give
 // off at their drops and hubs, the unit, its headspace and line; a negative
 // hub emission (gas drawn in at the hub) counts too.
@@ -125,6 +133,9 @@ inline float ownemission(const resultrec& r) {
 // transfer, a gas-phase unit all that leaves with its gas, also what its
 // control device takes.)
 float emittedshare(const Project& project, const Calc& calc, int u);
+// The same with the trace floor of the calculation (tracefloor) at hand: a
+// report that goes through the units works it out once.
+float emittedshare(const Project& project, const Calc& calc, int u, double floor);
 // A share as the readout and the reports show it on its own: five decimals
 // ("0.#####"), and a share above 0 below 0.0001 in exponent form ("1.3e-10"),
 // which five decimals would show as 0.

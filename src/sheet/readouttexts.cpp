@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,11 @@ void headspace(const Texts& t) {
     else if (t.v.ventfix > 1) l[2] = "vent flow specified";
 }
 
-// The share of all that enters the unit that it emits to the air.
-std::string airshare(const Texts& t) { return "fe air " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n)); }
+// The share of all that enters the unit that it emits to the air; `floor`
+// the trace floor of the calculation (tracefloor).
+std::string airshare(const Texts& t, double floor) {
+    return "fe air " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n, floor));
+}
 
 void airloss(const Texts& t) {
     ReadoutLines& l = t.l;
@@ -102,14 +106,13 @@ void airloss(const Texts& t) {
     const auto& wastes = t.s.project.wastes;
     const double h = w >= 0 && static_cast<std::size_t>(w) < wastes.size() ? wastes[static_cast<std::size_t>(w)].dropfraction
                                                                            : 0.0;
+    const double floor = tracefloor(t.s.project, t.s.calc);
     l[1] = "fe hub waste1: " + maskfigure(h, "0.#####");
     l[2] = "fe down hub " + maskfigure(t.r.fevent, "0.#####");
-    l[3] = airshare(t);
+    l[3] = airshare(t, floor);
     if (t.T < 17) {
         l[4] = t.r.feline != 0 ? "fe line " + maskfigure(t.r.feline, "#.#####")
-                               : "mass trans to line " +
-                                     maskfigure(realload(t.r.cmtr, tracefloor(t.s.project, t.s.calc)), "#.#####") +
-                                     " g/s";
+                               : "mass trans to line " + maskfigure(realload(t.r.cmtr, floor), "#.#####") + " g/s";
     } else {
         l[4] = "f bio " + maskfigure(t.r.fbio, "0.#####");
     }
@@ -149,7 +152,7 @@ void ventflows(const Texts& t) {
     }
     const double e = real(r.e);
     l[2] = "unit emission " + maskfigure(e, "#.## E+00 g/s ") + maskfigure(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
-    l[3] = airshare(t);
+    l[3] = airshare(t, floor);
     l[4] = "f bio " + maskfigure(r.fbio, "0.#####");
     // The gas the unit lets out by its vent where a vent link takes it: the
     // link's flow and what leaves to the air at the unit, as the balance
@@ -305,6 +308,10 @@ std::optional<ReadoutLines> modetexts(Session& s, int mode, int n, int T, double
     if (n < 1 || n > maxUnits) return l;
     const auto k = static_cast<std::size_t>(n);
     const Texts t{s, n, T, s.project.units[k], s.calc.unitresults[k], s.calc.ventrec[k], l, calculated};
+    // The figures of modes 7 and 9 read the units around the unit: looked
+    // up once for all of them.
+    std::optional<GasTableScope> lists;
+    if (mode == 7 || mode == 9) lists.emplace(s.project, s.calc.gasneighbours);
     switch (mode) {
     case 0: inletoutlet(t); break;
     case 6: ventparameters(t); break;

@@ -7,6 +7,7 @@
 
 #include "engine/driver.h"
 #include "engine/facilitybalance.h"
+#include "engine/gaslinks.h"
 #include "engine/resultstore.h"
 #include "engine/sums.h"
 #include "engine/system.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -342,6 +344,72 @@ TEST(CompoundSumsTable, TheSharesOfADrainWithADropLossAreOfAllThatEnters) {
     EXPECT_NEAR(v.colcin, 1000, 1e-3);
     EXPECT_NEAR(v.colcout, 760, 1e-3);
     EXPECT_NEAR(v.colfe + v.colfbio + v.colcout / v.colcin, 1.0, 1e-6);
+}
+
+// A report that goes through the units opens the neighbour lists once
+// (GasTableScope), and every unit's figures read the links around the unit
+// there: none walks the whole network again. Surface 1 (an open surface that
+// its vent links 2 and 3 take gas from, 0.3 and 0.1 g/s, to the air and to
+// the exit) gives the same figures with the lists as without; with the lists
+// open its figures stay those of the network they were built from when link
+// 2 is moved to start at the exit, which a walk over the units would find.
+TEST(UnitFigures, AReportsNeighbourListsServeEveryFigureOfAUnit) {
+    auto w = makeWorld();
+    w->unit(1, 21, 4);
+    w->unit(2, 16, 2).startunit = 1;
+    w->unit(3, 16, 4).startunit = 1;
+    w->unit(4, 46, 4);
+    w->calc.curcompound.mw = 100;
+    resultrec& r = w->results(1);
+    r.cwaste = 1;
+    r.cin = 1;
+    r.e = 0.2f;
+    r.gmvent = 0.01f;
+    r.cout = 0.4f;
+    w->results(2).vup = 0.3f;
+    w->results(2).gmvent = 0.004f;
+    w->results(3).vup = 0.1f;
+    w->results(3).gmvent = 0.002f;
+    const Project& p = w->project;
+    const Calc& c = w->calc;
+    struct Figures {
+        std::vector<int> carried;
+        double carriedload = 0;
+        int ventlink = 0;
+        double passedonbylink = 0;
+        std::optional<float> givenoff;
+        float feair = 0;
+        bool operator==(const Figures&) const = default;
+    };
+    const auto figures = [&] {
+        Figures f;
+        for (const linkcarry& k : carriedbylinks(p, c, 1)) {
+            f.carried.push_back(k.link);
+            f.carriedload += k.load;
+        }
+        f.ventlink = ventexitgas(p, c, 1).link;
+        f.passedonbylink = balanceofunit(p, c, 1).passedonbylink;
+        f.givenoff = givenoffshare(p, c, 1);
+        f.feair = emittedshare(p, c, 1);
+        EXPECT_EQ(emittedshare(p, c, 1, tracefloor(p, c)), f.feair);
+        return f;
+    };
+    const Figures walked = figures();
+    // Links 2 and 3 carry 0.4 g/s on; the lowest-numbered one takes the vent
+    // gas; of the 1 g/s its water brings, the surface gives off to its gas
+    // what that link takes (0.3) and what leaves to the air at it (its
+    // emission, 0.2), and emits 0.2.
+    EXPECT_EQ(walked.carried, (std::vector<int>{2, 3}));
+    EXPECT_NEAR(walked.carriedload, 0.4, 1e-7);
+    EXPECT_EQ(walked.ventlink, 2);
+    EXPECT_NEAR(walked.passedonbylink, 0.4, 1e-7);
+    ASSERT_TRUE(walked.givenoff.has_value());
+    EXPECT_NEAR(*walked.givenoff, 0.5, 1e-6);
+    EXPECT_NEAR(walked.feair, 0.2, 1e-6);
+    const GasTableScope lists(w->project, w->calc.gasneighbours);
+    EXPECT_TRUE(figures() == walked);
+    w->project.units[2].startunit = 4;
+    EXPECT_TRUE(figures() == walked);
 }
 
 // ---------------------------------------------------------------------------

@@ -95,10 +95,8 @@ std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
     const double MW = c.curcompound.mw;
     std::vector<DuctLink> links;
     double carried = 0;
-    for (int l = 1; l <= std::min<int>(p.unitcount, maxUnits); ++l) {
-        const unitrec& link = unitof(p, l);
-        if (link.type != 16 || link.startunit != u) continue;
-        const double share = ductshare(p, l);
+    for (const int l : linksfromof(p, &c, u)) {
+        const double share = ductshare(p, l, &c);
         if (!(share > 0)) continue;
         const resultrec& lr = resultof(c, l);
         // What the link carries, to split the duct's load by.
@@ -185,7 +183,7 @@ double exhaustgas(const Project& p, const Calc& c, int u) {
     const resultrec& r = resultof(c, u);
     // Without a vent link the unit's vent gas went to the air: its molar
     // flow moved to gmout.
-    const double molar = firstventlink(p, u) != 0 ? r.gmvent : r.gmout;
+    const double molar = firstlinkof(p, &c, u) != 0 ? r.gmvent : r.gmout;
     return std::max(0.0, molar) * (static_cast<double>(r.gastemp) + gasZeroC) * gasMolarVolume / gasZeroC;
 }
 
@@ -230,10 +228,10 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         // A treatment unit hands its gas to the lowest-numbered link that
         // starts at it alone: another link draws outside air there.
         const bool passedover = isunit(un.startunit) && unitof(p, un.startunit).type > 16 &&
-                                firstventlink(p, un.startunit) != u;
+                                firstlinkof(p, &c, un.startunit) != u;
         // A gas stream enters the link from outside, not from the headspace
         // of the unit it enters at.
-        const bool stream = streamnotduct(p, u);
+        const bool stream = streamnotduct(p, u, &c);
         if (isunit(un.startunit) && un.startunit != u && !passedover && !stream)
             rows.push_back({Kind::Unit, un.startunit, q});
         else rows.push_back({Kind::Atmosphere, 0, q});
@@ -242,7 +240,7 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         return rows;
     }
     double in = 0;
-    for (int k = 1; k <= std::min<int>(p.unitcount, maxUnits); ++k) {
+    for (const int k : linksintoof(p, &c, u)) {
         if (!bringsgas(p, u, k)) continue;
         const double q = unitof(p, k).uvent;
         if (!(q > 0)) continue;
@@ -253,7 +251,7 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
     // with its own exhaust, down its vent link or to the air.
     const double out = exhaustgas(p, c, u) + (modeltakesgas(un.type) ? 0.0 : in);
     double toair = out;
-    if (const int link = firstventlink(p, u)) {
+    if (const int link = firstlinkof(p, &c, u)) {
         // Its link takes the gas it lets out up to the link's flow; a link
         // that carries more draws the rest at the unit from the outside air
         // (its design flow where the unit hands it no gas).

@@ -2,6 +2,9 @@
 // node gas flow summary lists it: what the lines, ducts and vent bring and
 // take, and what the unit takes in from and lets out to the atmosphere. The
 // vent pattern listing counts a unit's air in and out from the same rows.
+// The vent links around a unit are read from the neighbour lists of the
+// calculation or report in progress where it holds them (GasTableScope):
+// a report that lists every unit opens one first.
 #pragma once
 
 #include "core/project.h"

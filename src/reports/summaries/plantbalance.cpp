@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "engine/sums.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/treatment.h"
@@ -216,6 +217,8 @@ void compoundmaterialbalance(ReportContext& c) {
     // other load in both whole, however small.
     const double floor = tracefloor(p, s.calc);
     auto shown = [&](double v) { return static_cast<float>(realload(v, floor)); };
+    // The link a unit's gas stream feeds, looked up in lists built once.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
     float F = 0, E = 0, B = 0, X = 0, R = 0;
     auto exitload = [&](int u) { return shown(p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f); };
     // What a unit removes, sends to control or, as a land unit, keeps.

@@ -7,7 +7,9 @@
 #include "engine/sums.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tarven::reports {
@@ -161,11 +163,10 @@ std::string linknames(const Project& project, const std::vector<int>& links) {
 }
 
 // The vent links that end at unit u and bring it compound, in number order.
-std::vector<int> bringinglinks(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
+std::vector<int> bringinglinks(const Calc& calc, std::span<const std::int16_t> linksin) {
     std::vector<int> links;
-    for (int j : near.upstream(u))
-        if (project.units[static_cast<std::size_t>(j)].type == 16 &&
-            realload(linkload(calc.unitresults[static_cast<std::size_t>(j)], calc.curcompound.mw)) > 0)
+    for (int j : linksin)
+        if (realload(linkload(calc.unitresults[static_cast<std::size_t>(j)], calc.curcompound.mw)) > 0)
             links.push_back(j);
     return links;
 }
@@ -196,22 +197,21 @@ bool gasgoeson(const Project& project, const Calc& calc, int u) {
 
 // The sentence of a collection unit (see unitsharesentence), whose
 // balance b brings W in all.
-std::string collectionsentence(const Project& project, const Calc& calc, int u, const UnitNeighbours& near,
-                               const unitbalance& b, double W) {
+std::string collectionsentence(const Project& project, const Calc& calc, int u, const unitbalance& b, double W) {
     const double MW = calc.curcompound.mw;
     std::vector<std::string> onward;
     if (realload(b.passedonbygas) > 0)
         onward.push_back(sharepart(b.passedonbygas, W) + " on with the line air to other collection units");
     // Each link that carries on the unit's gas, by name (a link a gas
     // stream feeds carries the stream, not the unit's gas).
-    for (int l : near.links(u)) {
+    for (int l : linksfromof(project, &calc, u)) {
         if (calc.ventrec[static_cast<std::size_t>(l)].ventfix == 4) continue;
         const double load = linkload(calc.unitresults[static_cast<std::size_t>(l)], MW);
         if (realload(load) > 0) onward.push_back(downlink(project, l, load, W));
     }
     // How the gas that enters arrives: up or down its lines, by the vent
     // links that bring it compound.
-    const std::vector<int> links = bringinglinks(project, calc, u, near);
+    const std::vector<int> links = bringinglinks(calc, linksintoof(project, &calc, u));
     const double bylinks = std::max(0.0f, calc.unitresults[static_cast<std::size_t>(u)].vup);
     std::string by = "arrives by ";
     if (realload(b.arrivingbygas - bylinks) > 0) by += links.empty() ? "its lines" : "its lines and by ";
@@ -221,10 +221,9 @@ std::string collectionsentence(const Project& project, const Calc& calc, int u, 
 
 // The sentence of a treatment unit (see unitsharesentence), whose balance
 // b brings W in all.
-std::string treatmentsentence(const Project& project, const Calc& calc, int u, const UnitNeighbours& near,
-                              const unitbalance& b, double W) {
+std::string treatmentsentence(const Project& project, const Calc& calc, int u, const unitbalance& b, double W) {
     std::vector<std::string> onward;
-    for (const linkcarry& c : carriedbylinks(project, calc, u, near))
+    for (const linkcarry& c : carriedbylinks(project, calc, u))
         if (realload(c.load) > 0) onward.push_back(downlink(project, c.link, c.load, W));
     // A treatment unit's addition is what its vent links bring; a livestock
     // unit's holds what forms in it besides.
@@ -233,7 +232,7 @@ std::string treatmentsentence(const Project& project, const Calc& calc, int u, c
     const bool livestock = unit.type > 50;
     const double arriving = realload(livestock ? r.vup : r.unittrans);
     const double formed = realload(formedload(unit, r));
-    const std::vector<int> links = bringinglinks(project, calc, u, near);
+    const std::vector<int> links = bringinglinks(calc, linksintoof(project, &calc, u));
     const std::string by = links.empty() ? std::string("its vent links bring") : linknames(project, links) + (links.size() == 1 ? " brings" : " bring");
     return wholesentence(project, calc, u, b, {arriving, by, formed}, onward);
 }
@@ -246,12 +245,11 @@ std::string unitsharesentence(const Project& project, const Calc& calc, int u) {
     // Pipes, vent links and flow diversions have no calculations of their
     // own to explain.
     if (type < 1 || type == 14 || type == 16 || (type >= 47 && type <= 50)) return {};
-    const UnitNeighbours near(project);
-    const unitbalance b = balanceofunit(project, calc, u, near);
+    const unitbalance b = balanceofunit(project, calc, u);
     const double W = realload(b.entering);
     if (!(W > 0)) return {};
-    if (type < 16) return collectionsentence(project, calc, u, near, b, W);
-    return treatmentsentence(project, calc, u, near, b, W);
+    if (type < 16) return collectionsentence(project, calc, u, b, W);
+    return treatmentsentence(project, calc, u, b, W);
 }
 
 std::optional<double> givenofffigure(const Project& project, const Calc& calc, int u, const std::string& whole) {

@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "engine/keptresults.h"
 #include "engine/emittedloads.h"
+#include "engine/gaslinks.h"
 #include "engine/sums.h"
 #include "engine/system.h"
 #include "reports/summaries/emissionsummaries.h"
@@ -161,6 +162,8 @@ Prepared unitloadingsummary(ReportContext& c) {
         // the traces of the wastes bring is none in both, any other whole.
         const double P = systemload(sums);
         const double floor = tracefloor(s.project, s.calc);
+        // The link a unit's gas stream feeds, looked up in lists built once.
+        const GasTableScope lists(s.project, s.calc.gasneighbours);
         double loads = 0, air = 0, removed = 0, exits = 0;
         for (int u = 1; P > 0 && u <= s.project.unitcount && u <= maxUnits; ++u) {
             const unitrec& unit = s.project.units[at(u)];

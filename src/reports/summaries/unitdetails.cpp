@@ -250,6 +250,9 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         DetailLines details(r);
         listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});
         listing(s, {InputListingRequest::Kind::SecondDefaults, 0});
+        // The reruns change no unit's type, start or end unit: the gas
+        // neighbour lists, built once, serve every unit's note and rerun.
+        const GasTableScope lists(s.project, s.calc.gasneighbours);
         // Where the load of each unit went is the calculation's balance of
         // the network: taken before any model runs again, so that no unit's
         // rerun (a lift station's line air, what a unit hands its links)
@@ -261,9 +264,6 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         // what the runs of the units before it left: its lines are those of
         // its own report. What a rerun may change is put back after it.
         const RerunReach reach(s.project);
-        // The reruns change no unit's type, start or end unit: the gas
-        // neighbour lists, built once, serve them all.
-        const GasTableScope lists(s.project, s.calc.gasneighbours);
         for (int u = 1; u <= lastunit(s.project); ++u) {
             if (!covered(s.project.units[at(u)].type)) continue;
             KeptRerun each(s, reach, u);
@@ -290,24 +290,29 @@ void lineoilsolids(ReportContext& c) {
 
 namespace {
 
-// The units that send their water to unit u: those whose line ends at it or
-// whose split flows go to it, and the unit its line starts from; in number
-// order.
-std::vector<int> upstreamunits(const Project& p, int u) {
-    std::vector<int> feeders;
-    if (u < 1 || u > maxUnits) return feeders;
-    const int start = p.units[at(u)].startunit;
-    auto add = [&](int j) {
-        if (j >= 1 && j <= maxUnits && j != u && std::find(feeders.begin(), feeders.end(), j) == feeders.end())
-            feeders.push_back(j);
+// The units that send their water to each unit u (1 to the last unit):
+// those whose line ends at it or whose split flows go to it, and the unit
+// its line starts from; in number order, found in one walk over the units.
+std::vector<std::vector<int>> upstreamunits(const Project& p) {
+    const int n = lastunit(p);
+    std::vector<std::vector<int>> feeders(at(std::max(n, 0)) + 1);
+    auto add = [&](int u, int j) {
+        if (u >= 1 && u <= n && j != u) feeders[at(u)].push_back(j);
     };
-    for (int j = 1; j <= lastunit(p); ++j) {
-        const unitrec& other = p.units[at(j)];
-        if (other.type == 0) continue;
-        if (other.endunit == u || other.split1 == u || other.split2 == u) add(j);
+    for (int j = 1; j <= n; ++j) {
+        const unitrec& unit = p.units[at(j)];
+        // The unit its line starts from (a free slot's record too).
+        if (unit.startunit >= 1 && unit.startunit <= maxUnits && p.units[at(unit.startunit)].type != 0)
+            add(j, unit.startunit);
+        if (unit.type == 0) continue;
+        add(unit.endunit, j);
+        add(unit.split1, j);
+        add(unit.split2, j);
     }
-    if (start >= 1 && start <= maxUnits && p.units[at(start)].type != 0) add(start);
-    std::sort(feeders.begin(), feeders.end());
+    for (std::vector<int>& f : feeders) {
+        std::sort(f.begin(), f.end());
+        f.erase(std::unique(f.begin(), f.end()), f.end());
+    }
     return feeders;
 }
 
@@ -322,10 +327,11 @@ void unitconnections(ReportContext& c) {
     // The upstream units fill their column a line at a time: a unit fed by
     // many goes on in the lines below its own.
     constexpr std::size_t upwidth = down - up - 2;
+    const std::vector<std::vector<int>> feeders = upstreamunits(s.project);
     unitrows(c, true, [&](int u, const unitrec& unit) {
         const ventrec& vent = s.calc.ventrec[at(u)];
         std::vector<std::string> lines(1);
-        for (int j : upstreamunits(s.project, u)) {
+        for (int j : feeders[at(u)]) {
             const std::string text = std::to_string(j);
             std::string& line = lines.back();
             if (!line.empty() && line.size() + 1 + text.size() > upwidth) lines.emplace_back();

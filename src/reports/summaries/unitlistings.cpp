@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "engine/partition.h"
 #include "engine/emittedloads.h"
+#include "engine/gaslinks.h"
 #include "engine/sums.h"
 #include "reports/summaries/listingframe.h"
 #include "session/session.h"
@@ -96,12 +97,16 @@ void collectionfe(ReportContext& c) {
     // (A transfer as small as a line's shows in the report number text.)
     const FigureMask fraction("#.#####"), load("#.##e+00");
     double air = 0, waste = 0;
+    // The units around each unit and the trace floor, looked up once for
+    // all the rows.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
+    const double floor = tracefloor(s.project, s.calc);
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const int type = unitat(s, i).type;
         if (type == 0 || type == pressureConduit || (type >= waterDiversion && type <= solidsDiversion)) continue;
         const resultrec& res = resultsat(s, i);
-        const emittedloads part = emittedpart(s.project, s.calc, i);
+        const emittedloads part = emittedpart(s.project, s.calc, i, floor);
         const emissionpaths paths = ownemissionpaths(res);
         // Any other unit (a vent link, a treatment or livestock unit) lets
         // out all it emits at the unit.

@@ -5,6 +5,7 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
 #include "engine/water.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/listingframe.h"
@@ -57,6 +58,8 @@ void linewasteflows(ReportContext& c) {
 
     auto inlet = [&s](int w) { return numtext(w) + " " + numtext(wasteat(s, w).flow); };
     Engine e = c.engine();
+    // The link a unit's gas stream feeds, looked up in lists built once.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
     std::vector<int> taking;
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
@@ -110,6 +113,8 @@ void ventpatterns(ReportContext& c) {
         const int type = unitat(s, i).type;
         return type >= 1 && type <= lastVentedType;
     };
+    // The vent links around each unit, looked up in lists built once.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
     auto named = [&s](int i) {
         return "unit " + std::to_string(i) + " (" + std::string(unitat(s, i).name.trimmed()) + ")";
     };

@@ -355,6 +355,8 @@ BalanceDiagram balancediagram(Session& s, int u) {
     // The compound whose figures the boxes show.
     const std::string compound(trimends(s.calc.curcompound.name));
     d.caption += "   compound: " + (compound.empty() ? std::string("none chosen") : compound);
+    // The units around it, looked up once for all the boxes.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
     if (t == 16) {
         d.shown = false;
     } else if (s.calc.resultsstopped()) {

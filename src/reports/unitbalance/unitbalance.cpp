@@ -11,6 +11,7 @@
 #include "engine/sums.h"
 #include "session/session.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -102,6 +103,14 @@ void phasebalance(Work& w) {
     Report& r = w.r;
     const int count = w.p.unitcount;
     double totalair = 0, totalremoval = 0;
+    // The water diversions that start at each unit, in number order: found
+    // in one walk over the units.
+    std::vector<std::vector<int>> diversions(static_cast<std::size_t>(std::max(count, 0)) + 1);
+    for (int j = 1; j <= count; ++j) {
+        const int start = w.unit(j).startunit;
+        if (w.unit(j).type == 47 && start >= 1 && start <= count)
+            diversions[static_cast<std::size_t>(start)].push_back(j);
+    }
     for (int i = 1; i <= count; ++i) {
         const unitrec& u = w.unit(i);
         const resultrec& q = w.res(i);
@@ -156,10 +165,8 @@ void phasebalance(Work& w) {
             gin += static_cast<double>(q.gmup) * q.yup * w.mw;
         }
         // Water diversions that start at the unit take their inflow from it.
-        if (type <= 16 || type == 18 || type == 19) {
-            for (int j = 1; j <= count; ++j)
-                if (w.unit(j).type == 47 && w.unit(j).startunit == i) lout += w.res(j).cin;
-        }
+        if (type <= 16 || type == 18 || type == 19)
+            for (int j : diversions[static_cast<std::size_t>(i)]) lout += w.res(j).cin;
         const double sum = (lin + gin) - (lout + air + gout + removal);
         cols(r, balanceColumns, numtext(i) + " air:", v(gin), v(gout), v(air), "", "");
         cols(r, balanceColumns, "  water", v(lin), v(lout), v(removal), v(sum), "");

@@ -777,6 +777,8 @@ void unitdetailreport(ReportContext& c) {
     if (!resultsfresh(s.project, s.calc))
         r.printline("The calculation did not run to its end: the flows, loads and emissions below are not current. "
                     "Update calculates them.");
+    // The units around it, looked up once for every section.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
 
     if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
     if (type < 16) {
