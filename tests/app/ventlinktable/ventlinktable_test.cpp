@@ -26,8 +26,8 @@
 //     unit that carries so many times what enters that one unit in the last
 //     place of them is more than that balance allows (the stop names that
 //     unit, whose own balance closes within its tolerance, and the facility
-//     misses no more than one unit in the last place of its loads at every
-//     unit of the plant).
+//     misses no more than one unit in the last place of its loads at each of
+//     a few units).
 // A stop on a balance that a steady state would close, air flows that do
 // not settle elsewhere, or any other message is a fault of the run. Every
 // calculated compound's vent pattern listing adds up: no listed unit's air
@@ -351,7 +351,8 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
     // balance allows (a link that leads a line's air round): the stop names
     // the unit whose own balance misses most, within its tolerance, and the
     // facility's miss lies within one unit in the last place of that unit's
-    // loads at every unit of the plant.
+    // loads at each of a few units (the units the link leads round and the
+    // links, kMostRounded of them).
     static const std::regex rounding(
         R"(stopped at unit \d+ \([^)]*\): its balance does not close: ([-0-9.e+]+) g/s leave the unit \(emitted, )"
         R"(biodegraded, sorbed, removed and passed on\) of the ([-0-9.e+]+) g/s that enter it, ([-0-9.e+]+) % )"
@@ -365,8 +366,9 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
         const double told = 1e-6 * std::max(std::fabs(leave), std::fabs(enter));
         if (!(own <= 1e-6)) return "[the unit's own balance misses beyond its tolerance]";
         if (!(ulp * load > 1e-6 * enter)) return "[the unit's loads round to less than the facility's check]";
-        if (!(std::fabs(leave - enter) <= static_cast<double>(in.type.size()) * ulp * load + told))
-            return "[the facility misses more than the rounding of the unit's loads at every unit]";
+        constexpr double kMostRounded = 8;
+        if (!(std::fabs(leave - enter) <= kMostRounded * ulp * load + told))
+            return "[the facility misses more than the rounding of the unit's loads at a few units]";
         return {};
     }
     // A sludge line set to take more water than reaches its unit.
