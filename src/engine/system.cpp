@@ -373,6 +373,26 @@ constexpr int kMoreLinePasses = 10;
 constexpr int kMoreRecyclePasses = 200;
 constexpr int kStalledPasses = 10;
 
+// Whether the gap a unit on a recycle leaves (recyclegap) still closes, pass
+// after pass: it closes while it comes down by half within kStalledPasses
+// passes. A gap closed to none closes no more.
+class GapClosing {
+public:
+    void after(double gap) {
+        if (gap < narrowest_ / 2 || (gap == 0 && narrowest_ != 0)) {
+            narrowest_ = gap;
+            still_ = 0;
+        } else {
+            ++still_;
+        }
+    }
+    bool closing() const { return still_ < kStalledPasses; }
+
+private:
+    double narrowest_ = std::numeric_limits<double>::infinity();
+    int still_ = 0;
+};
+
 // How far a unit on a recycle worked on another load than now reaches it,
 // the largest share of the two loads: the units of a round are calculated
 // one after the other, and what the later ones lose changes the load the
@@ -647,8 +667,7 @@ void calcsystem(Engine& e, int keepvent) {
     // they worked on and those that reach them, more passes (see
     // kMoreRecyclePasses).
     int last = passes;
-    double closing = std::numeric_limits<double>::infinity();
-    int since = 0;
+    GapClosing closing;
     for (int pass = 1; pass <= last; ++pass) {
         loops.beforepass();
         if (!onepass(100.0 * pass / last)) return;
@@ -656,17 +675,29 @@ void calcsystem(Engine& e, int keepvent) {
         // other gas than its vent links carry, the passes after the set ones
         // settle that (a link from MH-P5 to MH-P4 of the chem plant ran the
         // passes to their limit of 200 on it).
-        if (gap < closing / 2 || (gap == 0 && closing != 0)) {
-            closing = gap;
-            since = 0;
-        } else {
-            ++since;
-        }
+        closing.after(gap);
         if (!changed || pass != last) continue;
-        if (last < passes + kMoreLinePasses || (stale && since < kStalledPasses && last < passes + kMoreRecyclePasses))
+        if (last < passes + kMoreLinePasses || (stale && closing.closing() && last < passes + kMoreRecyclePasses))
             ++last;
     }
     if (passes > 0 && !loops.settle([&] { return onepass(100.0); }, [&] { return stale; })) return;
+    // The steps that settle what goes round end on a pass of their own, which
+    // may leave a unit on a water recycle worked out on another load than
+    // now reaches it: a step that moves what the vent links carry moves what
+    // the recycle brings back after the unit's model ran (a basin beside a
+    // recycle of 0.9 kept the emission of a load 1.4e-4 larger than reached
+    // it, and its own balance missed 1.3e-6 of its loads). More passes, while
+    // that gap keeps closing, as after the set passes: every unit's figures
+    // are then its model's on what reaches it. (Where the steps made no
+    // pass, the set passes and those after them ended on that gap.)
+    GapClosing settling;
+    settling.after(gap);
+    for (int more = 0; c.settlingpasses > 0 && !(gap <= kSameRecycleLoad) && settling.closing() &&
+                       more < kMoreRecyclePasses;
+         ++more) {
+        if (!onepass(100.0)) return;
+        settling.after(gap);
+    }
     // The receptors sum what every unit emits once all of them are worked
     // out: in a pass, the units numbered after a receptor would still hold
     // the previous pass's emissions.
