@@ -603,15 +603,30 @@ bool mendtemperature(float& v, FieldRange range, std::string& why) {
 
 } // namespace
 
-std::vector<RefusedValue> mendtemperatures(unitrec& u) {
+namespace {
+
+// The temperatures of record `u` beyond the ranges `range` gives its fields,
+// each taken at the nearest value within.
+template <class Range>
+std::vector<RefusedValue> mendtemperaturesin(unitrec& u, Range range) {
     std::vector<RefusedValue> out;
     for (const UnitValueField& f : unitValueFields) {
         if (!f.single) continue;
         const float read = u.*f.single;
-        if (std::string why; mendtemperature(u.*f.single, unitfieldrange(u.type, f.name), why))
+        if (std::string why; mendtemperature(u.*f.single, range(f.name), why))
             out.push_back(RefusedValue{std::string(f.name), read, std::move(why)});
     }
     return out;
+}
+
+} // namespace
+
+std::vector<RefusedValue> mendtemperatures(unitrec& u) {
+    return mendtemperaturesin(u, [&u](std::string_view field) { return unitfieldrange(u.type, field); });
+}
+
+std::vector<RefusedValue> mendgeneraltemperatures(unitrec& g) {
+    return mendtemperaturesin(g, [](std::string_view field) { return generalfieldrange(field); });
 }
 
 std::span<const std::string_view> generalsheetfields() { return generalSheet; }
@@ -947,11 +962,23 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             if (!f.read(n, buf)) return fail(loadstep::templates, filefault(EIO, names.wwa));
             unitrec t;
             unpack(buf, t);
-            if (const std::string bad = templateproblem(t, static_cast<int>(n), names.wwa + " record " + std::to_string(n));
-                !bad.empty()) {
+            const std::string place = names.wwa + " record " + std::to_string(n);
+            // The general settings' temperatures as the units' are: one that
+            // an earlier release took beyond what the models hold is taken
+            // at the nearest value within, and the load says so.
+            const std::vector<RefusedValue> mended =
+                n == generalSettingsTemplate ? mendgeneraltemperatures(t) : std::vector<RefusedValue>{};
+            if (const std::string bad = templateproblem(t, static_cast<int>(n), place); !bad.empty()) {
                 if (refused) refused->push_back(bad);
                 continue;
             }
+            if (access.mended)
+                for (const RefusedValue& m : mended) {
+                    const std::string caption = generalfieldcaption(m.field);
+                    access.mended->push_back(refusedvaluetext(place + " (the general settings)",
+                                                              caption.empty() ? m.field : caption + " (" + m.field + ")",
+                                                              m.value, m.why));
+                }
             p.unittemplates[static_cast<std::size_t>(n)] = t;
         }
         // A channel width stored as a pipe radius by an earlier release

@@ -141,6 +141,8 @@ struct RefusedValue {
 // nearest end of its range"). A value that is no finite number is left for
 // unitrecrefusals to refuse.
 std::vector<RefusedValue> mendtemperatures(unitrec& u);
+// The same for the general settings (template record 50): its air temperature.
+std::vector<RefusedValue> mendgeneraltemperatures(unitrec& g);
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true);
 // Value `r` of unit record `u`, numbered `n`, as a load and a save refuse it:
 // the unit by number and name, the value by the caption of the row of its

@@ -330,7 +330,8 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
 }
 
 // Every value of the general settings set 1 out of the range of what it
-// holds is refused by a load, named by its caption and field (the record is
+// holds but a finite temperature (taken at the nearest value within its
+// range, said) is refused by a load, named by its caption and field (the record is
 // not taken, and the callers refuse the set whole): the weather, the values the collection units take from
 // them (the water temperature, the pipe radius, the waste flow, the opening,
 // vent and line measures, the slope) and those the models read (roughness,
@@ -344,10 +345,15 @@ TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
         const char* field;
         float value;
         const char* said; // empty: taken
+        // A temperature beyond its range is taken at the nearest value
+        // within, as the units' are, and the load says so; NaN: refused.
+        float taken = std::numeric_limits<float>::quiet_NaN();
+        const char* takenas = nullptr; // as the load prints it, where not as refusednumber prints `taken`
     };
+    const float nearestabove = std::nextafter(-273.0f, 0.0f);
     const Case cases[] = {
-        {"temp", -274, "water temperature (temp) value -274 is not a water temperature from 0 to 100 C"},
-        {"temp", 101, "water temperature (temp) value 101 is not a water temperature from 0 to 100 C"},
+        {"temp", -274, "water temperature (temp) value -274 is not a water temperature from 0 to 100 C", 0},
+        {"temp", 101, "water temperature (temp) value 101 is not a water temperature from 0 to 100 C", 100},
         {"temp", 0, ""},
         {"temp", 100, ""},
         {"rad", -1, "pipe radius (rad) value -1 is not above 0: a pipe or channel of no size carries no water"},
@@ -374,9 +380,14 @@ TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
         // The air temperature above -273 C, the coldest the models hold
         // (absolute zero and just above it were taken); a value that is no
         // number.
-        {"solids", -273.15f, "air temperature (solids) value -273.149994 is not above -273 C, the coldest the models hold"},
-        {"solids", -273.1f, "air temperature (solids) value -273.100006 is not above -273 C, the coldest the models hold"},
-        {"solids", -273, "air temperature (solids) value -273 is not above -273 C, the coldest the models hold"},
+        {"solids", -273.15f, "air temperature (solids) value -273.149994 is not above -273 C, the coldest the models hold",
+         nearestabove},
+        {"solids", -273.1f, "air temperature (solids) value -273.100006 is not above -273 C, the coldest the models hold",
+         nearestabove},
+        {"solids", -273, "air temperature (solids) value -273 is not above -273 C, the coldest the models hold",
+         nearestabove},
+        {"solids", 60, "air temperature (solids) value 60 is above 56.7 C, the highest air temperature on record", 56.7f,
+         "56.7"},
         {"solids", -272.99f, ""},
         {"solids", -0.0f, ""},
         {"solids", 0, ""},
@@ -394,11 +405,25 @@ TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
         poke(d.file("plant.wwa"), generalSettingsTemplate, general);
         auto q = std::make_unique<Project>();
         int n = 0;
-        std::vector<std::string> refused;
-        ASSERT_FALSE(readprojectset(d.file("plant.wwd"), *q, n, {}, &refused));
+        std::vector<std::string> refused, mended;
+        SetAccess access;
+        access.mended = &mended;
+        ASSERT_FALSE(readprojectset(d.file("plant.wwd"), *q, n, access, &refused));
         if (*c.said == 0) {
             EXPECT_TRUE(refused.empty()) << refused.front();
+            EXPECT_TRUE(mended.empty());
             EXPECT_EQ(q->unittemplates[generalSettingsTemplate], general);
+        } else if (!std::isnan(c.taken)) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            ASSERT_EQ(mended.size(), 1u);
+            const std::string end = c.taken == nearestabove ? "; taken as -272.999969, the nearest value within its range"
+                                                            : "; taken as " +
+                                                                  (c.takenas ? std::string(c.takenas) : refusednumber(c.taken)) +
+                                                                  ", the nearest end of its range";
+            EXPECT_EQ(mended[0], d.file("plant.wwa") + " record 50 (the general settings): field " + c.said + end);
+            unitrec taken = general;
+            *unitsinglevalue(taken, c.field) = c.taken;
+            EXPECT_EQ(q->unittemplates[generalSettingsTemplate], taken);
         } else {
             ASSERT_EQ(refused.size(), 1u);
             EXPECT_EQ(refused[0], d.file("plant.wwa") + " record 50 (the general settings): field " + c.said);
