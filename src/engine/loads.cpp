@@ -1,9 +1,11 @@
 #include "engine/loads.h"
 
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/routing.h"
 #include "engine/wastecodes.h"
 #include "engine/water.h"
+#include "estimation/watervapor.h"
 
 #include <algorithm>
 #include <array>
@@ -567,6 +569,35 @@ void sumupstream(const Project& project, int unit, double& solids, double& bioma
         dissolved += u.dissol;
     }
     inletwasteloads(project, unit, oil, solids, dissolved);
+}
+
+std::vector<std::int16_t> feedersof(const Project& project, const Calc* calc, int unit) {
+    const int n = unitlimit(project);
+    if (unit < 1 || unit > n) return {};
+    if (const GasNeighbours* g = currentgasneighbours(project, calc)) return g->upstream[static_cast<std::size_t>(unit)];
+    std::vector<std::int16_t> feeders;
+    for (int i = 1; i <= n; ++i)
+        if (i != unit && project.units[static_cast<std::size_t>(i)].endunit == unit)
+            feeders.push_back(static_cast<std::int16_t>(i));
+    return feeders;
+}
+
+double inletoilfraction(const Project& project, const Calc& calc, int unit) {
+    double oil = 0, solids = 0, sludge = 0, dissolved = 0, water = 0;
+    for (const int f : feedersof(project, &calc, unit)) {
+        const unitrec& u = project.units[static_cast<std::size_t>(f)];
+        // A vent link brings gas, a free unit number nothing.
+        if (u.type == 0 || u.type == 16) continue;
+        oil += u.oil;
+        solids += u.solids;
+        sludge += u.sludge;
+        water += u.wflow;
+    }
+    if (unit >= 1 && unit <= unitlimit(project)) {
+        inletwasteloads(project, unit, oil, solids, dissolved);
+        water += inletwaterflow(project, unit);
+    }
+    return oilcontent(oil, solids, sludge, water);
 }
 
 } // namespace tarven

@@ -32,6 +32,7 @@
 #include "engine/road.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tarven {
 
@@ -57,5 +58,20 @@ void socsplit(Engine& e, int unit, double& load);
 // unit's own inlet wastes (no biomass).
 void sumupstream(const Project& project, int unit, double& solids, double& biomass, double& oil,
                  double& dissolved);
+
+// The units other than `unit` whose end unit is `unit`, in number order: the
+// neighbour lists of the calculation or report in progress where `calc`
+// holds them (GasTableScope), else found among the units (a single lookup
+// outside one). None for a number outside the project.
+std::vector<std::int16_t> feedersof(const Project& project, const Calc* calc, int unit);
+
+// The oil content (weight fraction, as oilpartition counts a unit's loads:
+// solids and biomass one fifth as oil) of all the liquid unit `unit` takes
+// in, as the last routing left the loads: what every unit that ends at it
+// sends on (water, oil, solids, biomass; a diversion what it lets go there)
+// and what its own inlet wastes bring, over all that water. 0 where no water
+// arrives. It follows the layout alone, whichever of the feeders the sheet
+// drew last as the unit's start.
+double inletoilfraction(const Project& project, const Calc& calc, int unit);
 
 } // namespace tarven

@@ -4,6 +4,7 @@
 #include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/loads.h"
+#include "engine/routing.h"
 #include "engine/streambalance.h"
 #include "engine/unitparms.h"
 #include "engine/water.h"
@@ -193,14 +194,22 @@ void roadlayoutnotice(Engine& e, const std::string& key, const std::string& text
 
 namespace {
 
-// What a layout notice follows from: each unit's type and links.
+// Whether the calculation reads the start unit of a unit of this type: a
+// vent link's, a flow diversion's and a gas-phase unit's name where it takes
+// its gas or water from. Any other unit's holds whatever feeder the sheet
+// last drew there; what feeds it follows from the end units.
+bool startcounts(int type) { return type == 16 || type == 20 || isdiversion(type); }
+
+// What a layout notice follows from: each unit's type and end unit, and the
+// start unit of those whose start the calculation reads.
 std::vector<std::int16_t> unitlayout(const Project& p) {
     const int last = std::clamp<int>(p.unitcount, 0, maxUnits);
     std::vector<std::int16_t> layout;
     layout.reserve(static_cast<std::size_t>(3 * last));
     for (int u = 1; u <= last; ++u) {
         const unitrec& r = p.units[static_cast<std::size_t>(u)];
-        layout.insert(layout.end(), {static_cast<std::int16_t>(r.type), r.startunit, r.endunit});
+        layout.insert(layout.end(), {static_cast<std::int16_t>(r.type), r.endunit,
+                                     startcounts(r.type) ? r.startunit : std::int16_t{0}});
     }
     return layout;
 }

@@ -40,7 +40,7 @@ void oilpartition(EstimationContext& ctx, const Project& project, double& fo, do
                   int unit, double& a, double T) {
     if (unit >= 1 && unit <= maxUnits) {
         const unitrec& u = project.units[static_cast<std::size_t>(unit)];
-        fo = u.wflow > 0.0f ? (0.2 * u.sludge + u.oil + 0.2 * u.solids) / u.wflow / 1000.0 : 0.0;
+        fo = oilcontent(u.oil, u.solids, u.sludge, u.wflow);
     }
     koilwater(ctx, project.generalSettings().oilWaterPartitionMethod(), T, ctx.curcompound.number, K);
     if (!(fo > 0.95)) {

@@ -37,6 +37,13 @@ void watervapor(double& T, double& RH, double& y, double& z);
 // Above 0.95 the water is taken as a 5 % aqueous phase for a:
 // a = (1 - phi5) / 0.05 with R5 = 0.95 K / 0.05; an fo of 1 or more becomes
 // 1, with R 99999 and phi 1.
+// The oil content (weight fraction) of `water` L/s carrying `oil`, `solids`
+// and `sludge` (biomass) g/s: the solids and biomass count one fifth as oil;
+// 0 without water.
+inline double oilcontent(double oil, double solids, double sludge, double water) {
+    return water > 0 ? (0.2 * sludge + oil + 0.2 * solids) / water / 1000.0 : 0.0;
+}
+
 void oilpartition(EstimationContext& ctx, const Project& project, double& fo, double& K, double& R, double& phi,
                   int unit, double& a, double T);
 

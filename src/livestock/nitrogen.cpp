@@ -1,6 +1,7 @@
 #include "livestock/nitrogen.h"
 
 #include "core/numtext.h"
+#include "engine/loads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,9 @@ void nocload(NitrogenWork& w, int unit, double& noc) {
         L += static_cast<double>(waste.flow) * c / 1000;
     }
     noc = L;
-    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
-    for (int f = 1; f <= n; ++f) {
-        if (f == unit || p.units[static_cast<std::size_t>(f)].endunit != unit) continue;
+    // The units that end at it, from the neighbour lists of the calculation
+    // or report in progress: no walk over all units per unit.
+    for (const int f : feedersof(p, &w.calc, unit)) {
         Q += p.units[static_cast<std::size_t>(f)].wflow / 1000.0;
         L += results(w, f).nocout;
     }

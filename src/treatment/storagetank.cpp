@@ -3,6 +3,7 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
+#include "engine/loads.h"
 #include "engine/partition.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -190,8 +191,10 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     EstimationContext ctx = modelestimation(calc, e.databases, report, e.platform.messages);
     double Koil = 0, ratio = 0, phi = 0, a = 0;
     if (foil == 0) {
-        oilpartition(ctx, project, foil, Koil, ratio, phi, project.units[static_cast<std::size_t>(unit)].startunit, a,
-                     T);
+        // The oil of all the liquid the tank takes in, from every unit that
+        // feeds it and its own wastes.
+        foil = inletoilfraction(project, calc, unit);
+        oilpartition(ctx, project, foil, Koil, ratio, phi, 0, a, T);
     } else {
         oilpartition(ctx, project, foil, Koil, ratio, phi, 0, a, T);
         partitionreport(e, T, unit, 0);

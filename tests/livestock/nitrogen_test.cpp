@@ -4,12 +4,14 @@
 #include "livestockfixture.h"
 
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "livestock/nitrogen.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tarven::testing {
 namespace {
@@ -60,6 +62,40 @@ TEST(Nitrogen, NocLoadOfTheWastesAndTheUnitsUpstream) {
     EXPECT_EQ(noc, 0);
     EXPECT_EQ(f.state().tknadded, 0);
     EXPECT_EQ(f.state().tknconc, 0);
+}
+
+// Unit 3 takes the water and organic nitrogen of every unit that ends at
+// it, those numbered after it too, with its own NOC waste; not what ends
+// elsewhere or at itself. The same within a calculation's neighbour lists
+// (GasTableScope) as in a single lookup. By hand: 0.02 (waste: 0.5 L/s x
+// 40 mg/L) + 0.01 + 0.02 + 0.03 g N/s in 0.5 + 1 + 2 + 1.5 L/s.
+TEST(Nitrogen, NocLoadOfSeveralFeedersNumberedBeforeAndAfterIt) {
+    Farm f;
+    f.w->unit(1, 51, 3).wflow = 1;
+    f.w->unit(2, 51, 4).wflow = 7;  // ends elsewhere
+    f.w->unit(3, 52, 3);            // an exit: its own end
+    f.w->unit(4, 51, 3).wflow = 2;
+    f.w->unit(5, 46, 5);
+    f.w->unit(6, 51, 3).wflow = 1.5f;
+    f.w->results(1).nocout = 0.01f;
+    f.w->results(2).nocout = 5;
+    f.w->results(3).nocout = 7;
+    f.w->results(4).nocout = 0.02f;
+    f.w->results(6).nocout = 0.03f;
+    wasterec& waste = f.w->project.wastes[1];
+    waste.flow = 0.5f;
+    waste.code = "NOC40";
+    f.w->project.units[3].waste = 1;
+    for (bool lists : {false, true}) {
+        SCOPED_TRACE(lists ? "neighbour lists" : "single lookup");
+        std::optional<GasTableScope> scope;
+        if (lists) scope.emplace(f.w->project, f.w->calc.gasneighbours);
+        double noc = 0;
+        nocload(f.work, 3, noc);
+        EXPECT_NEAR(noc, 0.02, 1e-9);
+        EXPECT_NEAR(f.state().tknadded, 0.08, 1e-8);
+        EXPECT_NEAR(f.state().tknconc, 0.08 / 0.005, 1e-5);
+    }
 }
 
 TEST(Nitrogen, SpeciesRatesOverAnArea) {

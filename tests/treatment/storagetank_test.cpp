@@ -24,8 +24,8 @@ void runtank(TreatmentWorld& w, std::int16_t& unit) {
 // 20 mg/L in 0.5 L/s (0.01 g/s) into a closed tank 10 m across and 5 m
 // deep, with a paint factor of 1, a 2 m vapour space and a 10 C daily
 // swing; water (18), no oil, the holding time from the flow.
-void closedtank(TreatmentWorld& w) {
-    w.unit(1, 34, 0.01f, 0.5f);
+void closedtank(TreatmentWorld& w, int n = 1) {
+    w.unit(n, 34, 0.01f, 0.5f);
     w.parms({{2, 25}, {3, 0}, {4, 0}, {5, 18}, {6, 0}, {7, 1}, {8, 10}, {9, 2}, {10, 10}, {11, 5}, {12, 0}, {13, 0},
              {19, 7}});
 }
@@ -44,7 +44,7 @@ struct Case {
     ExpectedStoragetank x;
 };
 
-void checkcase(TreatmentWorld& w, const ExpectedStoragetank& x) {
+void checkcase(TreatmentWorld& w, const ExpectedStoragetank& x, int tank = 1) {
     const auto& rl = w.calc.resultlist;
     nearStoragetank(rl[172], x.t, "t");
     nearStoragetank(rl[173], x.Kn, "Kn");
@@ -56,7 +56,7 @@ void checkcase(TreatmentWorld& w, const ExpectedStoragetank& x) {
     nearStoragetank(rl[185], x.unitfe, "resultlist 185");
     nearStoragetank(rl[192], x.r192, "resultlist 192");
     nearStoragetank(w.calc.unitfe, x.unitfe, "unitfe");
-    const resultrec& r = w.results(1);
+    const resultrec& r = w.results(tank);
     nearStoragetank(r.feunit, x.unitfe, "feunit");
     nearStoragetank(r.e, x.unitfe * 0.01, "e");
     nearStoragetank(r.cout, (1 - x.unitfe) * 0.01, "cout");
@@ -102,6 +102,76 @@ TEST(StorageTank, TableOfCasesAgainstTheIndependentWorking) {
         c.setup(*w);
         runmodelfinite(*w, 1, runtank);
         checkcase(*w, c.x);
+    }
+}
+
+// Without an oil content of its own, the tank holds the oil of all it takes
+// in: of every unit that ends at it and of its own wastes, over all their
+// water, as the oil partition counts a unit's loads (solids and biomass a
+// fifth as oil; g/s over L/s / 1000 is the weight fraction). Each layout
+// below brings 5 g/s of oil and its like in 0.5 L/s: 1 % oil, the tank
+// "closed_oily" of tank_reference.py whose 1 % is typed, whichever feeder
+// the sheet drew last as the tank's start and however the units are
+// numbered. (Taken from the start unit alone, the oily feeder gave 2 %, the
+// other 0.33 %, and a start of 0 or a waste of its own none.)
+TEST(StorageTank, WithoutOilOfItsOwnItHoldsTheOilOfAllItTakesIn) {
+    const ExpectedStoragetank onepercent{9.09025463, 0.9138108828, 0.02717859812, 0.03283396038, 0, 0.0001849196312,
+                                   0.5767354808, 0.05912017748, 18.81759645};
+    const ExpectedStoragetank aqueous{9.09025463, 0.9138108828, 0.1754368718, 0.1190412389, 0, 0.001408270388, 0,
+                                      0.2735938881, 14.52812224};
+    struct Feed {
+        int unit, type;
+        float water, oil, solids, sludge; // L/s, g/s
+    };
+    // 4 g/s of oil in 0.2 L/s; 2.5 g/s each of solids and biomass in 0.3.
+    auto oily = [](int n, int type = 1) { return Feed{n, type, 0.2f, 4, 0, 0}; };
+    auto muddy = [](int n) { return Feed{n, 1, 0.3f, 0, 2.5f, 2.5f}; };
+    struct Layout {
+        const char* name;
+        int tank, start;
+        std::vector<Feed> feeds;
+        float wasteflow, wasteoil; // the tank's own waste: L/s, ppm
+        const char* wastecode;
+        const ExpectedStoragetank* x;
+    };
+    const std::vector<Layout> layouts = {
+        {"start drawn at the oily feeder", 3, 1, {oily(1), muddy(2)}, 0, 0, "", &onepercent},
+        {"start drawn at the other feeder", 3, 2, {oily(1), muddy(2)}, 0, 0, "", &onepercent},
+        {"no start drawn", 3, 0, {oily(1), muddy(2)}, 0, 0, "", &onepercent},
+        {"numbered the other way round", 1, 4, {oily(4), muddy(2)}, 0, 0, "", &onepercent},
+        {"the oil let go by an oil diversion", 2, 3, {oily(3, 48), muddy(1)}, 0, 0, "", &onepercent},
+        // 4 g/s in 0.25 L/s, and 4000 ppm in 0.25 L/s of its own: 1 g/s.
+        {"a feeder and a waste of its own", 2, 1, {{1, 1, 0.25f, 4, 0, 0}}, 0.25f, 4000, "", &onepercent},
+        // A vent link brings gas, a free unit number nothing, a gas stream
+        // no liquid: whatever their fields hold, they count for nothing.
+        {"beside a vent link, a free number and a gas stream", 3, 5,
+         {oily(1), muddy(2), {4, 16, 1, 50, 0, 0}, {5, 0, 1, 50, 0, 0}}, 3, 1000, "GAS", &onepercent},
+        {"nothing arriving", 1, 0, {}, 0, 0, "", &aqueous},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        auto w = makeTreatmentWorld();
+        for (const Feed& f : l.feeds) {
+            unitrec& u = w->unit(f.unit, f.type, 0, f.water);
+            u.endunit = static_cast<std::int16_t>(l.tank);
+            u.oil = f.oil;
+            u.solids = f.solids;
+            u.sludge = f.sludge;
+        }
+        closedtank(*w, l.tank);
+        w->parms({{5, 100}});
+        unitrec& tank = w->project.units[static_cast<std::size_t>(l.tank)];
+        tank.startunit = static_cast<std::int16_t>(l.start);
+        if (l.wasteflow > 0) {
+            wasterec& waste = w->project.wastes[1];
+            waste.flow = l.wasteflow;
+            waste.oil = l.wasteoil;
+            waste.code = l.wastecode;
+            w->project.wastecount = 1;
+            tank.waste = 1;
+        }
+        runmodelfinite(*w, l.tank, runtank);
+        checkcase(*w, *l.x, l.tank);
     }
 }
 

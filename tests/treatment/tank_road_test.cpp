@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <string>
 
 namespace tarven::testing {
@@ -69,6 +70,74 @@ TEST(TankRoad, AWasteThroughAClosedStorageTank) {
     ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
     EXPECT_NEAR(w->results(1).feunit, 0.2735938881, 2e-6);
     EXPECT_NEAR(w->results(1).e, 0.2735938881 * 0.01, 2e-8);
+}
+
+// Two wastes through discharge pipes into a closed storage tank of oily
+// liquid (molecular weight 100) without an oil content of its own: 1 L/s
+// with 20,000 ppm of oil and 3 L/s with 5,000 ppm of solids, each with 10
+// ppm of compound 1. The tank holds (20 + 15 / 5) g/s in 4 L/s: 0.575 %
+// oil, by hand. Its figures are those of the same tank with 0.575 % typed,
+// on every numbering of the four units and whichever pipe the sheet drew
+// last as the tank's start (or none).
+TEST(TankRoad, ATanksOilIsOfBothItsFeedersOnEveryNumberingAndStart) {
+    struct Numbering {
+        int oily, muddy, tank, exit;
+    };
+    struct Run {
+        float fe, e;
+    };
+    auto run = [](const Numbering& n, int start, float typedoil) {
+        auto w = makeWorld();
+        w->road = registeredroad();
+        w->project.generalSettings().windSpeed() = 335.3f;
+        fixturecompound(w->project.compounds[1]);
+        auto waste = [&](int k, const char* name, float flow, float oil, float solids) {
+            wasterec& x = w->project.wastes[static_cast<std::size_t>(k)];
+            x.name = name;
+            x.flow = flow;
+            x.temp = 25;
+            x.oil = oil;
+            x.solids = solids;
+            x.conc[1] = 10;
+        };
+        waste(1, "oily", 1, 20000, 0);
+        waste(2, "muddy", 3, 0, 5000);
+        w->project.wastecount = 2;
+        for (const auto& [unit, k] : {std::pair{n.oily, 1}, std::pair{n.muddy, 2}}) {
+            unitrec& pipe = w->unit(unit, 56, n.tank);
+            pipe.waste = static_cast<std::int16_t>(k);
+            pipe.leng = 25;
+            pipe.rad = 10;
+            pipe.cmr = 5;
+            pipe.pH = 7;
+        }
+        unitrec& u = w->unit(n.tank, 34, n.exit);
+        u.leng = 25;
+        u.pH = 7;
+        u.cmdrop = 100;
+        u.vent = 1;
+        u.uvent = 10;
+        u.csecth = 2;
+        u.csectl = 10;
+        u.depth = 5;
+        u.dp = typedoil;
+        u.startunit = static_cast<std::int16_t>(start == 1 ? n.oily : start == 2 ? n.muddy : 0);
+        w->unit(n.exit, 46, n.exit);
+        Engine e = w->engine();
+        totalcalculate(e);
+        EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+        return Run{w->results(n.tank).feunit, w->results(n.tank).e};
+    };
+    const Run typed = run({1, 2, 3, 4}, 0, 0.575f);
+    ASSERT_GT(typed.fe, 0);
+    for (const Numbering& n : {Numbering{1, 2, 3, 4}, Numbering{3, 4, 2, 1}, Numbering{4, 1, 3, 2}})
+        for (int start : {1, 2, 0}) {
+            SCOPED_TRACE(::testing::Message() << "oily " << n.oily << ", muddy " << n.muddy << ", tank " << n.tank
+                                              << ", start " << start);
+            const Run r = run(n, start, 0);
+            EXPECT_NEAR(r.fe, typed.fe, 1e-6 * typed.fe);
+            EXPECT_NEAR(r.e, typed.e, 1e-6 * typed.e);
+        }
 }
 
 // tank_reference.py, impoundment "flow": 5 ppm in 10 L/s through 50 m x

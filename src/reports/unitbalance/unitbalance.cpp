@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "engine/divert.h"
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/resultrec.h"
 #include "engine/sums.h"
@@ -460,6 +461,8 @@ double gasmatbal(const Project& project, const Calc& calc, int unit) {
 void unitmaterialbalance(ReportContext& c, BalanceRecords& records) {
     Session& s = c.session;
     Work w{s, s.report, s.project, s.calc, records, c.sums, s.calc.curcompound.mw};
+    // The units' neighbours, found once for all the rows that ask for them.
+    const GasTableScope lists(s.project, s.calc.gasneighbours);
     heading(w);
     if (s.calc.resultsstopped()) {
         closepages(w.r);
