@@ -73,7 +73,7 @@ OxygenFigures oxygenanalysis(OxygenContext& x, int u, bool details) {
     f.F = 3600.0 * f.Q / f.n;                 // L/hr
     f.tau = 1000.0 * parm(calc, 3) * parm(calc, 4) * parm(calc, 5) / f.F;
     f.theta = f.V / f.F;
-    sumupstream(project, u, f.Sup, f.Bup, f.Oup, f.DSup);
+    sumupstream(project, &calc, u, f.Sup, f.Bup, f.Oup, f.DSup);
     f.Kp = std::pow(10.0, 0.67 * static_cast<double>(calc.curcompound.logkow) - 2.61);
     f.Food = 0.5 * 3600.0 * 1000.0 * f.DSup;
     f.Growth = 0.5 * parm(calc, 16) * parm(calc, 14) * f.V;

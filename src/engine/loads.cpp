@@ -556,13 +556,12 @@ void solidssplit(Engine& e, int unit, double& solids, double& biomass) {
     biomass = loads[1];
 }
 
-void sumupstream(const Project& project, int unit, double& solids, double& biomass, double& oil,
+void sumupstream(const Project& project, const Calc* calc, int unit, double& solids, double& biomass, double& oil,
                  double& dissolved) {
     solids = biomass = oil = dissolved = 0;
     if (unit < 0 || unit > maxUnits) return;
-    for (int i = 1; i <= unitlimit(project); ++i) {
+    for (const int i : feedersof(project, calc, unit)) {
         const unitrec& u = project.units[static_cast<std::size_t>(i)];
-        if (u.endunit != unit || u.endunit == i) continue;
         solids += u.solids;
         biomass += u.sludge;
         oil += u.oil;

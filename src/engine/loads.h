@@ -54,9 +54,10 @@ void nocsplit(Engine& e, int unit, double& load);
 void socsplit(Engine& e, int unit, double& load);
 
 // The loads entering a unit (g/s): the solids, sludge, oil and dissol of
-// every other unit that ends at it and is not an exit, with the loads of the
-// unit's own inlet wastes (no biomass).
-void sumupstream(const Project& project, int unit, double& solids, double& biomass, double& oil,
+// every other unit that ends at it (feedersof: `calc` gives the neighbour
+// lists of the calculation in progress), with the loads of the unit's own
+// inlet wastes (no biomass).
+void sumupstream(const Project& project, const Calc* calc, int unit, double& solids, double& biomass, double& oil,
                  double& dissolved);
 
 // The units other than `unit` whose end unit is `unit`, in number order: the

@@ -232,7 +232,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
 
     // 10 to 16. Loads entering, sorbed shares, diversions, biomass.
     double solids = 0, biomass = 0, oil = 0, Ld = 0;
-    sumupstream(e.project, unit, solids, biomass, oil, Ld);
+    sumupstream(e.project, &c, unit, solids, biomass, oil, Ld);
     k.fsorb0 = r.fsludge + r.fsolids + r.foil;
     const DivertShares l = divertslots(e.project, c, unit);
     if (r.cin > 0) {

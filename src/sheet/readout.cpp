@@ -176,7 +176,7 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
         } else {
             const double RT = N * (V / Q) / 3600;
             double D = 0, solids = 0, biomass = 0, oil = 0;
-            sumupstream(s.project, n, solids, biomass, oil, D);
+            sumupstream(s.project, &s.calc, n, solids, biomass, oil, D);
             const double B = u.rsv2;
             l[1] = "residence time  " + fmtnum(RT) + " hrs.";
             l[2] = "power/volume    " + fmtnum(p(7) * p(8) / V) + " hp/m3.";

@@ -176,7 +176,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
 
     // Loads entering and the biomass made in the basin.
     double Sol = 0, Bin = 0, Oil = 0, DS = 0;
-    sumupstream(project, unit, Sol, Bin, Oil, DS);
+    sumupstream(project, &calc, unit, Sol, Bin, Oil, DS);
     calc.inletsolids = litresPerHourPerM3s * (Sol + Bin + Oil); // mg/hr
     const double Kp = std::pow(10.0, 0.67 * static_cast<double>(calc.curcompound.logkow) - 2.61);
 

@@ -37,7 +37,7 @@ void dischargepipemodel(Engine& e, std::int16_t& unit) {
     compoundprops(calc.curcompound, project, report, k1, kmax, dl, dv, vp, hl, in.temp, unit);
 
     double solids = 0, biomass = 0, oil = 0, dissolved = 0;
-    sumupstream(project, unit, solids, biomass, oil, dissolved);
+    sumupstream(project, &calc, unit, solids, biomass, oil, dissolved);
     calc.inletsolids = solids + biomass + oil;
 
     const double fsolids = r.fsolids, fbiomass = r.fsludge, foil = r.foil;

@@ -104,7 +104,7 @@ void surfaceimpoundmentmodel(Engine& e, std::int16_t& unit) {
     // What enters with the water, and what settles or leaves through the
     // diversions.
     double solids = 0, biomass = 0, oil = 0, dissolved = 0;
-    sumupstream(project, unit, solids, biomass, oil, dissolved);
+    sumupstream(project, &calc, unit, solids, biomass, oil, dissolved);
     calc.inletsolids = solids + biomass + oil;
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
     const DivertShares d = divertslots(project, calc, unit);

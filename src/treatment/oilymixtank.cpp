@@ -119,7 +119,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     }
 
     double solids = 0, biomass = 0, oil = 0, dissolved = 0;
-    sumupstream(project, unit, solids, biomass, oil, dissolved);
+    sumupstream(project, &calc, unit, solids, biomass, oil, dissolved);
     calc.inletsolids = litresPerHourPerM3s * (solids + biomass + oil);
     const double Kp = std::pow(10.0, 0.67 * calc.curcompound.logkow - 2.61);
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];

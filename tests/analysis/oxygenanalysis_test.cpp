@@ -89,7 +89,7 @@ TEST(OxygenAnalysis, QuantitiesOfTheBasin) {
     const analysis::OxygenFigures f = analysis::oxygenanalysis(x, 1, false);
     ASSERT_EQ(f.zeroinput, "");
     double Sup = 0, Bup = 0, Oup = 0, DSup = 0;
-    sumupstream(w.project, 1, Sup, Bup, Oup, DSup);
+    sumupstream(w.project, nullptr, 1, Sup, Bup, Oup, DSup);
     const double A = 20.0 * 10.0, Dcm = 300, V = 10 * A * Dcm, Air = 3.6e6 * 0.0390625, F = 3600.0 * 50;
     const double airdens = (273 / 0.0224) / (25 + 273.0);
     const double Food = 0.5 * 3.6e6 * DSup;

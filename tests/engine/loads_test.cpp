@@ -3,10 +3,13 @@
 // diversion slots and water flows.
 #include "enginefixture.h"
 
+#include "engine/gaslinks.h"
 #include "engine/loads.h"
 #include "engine/water.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tarven::testing {
 namespace {
@@ -401,13 +404,16 @@ TEST(LoadSplit, OilNeverGoesOnNegativeNocDoes) {
     EXPECT_EQ(biomass, 0);
 }
 
+// Units numbered before and after it alike (5 ends at 3 too); the same
+// from a single lookup and from a calculation's neighbour lists.
 TEST(SumUpstream, TheLoadsOfTheUnitsEndingHereAndOfTheInletWastes) {
     Net n;
     n.unit(1, 21, 3);
     n.unit(2, 21, 3);
     n.unit(3, 46, 3);
     n.unit(4, 46, 4);
-    for (int u : {1, 2}) {
+    n.unit(5, 21, 3);
+    for (int u : {1, 2, 5}) {
         unitrec& r = n.w->project.units[static_cast<std::size_t>(u)];
         r.solids = 0.5f * u;
         r.sludge = 0.1f;
@@ -415,13 +421,19 @@ TEST(SumUpstream, TheLoadsOfTheUnitsEndingHereAndOfTheInletWastes) {
         r.dissol = 0.3f;
     }
     n.w->project.units[3].solids = 9; // the exit itself does not count
+    n.w->project.units[4].solids = 7; // nor what ends elsewhere
     n.waste(3, 1, 1).solids = 100;     // 0.1 g/s
-    double solids, biomass, oil, dissolved;
-    sumupstream(n.w->project, 3, solids, biomass, oil, dissolved);
-    EXPECT_NEAR(solids, 0.5 + 1 + 0.1, 1e-6);
-    EXPECT_NEAR(biomass, 0.2, 1e-6);
-    EXPECT_NEAR(oil, 0.4, 1e-6);
-    EXPECT_NEAR(dissolved, 0.6, 1e-6);
+    for (bool lists : {false, true}) {
+        SCOPED_TRACE(lists ? "neighbour lists" : "single lookup");
+        std::optional<GasTableScope> scope;
+        if (lists) scope.emplace(n.w->project, n.w->calc.gasneighbours);
+        double solids, biomass, oil, dissolved;
+        sumupstream(n.w->project, &n.w->calc, 3, solids, biomass, oil, dissolved);
+        EXPECT_NEAR(solids, 0.5 + 1 + 2.5 + 0.1, 1e-6);
+        EXPECT_NEAR(biomass, 0.3, 1e-6);
+        EXPECT_NEAR(oil, 0.6, 1e-6);
+        EXPECT_NEAR(dissolved, 0.9, 1e-6);
+    }
 }
 
 TEST(NocRouting, TheCodedConcentrationOfAWaste) {
