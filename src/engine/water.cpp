@@ -3,6 +3,7 @@
 #include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
+#include "engine/loads.h"
 #include "engine/routing.h"
 #include "engine/system.h"
 #include "engine/wastecodes.h"
@@ -675,7 +676,7 @@ void inletwasteloads(const Project& project, int unit, double& oilload, double& 
     }
 }
 
-double arrivingwater(const Project& project, int unit) {
+double arrivingwater(const Project& project, const Calc* calc, int unit) {
     if (unit < 1 || unit > maxUnits) return 0;
     double q = 0;
     for (int w : inlets(project.units[static_cast<std::size_t>(unit)])) {
@@ -683,8 +684,9 @@ double arrivingwater(const Project& project, int unit) {
         const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
         if (!isgaswaste(waste)) q += waste.flow;
     }
-    for (int k = 1; k <= unitlimit(project); ++k)
-        if (k != unit && nextunit(project, k) == unit) q += project.units[static_cast<std::size_t>(k)].wflow;
+    // A free unit number is no unit a line goes on to.
+    if (inuse(project, unit))
+        for (const int k : feedersof(project, calc, unit)) q += project.units[static_cast<std::size_t>(k)].wflow;
     return q;
 }
 

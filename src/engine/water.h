@@ -37,8 +37,9 @@ void inletwasteloads(const Project& project, int unit, double& oilload, double& 
 
 // The water (L/s) that reaches a treatment unit: the flow of its inlet
 // wastes that are not gas streams, and the water of every unit and diversion
-// whose line goes on to it, as the last routing left them.
-double arrivingwater(const Project& project, int unit);
+// whose line goes on to it, as the last routing left them (feedersof:
+// `calc` gives the neighbour lists of the calculation in progress).
+double arrivingwater(const Project& project, const Calc* calc, int unit);
 
 // The water (L/s) that passes through a unit: what goes on along its end
 // unit (wflow) and what the diversions in its slots take there. The stream

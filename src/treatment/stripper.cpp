@@ -277,7 +277,7 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     // times the feed; a column that boils its feed away passes on none, and
     // its feed is the water that reaches it.
     const double W = u.wflow;                                          // L/s
-    const double F = s > 0 ? W / s : arrivingwater(e.project, unit);   // feed, L/s
+    const double F = s > 0 ? W / s : arrivingwater(e.project, &e.calc, unit);   // feed, L/s
     const double MW = c.curcompound.mw;
     const double cin = r.cin;             // g/s
     const double nv = v * F * 1000 / 18;  // vapour, mol/s

@@ -3,6 +3,7 @@
 #include "enginefixture.h"
 
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "engine/routing.h"
 #include "engine/water.h"
 
@@ -390,8 +391,12 @@ TEST(WaterFlows, TheWaterThatReachesAUnitThatPassesOnNone) {
     route(*w, false);
     EXPECT_EQ(wflow(*w, 3), 0);
     EXPECT_FLOAT_EQ(wflow(*w, 5), 3);
-    EXPECT_FLOAT_EQ(arrivingwater(w->project, 3), 6);
-    EXPECT_FLOAT_EQ(arrivingwater(w->project, 5), 3); // unit 2's half; the stripper's none
+    EXPECT_FLOAT_EQ(arrivingwater(w->project, nullptr, 3), 6);
+    EXPECT_FLOAT_EQ(arrivingwater(w->project, nullptr, 5), 3); // unit 2's half; the stripper's none
+    // The same from a calculation's neighbour lists.
+    const GasTableScope lists(w->project, w->calc.gasneighbours);
+    EXPECT_FLOAT_EQ(arrivingwater(w->project, &w->calc, 3), 6);
+    EXPECT_FLOAT_EQ(arrivingwater(w->project, &w->calc, 5), 3);
 }
 
 TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
