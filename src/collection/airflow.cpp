@@ -505,7 +505,7 @@ std::vector<char> joinedunits(Air& a) {
         join(other.endunit, j);
         join(other.split1, j);
         join(other.split2, j);
-        if (!collectionline(other)) join(other.startunit, j);
+        if (startcounts(other.type)) join(other.startunit, j);
     }
     return joined;
 }

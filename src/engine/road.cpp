@@ -194,12 +194,6 @@ void roadlayoutnotice(Engine& e, const std::string& key, const std::string& text
 
 namespace {
 
-// Whether the calculation reads the start unit of a unit of this type: a
-// vent link's, a flow diversion's and a gas-phase unit's name where it takes
-// its gas or water from. Any other unit's holds whatever feeder the sheet
-// last drew there; what feeds it follows from the end units.
-bool startcounts(int type) { return type == 16 || type == 20 || isdiversion(type); }
-
 // What a layout notice follows from: each unit's type and end unit, and the
 // start unit of those whose start the calculation reads.
 std::vector<std::int16_t> unitlayout(const Project& p) {

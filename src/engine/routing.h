@@ -56,6 +56,12 @@ inline int nextunit(const Project& p, int u) {
 // on from its own end unit.
 inline bool isdiversion(int type) { return type >= 47 && type <= 49; }
 
+// Whether the calculation reads the start unit of a unit of this type: a
+// vent link's, a gas-phase unit's and a flow diversion's names where it
+// takes its gas or water from. Any other unit's holds whatever feeder the
+// sheet last drew there; what feeds it follows from the end units.
+inline bool startcounts(int type) { return type == 16 || type == 20 || isdiversion(type); }
+
 // True for a unit number 1 to 400 whose record is in use (type not 0).
 inline bool inuse(const Project& p, int u) {
     return u >= 1 && u <= maxUnits && p.units[static_cast<std::size_t>(u)].type != 0;

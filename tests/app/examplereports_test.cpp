@@ -11,6 +11,7 @@
 #include "core/reportoutput.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/routing.h"
 #include "exchange/mosketimport.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/plantbalance.h"
@@ -118,12 +119,24 @@ TEST(ExampleListings, ConnectionsListTheUpstreamUnitsAndThePressures) {
 
 // A manhole placed on the sheet and joined to nothing, without water, has
 // no air through it: its vent and line flows are 0, and it adds nothing to
-// the totals of air in and out.
-TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
+// the totals of air in and out. So also where a treatment unit's start unit
+// names it: a sheet may have drawn it there, but no water or gas comes to
+// the treatment unit from it (what feeds a unit follows from the end units).
+class ExampleLoneUnit : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ExampleLoneUnit, AUnitWithoutWaterOrLinksMovesNoAir) {
     Listed l("process");
     ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
     const auto before = l.show(reports::ventpatterns);
     Session& s = l.s();
+    if (GetParam()) {
+        int treatment = 0;
+        for (int u = 1; u <= s.project.unitcount && treatment == 0; ++u)
+            if (s.project.units[static_cast<std::size_t>(u)].type >= 17 && !startcounts(s.project.units[static_cast<std::size_t>(u)].type))
+                treatment = u;
+        ASSERT_NE(treatment, 0);
+        s.project.units[static_cast<std::size_t>(treatment)].startunit = 11;
+    }
     unitrec& lone = s.project.units[11];
     lone = s.project.unittemplates[5];
     lone.type = 5;
@@ -146,6 +159,11 @@ TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
     EXPECT_EQ(lines.back(), before.back());
     EXPECT_EQ(lines[lines.size() - 2], before[before.size() - 2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExampleListings, ExampleLoneUnit, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? std::string("StartOfATreatmentUnitDrawnAtIt") : std::string("Alone");
+                         });
 
 // The rows of the second table of the vent pattern listing in the report
 // buffer: unit number to air in and air out (L/s).
