@@ -84,7 +84,7 @@ void udrainmodel(Engine& e, std::int16_t& unit) {
     r.gmline = 0;
     u.uvent = 0;
     r.ventdiff = u.uvent - r.ventgas;
-    r.feline = static_cast<float>(fe);
+    r.feline = fe;
     r.feunit = 0;
     r.vout = 0;
     r.yout = 0;
@@ -100,9 +100,9 @@ void udrainmodel(Engine& e, std::int16_t& unit) {
     }
 
     listresultsconv(calc, {0, 0, 0, fe, 0, 0, 0});
-    r.e = static_cast<float>(fe * r.cline);
-    r.eline = r.e > 0 ? r.e : 0.0f;
-    r.feline = static_cast<float>(fe);
+    r.e = fe * r.cline;
+    r.eline = r.e > 0 ? r.e : 0.0;
+    r.feline = fe;
     r.fbio = 0;
 }
 
@@ -177,7 +177,7 @@ void coveredtrenchmodel(Engine& e, std::int16_t& unit) {
     const double fe = water ? headspaceloss(calc, Q, G, Koc, T, c, Xo, y0, Yo, N, 1) : 0;
     // Water that takes compound up from the gas emits none: its gain is a
     // load the run of conduit books as arriving by transfer (cmtr).
-    r.feline = static_cast<float>(std::max(fe, 0.0));
+    r.feline = std::max(fe, 0.0);
     r.feunit = 0;
 }
 

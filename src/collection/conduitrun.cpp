@@ -75,7 +75,7 @@ struct Run {
 };
 
 // A load (g/s) of one drain as the unit's: all n drains together.
-float unitload(const Run& w, double x) { return static_cast<float>(x * w.n); }
+double unitload(const Run& w, double x) { return x * w.n; }
 
 void tableone(Engine& e, int unit, const unitrec& u, const Run& w) {
     Report& rep = e.report;
@@ -144,13 +144,13 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     }
     const double MW = calc.curcompound.mw;
     if (cocurrent) {
-        r.yout = static_cast<float>(y1);
-        r.yline = static_cast<float>(y0);
+        r.yout = y1;
+        r.yline = y0;
         r.vout = unitload(w, MW * (N - w.gmduct) * y1);
         r.vline = unitload(w, MW * N * y0);
     } else {
-        r.yline = static_cast<float>(y1);
-        r.yout = static_cast<float>(y0);
+        r.yline = y1;
+        r.yout = y0;
         r.vout = unitload(w, -MW * N * y0);
         r.vline = unitload(w, -MW * N * y1);
     }
@@ -161,7 +161,7 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
         r.feline = 0;
     } else {
         r.cmtr = 0;
-        r.feline = static_cast<float>(calc.unitfe);
+        r.feline = calc.unitfe;
     }
 }
 
@@ -275,8 +275,8 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
         cocurrentrun(S, L, w.Y, a, w.t, y0, y1, x0, x1, calc.unitfe);
         heldgas(S, L, x0, y0, x1, y1);
         r.cout = unitload(w, MW * L * x1);
-        r.yout = static_cast<float>(y1);
-        r.yline = static_cast<float>(y0);
+        r.yout = y1;
+        r.yline = y0;
         r.vout = unitload(w, MW * (S - w.gmduct) * y1);
         r.vline = unitload(w, MW * S * y0);
         if (details) {
@@ -291,7 +291,7 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
             r.cmtr = unitload(w, MW * L * (x1 - x0));
         } else {
             r.cmtr = 0;
-            r.feline = x0 > 0 ? static_cast<float>((x0 - x1) / x0) : 0.0f;
+            r.feline = x0 > 0 ? (x0 - x1) / x0 : 0.0;
         }
     } else {
         y0 = r.yout;
@@ -311,8 +311,8 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
         if (S > 0) y1 = y0 + L * (x0 - x1) / S;
         heldgas(S, L, x0, y0, x1, y1);
         r.cmtr = unitload(w, gl);
-        r.yline = static_cast<float>(y1);
-        r.feline = static_cast<float>(calc.unitfe);
+        r.yline = y1;
+        r.feline = calc.unitfe;
         r.cout = unitload(w, MW * x1 * L);
         r.vout = unitload(w, -MW * S * y0);
         r.vline = unitload(w, -MW * S * y1);
@@ -324,7 +324,7 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
             r.cmtr = unitload(w, MW * L * (x1 - x0));
         } else {
             r.cmtr = 0;
-            r.feline = static_cast<float>(calc.unitfe);
+            r.feline = calc.unitfe;
         }
         if (details) {
             rep.printline("Countercurrent flow model model is used for mass transfer.");
@@ -338,10 +338,10 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
     // (Against the water the run may rightly go further.)
     const double f = r.feline;
     if (cocurrent && ((w.J >= 0 && f > w.J) || (w.J < 0 && f < w.J))) {
-        r.feline = static_cast<float>(w.J);
+        r.feline = w.J;
         calc.unitfe = w.J;
         const double yJ = S > 0 ? y0 + w.J * w.cline / (MW * S) : w.yJ;
-        r.yout = static_cast<float>(yJ);
+        r.yout = yJ;
         r.vout = unitload(w, MW * (S - w.gmduct) * yJ);
         r.cout = unitload(w, (1 - w.J) * MW * x0 * L);
     }

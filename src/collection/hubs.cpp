@@ -32,10 +32,10 @@ void drainhubmodel(Engine& e, std::int16_t& unit) {
         // flow, the vent flow at the unit's temperature.
         if (r.gmvent != 0) {
             N = std::fabs(r.gmvent);
-            r.fevent = static_cast<float>(headspacestage(e.calc, F * 1000.0, N, r.koc, X0, Xo, Y0, Yo, 1));
+            r.fevent = headspacestage(e.calc, F * 1000.0, N, r.koc, X0, Xo, Y0, Yo, 1);
         } else {
-            r.fevent = static_cast<float>(
-                headspaceloss(e.calc, F * 1000.0, std::fabs(vent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1));
+            r.fevent = 
+                headspaceloss(e.calc, F * 1000.0, std::fabs(vent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
         }
         if (stepdetails(e)) {
             Report& rep = e.report;
@@ -49,17 +49,17 @@ void drainhubmodel(Engine& e, std::int16_t& unit) {
         }
         const double MW = e.calc.curcompound.mw;
         if (vent < 0) {
-            r.ehub = static_cast<float>(Yo * N * MW);
+            r.ehub = Yo * N * MW;
             r.vvent = -r.ehub;
-            r.yvent = static_cast<float>(Yo);
-            r.yin = static_cast<float>(Y0);
-            r.vin = static_cast<float>(-(Y0 * N * MW));
+            r.yvent = Yo;
+            r.yin = Y0;
+            r.vin = -(Y0 * N * MW);
         } else {
             r.ehub = 0;
             r.vvent = 0;
             r.yvent = 0;
-            r.yin = static_cast<float>(Yo);
-            r.vin = static_cast<float>(Yo * N * MW);
+            r.yin = Yo;
+            r.vin = Yo * N * MW;
         }
     } else if (u.open == 1 && F == 0) {
         r.vvent = 0;

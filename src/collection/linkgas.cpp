@@ -31,7 +31,7 @@ float drygasof(const resultrec& r, double share, double y) {
 }
 
 // Link L takes over unit u's vent gas; its mole fraction is y.
-void handover(Engine& e, int u, int L, float y) {
+void handover(Engine& e, int u, int L, double y) {
     const resultrec& r = resultsof(e, u);
     resultrec& lr = resultsof(e, L);
     unitrec& link = unitof(e, L);
@@ -44,7 +44,7 @@ void handover(Engine& e, int u, int L, float y) {
     link.rsv3 = r.gmwater;
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
-    lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+    lr.vup = static_cast<double>(lr.gmvent) * lr.yvent * mw(e);
 }
 
 } // namespace
@@ -99,7 +99,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         r.ventdiff = unitof(e, u).uvent - r.ventgas;
         r.gmout = r.gmline - r.gmvent;
         r.yout = r.yvent;
-        r.vout = static_cast<float>(static_cast<double>(r.gmout) * r.yout * mw(e));
+        r.vout = static_cast<double>(r.gmout) * r.yout * mw(e);
         handover(e, u, L, r.yout);
         return;
     }
@@ -115,10 +115,10 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
     if (share > 0 && share < 1.0001) {
         // The gas beyond the link's capacity leaves to the air here.
         const double vout = r.vout;
-        r.eunit = static_cast<float>(share * vout);
-        r.e = static_cast<float>(share * vout);
-        r.yventout = static_cast<float>(share * r.yvent);
-        r.vout = static_cast<float>(share * vout);
+        r.eunit = share * vout;
+        r.e = share * vout;
+        r.yventout = share * r.yvent;
+        r.vout = share * vout;
         // The unit's vent gas flow is what it passes to its link (the
         // link's flow), as where the link takes its gas whole; the excess
         // leaves to the air here.
@@ -134,7 +134,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         link.rsv3 = static_cast<float>(rest * r.gmwater);
         link.rsv4 = static_cast<float>(rest * r.gmdry);
         link.uvent = static_cast<float>(capacity);
-        lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+        lr.vup = static_cast<double>(lr.gmvent) * lr.yvent * mw(e);
         return;
     }
     r.e = 0;
@@ -158,7 +158,7 @@ void carryventgas(Engine& e, std::int16_t u) {
     r.gmwater = static_cast<float>(r.gmduct * w);
     r.ventdiff = unit.uvent - lineductflow(unit, r);
     r.gmout = r.gmline - lineduct(unit, r);
-    const float y = static_cast<float>(ductdraw(e.project, e.calc, u, mw(e)).fraction);
+    const double y = ductdraw(e.project, e.calc, u, mw(e)).fraction;
     // Every link the unit starts takes its share of the duct's gas.
     for (const int l : linksfromof(e.project, &e.calc, u)) {
         unitrec& link = unitof(e, l);
@@ -171,7 +171,7 @@ void carryventgas(Engine& e, std::int16_t u) {
         lr.yvent = y;
         lr.gmwater = static_cast<float>(share * r.gmwater);
         lr.gmdry = lr.gmvent - lr.gmwater;
-        lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+        lr.vup = static_cast<double>(lr.gmvent) * lr.yvent * mw(e);
         link.rsv4 = lr.gmdry;
         // The gas other links bring to the unit goes on with it.
         if (l == onwardlink(e.project, e.calc, u))
@@ -210,10 +210,10 @@ void ventinflow(Engine& e, std::int16_t u) {
     }
     resultrec& r = resultsof(e, u);
     r.gmup = static_cast<float>(N);
-    r.yup = N != 0 ? static_cast<float>(C / N) : 0.0f;
+    r.yup = N != 0 ? C / N : 0.0;
     const double Tm = N != 0 ? H / N : 0;
     if (unitof(e, u).type > 16) {
-        r.vup = static_cast<float>(C * mw(e));
+        r.vup = C * mw(e);
         r.gastempin = static_cast<float>(Tm);
         r.gmwaterin = static_cast<float>(W);
         r.gmdryin = static_cast<float>(std::max(D, 0.0));
@@ -229,7 +229,7 @@ void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, doub
     const double Qv = r.gmup * vm;
     const double Lw = C * Q;
     const double Lv = static_cast<double>(r.gmup) * r.yup * mw(e);
-    r.unittrans = static_cast<float>(Lv);
+    r.unittrans = Lv;
     if (Qv > A0) A = Qv;
     if (mode == 0) {
         C = Q > 0 ? (Lv + C * Q) / Q : 0;

@@ -46,16 +46,16 @@ void stageshare(Engine& e, resultrec& r, double Q, double X0, double Xo, std::op
         e.calc.fractionemitted = X0 > 0 ? std::clamp((X0 - Xo) / X0, 0.0, 1.0) : 0.0;
         r.unittrans = 0;
     } else if (!Xclean) {
-        r.unittrans = static_cast<float>(Q * (Xo - X0));
+        r.unittrans = Q * (Xo - X0);
         e.calc.fractionemitted = 0;
     } else {
         const double share = X0 > 0 ? std::clamp((X0 - *Xclean) / X0, 0.0, 1.0) : 0.0;
         const double kept = 1 - share;
         const double takenup = kept > 0 ? Q * Xo / kept - Q * X0 : 0.0;
         e.calc.fractionemitted = share;
-        r.unittrans = takenup > 0 ? static_cast<float>(takenup) : 0.0f;
+        r.unittrans = takenup > 0 ? takenup : 0.0;
     }
-    r.feunit = static_cast<float>(e.calc.fractionemitted);
+    r.feunit = e.calc.fractionemitted;
 }
 
 // The stage of a covered sump or a lift station: water Q (cm3/s) with the
@@ -107,7 +107,7 @@ void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
         roadsizeless(e, unit, "no surface", fields, "sump size", "Open sump");
     }
     e.calc.fractionemitted = fe;
-    r.feunit = static_cast<float>(fe);
+    r.feunit = fe;
     r.eunit = r.feunit * r.cin;
     r.kl = static_cast<float>(kl);
     r.kg = static_cast<float>(240 * kg);
@@ -116,9 +116,9 @@ void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
     r.eheadin = 0;
     if (u.open == 1) {
         const double MW = e.calc.curcompound.mw;
-        if (r.gmline > 0) r.eheadout = static_cast<float>(r.gmline * r.yline * MW);
+        if (r.gmline > 0) r.eheadout = r.gmline * r.yline * MW;
         else r.yline = 0;
-        if (r.gmup > 0) r.eheadin = static_cast<float>(r.gmup * r.yup * MW);
+        if (r.gmup > 0) r.eheadin = r.gmup * r.yup * MW;
         else r.yup = 0;
     }
     r.e = r.eheadout + r.eheadin + r.eunit;
@@ -189,7 +189,7 @@ void jtrapmodel(Engine& e, std::int16_t& unit) {
     // A trap that holds no exchange (no oscillation, a length, radius or
     // period below 0) emits nothing.
     const double fe = Vc > 0 && Vc + Qc > 0 ? std::min(Vc / (Vc + Qc), 1.0) : 0.0;
-    r.fevent = static_cast<float>(fe);
+    r.fevent = fe;
     e.calc.fractionemitted = fe;
     r.feunit = 0;
 
@@ -257,7 +257,7 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         const double X0 = r.cin / Qw;
         stagebooked(e, r, Qw, Gin, r.koc, u.temp, X0, Y0, f, true, Xo, Yo);
     }
-    r.cline = static_cast<float>(Qw * Xo);
+    r.cline = Qw * Xo;
 
     const double MW = e.calc.curcompound.mw;
     r.ehub = 0;
@@ -265,15 +265,15 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     r.e = 0;
     if (Gin - Gout > 0) {
         const double Nv = (Gin - Gout) * rho;
-        r.eunit = static_cast<float>(Nv * Yo * MW);
+        r.eunit = Nv * Yo * MW;
         r.e = r.eunit;
         r.gmunit = static_cast<float>(Nv);
     }
 
     // The gas the link takes is this compound's, at the headspace's mole
     // fraction (the line run may change yout after the model).
-    r.yout = static_cast<float>(Yo);
-    nodeof(e, unit).gasfraction = static_cast<float>(Yo);
+    r.yout = Yo;
+    nodeof(e, unit).gasfraction = Yo;
     // Its vent links take of the air the station lets out (the displaced
     // air, with what else its headspace takes in beyond what it passes on).
     if (linkventflow) {
@@ -284,7 +284,7 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         // emits the rest.
         if (r.gmduct > 0) {
             const double own = r.eunit, rest = own - static_cast<double>(r.gmduct) * Yo * MW;
-            r.eunit = rest > 1e-6 * own ? static_cast<float>(rest) : 0.0f;
+            r.eunit = rest > 1e-6 * own ? rest : 0.0;
             r.e = r.eunit;
         }
     }
@@ -315,10 +315,10 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     if (u.uvent > 0) {
         // The links take the air the station lets out, not its line gas.
         const double Nl = u.uvent * rho;
-        r.yline = static_cast<float>(Yo);
+        r.yline = Yo;
         u.vent = static_cast<float>(makeup);
-        r.yout = static_cast<float>(Yo);
-        r.vout = static_cast<float>(Nl * Yo * MW);
+        r.yout = Yo;
+        r.vout = Nl * Yo * MW;
         const int end = u.endunit;
         if (end == unit || (end >= 1 && end <= maxUnits && unitof(e, end).type > 16)) {
             // At an exit or a treatment unit the gas down the line leaves to

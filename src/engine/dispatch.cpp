@@ -72,9 +72,9 @@ void calcunit(Engine& e, std::int16_t& unit) {
     // out writes the unit's emission: one that leaves it unwritten (NaN
     // here) could not, and its earlier results stay.
     const bool passesgas = gasin && !modeltakesgas(type);
-    float& emitted = c.unitresults[static_cast<std::size_t>(c.currentunit)].e;
-    const float before = emitted;
-    if (passesgas) emitted = std::numeric_limits<float>::quiet_NaN();
+    double& emitted = c.unitresults[static_cast<std::size_t>(c.currentunit)].e;
+    const double before = emitted;
+    if (passesgas) emitted = std::numeric_limits<double>::quiet_NaN();
     e.road.models.run(e, type, c.currentunit);
     if (passesgas) {
         const bool untouched = std::isnan(emitted);

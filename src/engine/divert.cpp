@@ -84,7 +84,7 @@ double divertedload(const Calc& calc, int unit) {
 void diverttotals(Calc& calc, int unit) {
     if (!validUnit(unit)) return;
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
-    r.cout = static_cast<float>(r.cout - divertedload(calc, unit));
+    r.cout = r.cout - divertedload(calc, unit);
     r.cline = r.cout;
 }
 

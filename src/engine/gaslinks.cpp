@@ -199,10 +199,10 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         r.ventgas = static_cast<float>(Q);
         r.gastemp = static_cast<float>(T);
         r.gmvent = static_cast<float>(gasflow * (273 / 0.0224) / (T + 273));
-        if (MW > 0 && r.gmvent > 0) r.yvent = static_cast<float>(r.e / MW / r.gmvent);
+        if (MW > 0 && r.gmvent > 0) r.yvent = r.e / MW / r.gmvent;
         r.gmwater = static_cast<float>(split ? split->water : r.gmvent * w);
         r.gmdry = split ? static_cast<float>(split->dry) : r.gmvent - r.gmwater;
-        r.yout = r.gmvent > 0 && MW > 0 ? static_cast<float>(r.e / MW / r.gmvent) : 0.0f;
+        r.yout = r.gmvent > 0 && MW > 0 ? r.e / MW / r.gmvent : 0.0;
         std::int16_t number = static_cast<std::int16_t>(unit), link = -1;
         double flow = Q;
         runstep(e.road.steps.ventoutflow, e, number, flow, link);
@@ -253,7 +253,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     r.gmdry = r.gmduct - r.gmwater;
     r.ventdiff = u.uvent;
     r.gmout = r.gmline;
-    r.vout = static_cast<float>(r.gmout * static_cast<double>(r.yout) * MW);
+    r.vout = r.gmout * static_cast<double>(r.yout) * MW;
     for (const int i : links) {
         if (i == stream) continue;
         unitrec& link = g.unit(i);
@@ -261,14 +261,14 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         const double share = ductshare(e.project, i, &e.calc);
         const double flow = taken * share;
         lr.forcedvent = static_cast<float>(flow);
-        lr.yvent = static_cast<float>(outsideairdiluted(r.yout, taken * share, flow));
+        lr.yvent = outsideairdiluted(r.yout, taken * share, flow);
         link.temp = r.gastemp;
         lr.gmvent = static_cast<float>(flow * rho);
         lr.gmwater = static_cast<float>(flow * rho * w);
         link.rsv3 = lr.gmwater;
         link.rsv4 = lr.gmvent - lr.gmwater;
         link.uvent = static_cast<float>(flow);
-        lr.vup = static_cast<float>(lr.gmvent * static_cast<double>(lr.yvent) * MW);
+        lr.vup = lr.gmvent * static_cast<double>(lr.yvent) * MW;
         if (i == l && l == onwardlink(e.project, e.calc, unit))
             handonarrivinggas(e, unit, l, lr.gmvent, static_cast<double>(lr.gmvent) * lr.yvent, true);
     }
@@ -305,10 +305,10 @@ void gasinflow(Engine& e, int unit) {
         ventin += g.unit(i).uvent;
     }
     r.gmup = static_cast<float>(gmup);
-    r.vup = static_cast<float>(vup);
+    r.vup = vup;
     r.ventin = static_cast<float>(ventin);
     if (r.gmup > 0) {
-        r.yup = static_cast<float>(vup / gmup / MW);
+        r.yup = vup / gmup / MW;
         r.gastempin = static_cast<float>(W / gmup);
     }
 }
@@ -491,7 +491,7 @@ namespace {
 // Books at a collection unit the gas its vent links bring.
 void booklinkgas(Gas& g, int unit, const Arriving& a) {
     resultrec& r = g.result(unit);
-    r.vup = static_cast<float>(a.v);
+    r.vup = a.v;
     r.ventin = static_cast<float>(a.volume);
 }
 
@@ -518,8 +518,8 @@ double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, 
     const double gm = drawn + a.G;
     const double compound = q + a.v / MW; // mol/s
     lr.gmvent = static_cast<float>(gm);
-    lr.yvent = static_cast<float>(compound / gm);
-    lr.vup = static_cast<float>(compound * MW);
+    lr.yvent = compound / gm;
+    lr.vup = compound * MW;
     if (fresh) {
         // The arriving gas passes the headspace and leaves at its temperature.
         const double T = g.unit(unit).temp;
@@ -562,8 +562,8 @@ void joinlink(Engine& e, int unit, int l, const Arriving& a) {
     const double dry = static_cast<double>(lr.gmvent) - lr.gmwater + a.dry;
     const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
     lr.gmvent = static_cast<float>(gm);
-    lr.yvent = static_cast<float>(q / gm);
-    lr.vup = static_cast<float>(q * MW);
+    lr.yvent = q / gm;
+    lr.vup = q * MW;
     lr.gmwater = static_cast<float>(lr.gmwater + water);
     link.rsv3 = lr.gmwater;
     lr.gmdry = static_cast<float>(dry);
@@ -609,18 +609,18 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
         r.waterkept = r.fkept;
     }
     r.passinggas += v;
-    r.unittrans = static_cast<float>(static_cast<double>(r.unittrans) + v);
-    r.feunit = static_cast<float>((r.feunit * L + v) / whole);
-    r.fbio = static_cast<float>(r.fbio * L / whole);
-    r.fsludgekept = static_cast<float>(r.fsludgekept * L / whole);
-    r.fkept = static_cast<float>(r.fkept * L / whole);
+    r.unittrans = static_cast<double>(r.unittrans) + v;
+    r.feunit = (r.feunit * L + v) / whole;
+    r.fbio = r.fbio * L / whole;
+    r.fsludgekept = r.fsludgekept * L / whole;
+    r.fkept = r.fkept * L / whole;
     fitshares(r.feunit, r.fbio, r.fsludgekept);
 
     const int l = gasneighbours(e).linkfrom[at(unit)];
     if (l == 0 || g.islink(unit)) {
         // To the air at the unit.
-        r.e = static_cast<float>(r.e + v);
-        r.eunit = static_cast<float>(r.eunit + v);
+        r.e = r.e + v;
+        r.eunit = r.eunit + v;
         return;
     }
     joinlink(e, unit, l, a);
@@ -659,8 +659,8 @@ void gaslinks(Engine& e) {
     // What the links a collection unit starts carry of its gas, summed over
     // them (g/s), from 0 at each start unit.
     std::vector<char> ducted(at(g.n) + 1, 0);
-    auto conduitload = [&](int s) -> float& {
-        float& load = e.calc.ventrec[at(s)].conduitload;
+    auto conduitload = [&](int s) -> double& {
+        double& load = e.calc.ventrec[at(s)].conduitload;
         if (!ducted[at(s)]) load = 0;
         ducted[at(s)] = 1;
         return load;
@@ -684,13 +684,13 @@ void gaslinks(Engine& e) {
             c = g.unit(c).endunit;
             resultrec& r = g.result(c);
             if (c == p) {
-                r.eendofline = static_cast<float>(r.gmvent * static_cast<double>(r.yvent) * MW);
+                r.eendofline = r.gmvent * static_cast<double>(r.yvent) * MW;
                 r.e = r.eendofline;
                 return;
             }
             if (passed[at(c)] == walk) return;
             passed[at(c)] = walk;
-            if (r.gmvent != 0) r.yvent = static_cast<float>(q / r.gmvent + r.yvent);
+            if (r.gmvent != 0) r.yvent = q / r.gmvent + r.yvent;
         }
     };
 
@@ -737,7 +737,7 @@ void gaslinks(Engine& e) {
             station ? static_cast<double>(lr.forcedvent) * rho : sr.gmduct * ductshare(e.project, i, &e.calc);
         const auto carryon = [&](double q) {
             const double brought = onward ? handonarrivinggas(e, s, i, drawn, q, false) : 0.0;
-            conduitload(s) += static_cast<float>(MW * brought);
+            conduitload(s) += MW * brought;
             carry(i, q + brought);
         };
         // A link takes of its unit's gas where it has a flow of its own, or
@@ -759,8 +759,7 @@ void gaslinks(Engine& e) {
         // model handed it, at its headspace's mole fraction (its model keeps
         // it in gasfraction); another unit's link draws its flow from the
         // line.
-        const float y = station ? e.calc.ventrec[at(s)].gasfraction
-                                : static_cast<float>(ductdraw(e.project, e.calc, s, MW).fraction);
+        const double y = station ? e.calc.ventrec[at(s)].gasfraction : ductdraw(e.project, e.calc, s, MW).fraction;
         const double q = station ? sr.gmduct * ductshare(e.project, i, &e.calc) * static_cast<double>(y)
                                  : static_cast<double>(rho) * link.cmr * y;
         if (takes) {
@@ -772,12 +771,12 @@ void gaslinks(Engine& e) {
             // shares) has left the water: the fractions stay, so that the
             // load the link carries is not also carried on in the water.
             ventrec& v = e.calc.ventrec[at(s)];
-            conduitload(s) += static_cast<float>(MW * q);
+            conduitload(s) += MW * q;
             v.gasfraction = y;
-            lr.yvent = station && drawn > 0 ? static_cast<float>(q / drawn) : y;
+            lr.yvent = station && drawn > 0 ? q / drawn : y;
             // (A lift station's vent emission, eunit, is what its links leave
             // of the air it lets out.)
-            sr.e = static_cast<float>(collectionemission(sr));
+            sr.e = collectionemission(sr);
         } else {
             lr.yvent = 0;
         }
@@ -791,7 +790,7 @@ void gaslinks(Engine& e) {
         const int end = g.unit(i).endunit;
         if (end == i || !g.inside(end) || !letsnogasin(g.unit(end).type)) continue;
         resultrec& r = g.result(i);
-        r.eendofline = static_cast<float>(r.gmvent * static_cast<double>(r.yvent) * MW);
+        r.eendofline = r.gmvent * static_cast<double>(r.yvent) * MW;
         r.e = r.eendofline;
     }
 }

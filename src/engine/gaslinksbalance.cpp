@@ -91,8 +91,8 @@ void drawnupgas(Engine& e, int unit) {
     resultrec& r = e.calc.unitresults[at(unit)];
     if (!(r.gmline < 0) && !(r.gmout < 0)) return;
     const double y = drawnupfraction(e.project, e.calc, unit);
-    if (r.gmline < 0) r.yout = single(y);
-    r.vout = single(std::min(r.gmline, r.gmout) * y * e.calc.curcompound.mw);
+    if (r.gmline < 0) r.yout = y;
+    r.vout = std::min(r.gmline, r.gmout) * y * e.calc.curcompound.mw;
 }
 
 } // namespace
@@ -110,7 +110,7 @@ double trappedgas(const unitrec& u, const resultrec& r, double MW, double linkga
     if (!(G > 0)) return 0;
     // The headspace holds the mixture of all that entered (yunit); the
     // opening's own gas (vin) goes back out of the opening or into the link.
-    const double opening = r.gmvent > 0 ? std::max(0.0f, r.vin) : 0.0;
+    const double opening = r.gmvent > 0 ? std::max(0.0, r.vin) : 0.0;
     return std::max(0.0, static_cast<double>(r.yunit) * MW * G - opening);
 }
 
@@ -238,7 +238,7 @@ void collectgasbalance(Engine& e, int unit) {
 
     double eheadin = 0, eheadout = 0;
     if (u.open == 1) {
-        r.eunit = single(stagegivenoff(r) + r.unittrans);
+        r.eunit = stagegivenoff(r) + r.unittrans;
         if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
@@ -250,7 +250,7 @@ void collectgasbalance(Engine& e, int unit) {
             // of what its water gives off, then of the gas from upstream.
             double taken = stationducted(r, b.node(unit), MW);
             const double unitpart = std::min(taken, static_cast<double>(r.eunit));
-            r.eunit = single(r.eunit - unitpart);
+            r.eunit = r.eunit - unitpart;
             taken -= unitpart;
             eheadin = std::max(0.0, eheadin - taken);
         }
@@ -276,24 +276,24 @@ void collectgasbalance(Engine& e, int unit) {
     // compound leaves to the air at the unit, unless a vent link draws the
     // unit's gas and carries it on (ductdraw).
     if (!(r.gmduct > 0)) eheadin += trappedgas(u, r, MW, joininglinkgas(e.project, e.calc, unit).gas);
-    r.eheadin = single(eheadin);
-    r.eheadout = single(eheadout);
+    r.eheadin = eheadin;
+    r.eheadout = eheadout;
 
     if (b.node(unit).linestate == 3) {
         double eline = static_cast<double>(r.feline) * r.cline;
         if (r.vline > 0) eline += r.vline;
         if (r.vout < 0) eline += r.vout;
-        r.eline = single(eline);
+        r.eline = eline;
     } else {
         r.eline = 0;
     }
     // The vent link draws its gas from the end of the line: line gas
     // flowing down reaches the exit less what the link takes.
     const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - lineduct(u, r)) : r.gmline;
-    r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16 ? single(endgas * r.yout * MW) : 0.0f;
+    r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16 ? endgas * r.yout * MW : 0.0;
     if (r.vvent < 0) r.ehub = -r.vvent;
     if (r.wasteflowin == 0 && r.gmvent < 0) {
-        r.vvent = single(MW * r.gmvent * r.yin);
+        r.vvent = MW * r.gmvent * r.yin;
         r.yvent = r.yin;
         r.ehub = -r.vvent;
         r.fevent = 0;
@@ -303,7 +303,7 @@ void collectgasbalance(Engine& e, int unit) {
         r.econtrol = c * r.ehub;
         r.ehub = (1 - c) * r.ehub;
     }
-    r.e = single(collectionemission(r));
+    r.e = collectionemission(r);
 }
 
 LinesAbove booklinesabove(Engine& e, int unit) {
@@ -325,7 +325,7 @@ LinesAbove booklinesabove(Engine& e, int unit) {
     resultrec& r = b.result(unit);
     r.gmtoup = single(a.back);
     r.gmup = single(a.down);
-    r.yup = a.down > 0 ? single(a.load / a.down / MW) : 0.0f;
+    r.yup = a.down > 0 ? a.load / a.down / MW : 0.0;
     return a;
 }
 
@@ -340,8 +340,8 @@ void collectunitbalance(Engine& e, int unit) {
         r.gmup = r.gmtoup = r.gmline = r.gmout = r.gmvent = 0;
         // The gas vent links bring to the full pipe leaves to the air here.
         const double v = collectionlinkgas(e, unit);
-        r.e = single(r.e - r.eheadin + v);
-        r.eheadin = single(v);
+        r.e = r.e - r.eheadin + v;
+        r.eheadin = v;
         return;
     }
     // A unit whose water meets the gas its links bring in a stage keeps the
@@ -404,7 +404,7 @@ void collectunitbalance(Engine& e, int unit) {
     const double takenup = stage && givenoff < 0 && r.vin < 0 ? std::min(1.0, givenoff / r.vin) : 0.0;
     if (Fvent > 0) {
         r.ehub = 0;
-        r.vin = single(r.fevent * L);
+        r.vin = r.fevent * L;
     }
     const float W = directinflow(e, unit);
     if (u.type == 7) u.open = 1;
@@ -471,17 +471,17 @@ void collectunitbalance(Engine& e, int unit) {
         const double R = u.open != 1 && Gout > 0 ? C / Gout : G > 0 ? C / G : 0;
         if (MW > 0) {
             Ymix = R / MW;
-            r.yunit = single(Ymix);
+            r.yunit = Ymix;
         }
         if (u.open == 1) Ymix = 0;
         // The gas pushed back up the feeders' lines is the headspace's.
-        r.ytoup = single(Ymix);
-        if (r.gmvent < 0) r.vin = single(r.gmvent * Ymix * MW);
+        r.ytoup = Ymix;
+        if (r.gmvent < 0) r.vin = r.gmvent * Ymix * MW;
         if (r.gmline > 0) {
-            r.yline = single(Ymix);
-            r.vline = single(r.gmline * Ymix * MW);
+            r.yline = Ymix;
+            r.vline = r.gmline * Ymix * MW;
         } else {
-            r.vline = single(static_cast<double>(r.yline) * r.gmline * MW);
+            r.vline = static_cast<double>(r.yline) * r.gmline * MW;
         }
     }
 
@@ -496,28 +496,28 @@ void collectunitbalance(Engine& e, int unit) {
     // at a drain hub, what the water falling through the opening gives to
     // it on its way out: no more, whatever the gas that reached the hub
     // when its model last ran.
-    if (r.gmvent < 0) r.yin = single(Ymix);
+    if (r.gmvent < 0) r.yin = Ymix;
     std::optional<double> ventgas;
     if (Fvent < 0) {
-        r.yin = single(Ymix);
+        r.yin = Ymix;
         if (mixes && u.open != 1 && r.gmvent < 0 && MW > 0) {
             ventgas = takenup > 0 ? (1 - takenup) * r.vin : static_cast<double>(r.vin) - givenoff;
-            r.yvent = single(*ventgas / (static_cast<double>(r.gmvent) * MW));
+            r.yvent = *ventgas / (static_cast<double>(r.gmvent) * MW);
         } else if (W == 0) {
-            r.yvent = single(Ymix);
-            r.vvent = single(Fvent * Ymix * MW);
+            r.yvent = Ymix;
+            r.vvent = Fvent * Ymix * MW;
         }
     }
     if (MW * r.gmout < 0 && u.endunit == unit) {
         r.yout = 0;
         r.vout = 0;
     }
-    r.vvent = ventgas ? single(*ventgas) : single(static_cast<double>(r.yvent) * r.gmvent * MW);
+    r.vvent = ventgas ? *ventgas : r.yvent * r.gmvent * MW;
     // Gas taken in at the opening that leaves the unit by no path but the
     // vent link goes into the link as far as it draws; beyond that it takes
     // the compound it gathered back out of the opening.
     if (const DuctDraw d = ductdraw(e.project, e.calc, unit, MW); d.closedopening)
-        r.ehub = single((1 - d.fromopening) * r.vin);
+        r.ehub = (1 - d.fromopening) * r.vin;
 
     // Gas coming up into the end of the line from below.
     drawnupgas(e, unit);

@@ -106,7 +106,7 @@ bool GasLoops::settleair(const std::function<bool()>& pass) {
         const double k = (static_cast<double>(link.uvent) + most) / link.uvent;
         for (float* v : {&link.uvent, &link.rsv3, &link.rsv4, &r.gmvent, &r.gmwater, &r.gmdry, &r.forcedvent})
             *v = static_cast<float>(*v * k);
-        r.yvent = static_cast<float>(r.yvent / k);
+        r.yvent = r.yvent / k;
     }
     // Passes until the air repeats: a round of the loop brings each link
     // down to what the units let its first link take, and the round after

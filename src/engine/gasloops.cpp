@@ -103,9 +103,9 @@ constexpr double kLineProbe = 1e-3;
 // The most passes with the gas below held at one trial value (the works'
 // units repeat their answers after 2 or 3: the sweeps work a covered sump's
 // stage out again on the held gas), and the share within which the
-// answers then repeat: the rounding of single precision.
+// answers then repeat: the rounding of the compound's figures.
 constexpr int kMostHeldPasses = 20;
-constexpr double kHeldSame = 2.5e-7;
+constexpr double kHeldSame = figureRounding;
 constexpr std::size_t kSteadyDepth = 20;
 // The most steps of the solve of what the vent links between collection
 // units carry round within the lines: what the start units hand the links
@@ -129,7 +129,10 @@ constexpr int kMostLinkPolish = 8;
 // which the sums that give a unit's headspace gas carry. At 1e-5 a line of
 // 8 sumps swung back past it from pass to pass and was left to the passes
 // after the set ones (36 of them); at 1e-6 and below none was.
-constexpr double kInPassRounding = 1e-6;
+constexpr double kInPassRounding = 16 * figureRounding;
+// What a model that works its unit's figures out in single precision leaves
+// of them from pass to pass: some units in the last place of a single.
+constexpr double kModelRounding = 4 * FLT_EPSILON;
 
 // Whether a slot holds a figure of the compound (a load, a mole fraction, a
 // share): those a pass hands the next.
@@ -157,7 +160,8 @@ const FigureSlots& figures() {
     static const FigureSlots figs = [] {
         FigureSlots out;
         for (const ResultSlot& s : resultslots()) {
-            if (s.kind != SlotKind::Single || !s.single || !compoundslot(s.name)) continue;
+            if (!(s.kind == SlotKind::Single && s.single) && !(s.kind == SlotKind::Double && s.dbl)) continue;
+            if (!compoundslot(s.name)) continue;
             out.slots.push_back(&s);
             out.kinds.push_back(s.name.front() == 'f'   ? FigureKind::Share
                                 : s.name.front() == 'y' ? FigureKind::Fraction
@@ -168,6 +172,16 @@ const FigureSlots& figures() {
     return figs;
 }
 const std::vector<const ResultSlot*>& figureslots() { return figures().slots; }
+
+// A figure of a unit's results, and the same written back (a share in its
+// single precision).
+double figureof(const resultrec& r, const ResultSlot& s) {
+    return s.kind == SlotKind::Double ? r.*(s.dbl) : static_cast<double>(r.*(s.single));
+}
+void setfigure(resultrec& r, const ResultSlot& s, double v) {
+    if (s.kind == SlotKind::Double) r.*(s.dbl) = v;
+    else r.*(s.single) = static_cast<float>(v);
+}
 
 } // namespace
 
@@ -351,8 +365,8 @@ std::vector<double> GasLoops::carry(const std::vector<double>& x) {
     for (std::size_t k = 0; k < links_.size(); ++k) {
         resultrec& r = e_.calc.unitresults[at(links_[k])];
         if (!(r.gmvent > 0) || !std::isfinite(x[k])) continue;
-        r.yvent = static_cast<float>(x[k] / (r.gmvent * MW()));
-        r.vup = static_cast<float>(x[k]);
+        r.yvent = x[k] / (r.gmvent * MW());
+        r.vup = x[k];
     }
     return loads();
 }
@@ -370,7 +384,7 @@ std::vector<double> GasLoops::state() const {
     std::vector<double> s;
     s.reserve(at(n) * slots.size());
     for (int u = 1; u <= n; ++u)
-        for (const ResultSlot* k : slots) s.push_back(e_.calc.unitresults[at(u)].*(k->single));
+        for (const ResultSlot* k : slots) s.push_back(figureof(e_.calc.unitresults[at(u)], *k));
     return s;
 }
 
@@ -388,7 +402,7 @@ void GasLoops::impose(const std::vector<double>& s) {
         const std::size_t i = at(u - 1) * m;
         for (std::size_t k = 0; k < m; ++k)
             // The shares follow from the loads in the pass.
-            if (figs.kinds[k] != FigureKind::Share) r.*(figs.slots[k]->single) = static_cast<float>(s[i + k]);
+            if (figs.kinds[k] != FigureKind::Share) setfigure(r, *figs.slots[k], s[i + k]);
     }
 }
 
@@ -434,9 +448,14 @@ bool GasLoops::repeats(const std::vector<double>& before, const std::vector<doub
         for (std::size_t k = 0; k < m; ++k) {
             if (figs.kinds[k] == FigureKind::Share) continue;
             const double a = before[i + k], b = after[i + k], step = std::fabs(a - b);
-            const double room =
-                4 * FLT_EPSILON * std::max(scale[k], figs.kinds[k] == FigureKind::Load ? unitload[at(u)] : 0.0);
-            if (!(step <= room) && !(step <= 2.5e-7 * std::max(std::fabs(a), std::fabs(b)))) return false;
+            // Within the rounding of the compound's figures of the largest
+            // of its kind; a load within that of a single of the unit's own
+            // loads (a model that works its figures out in single precision
+            // swings by that), or a figure within that of a single of its
+            // own value.
+            const double room = std::max(figureRounding * scale[k],
+                                         figs.kinds[k] == FigureKind::Load ? kModelRounding * unitload[at(u)] : 0.0);
+            if (!(step <= room) && !(step <= kModelRounding * std::max(std::fabs(a), std::fabs(b)))) return false;
         }
     }
     return true;
@@ -504,7 +523,7 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
             double scale = 0;
             for (std::size_t i = 0; i < u.size(); ++i) scale = std::max({scale, std::fabs(u[i]), std::fabs(v[i])});
             for (std::size_t i = 0; i < u.size(); ++i)
-                if (!(std::fabs(u[i] - v[i]) <= std::max(kHeldSame * std::fabs(v[i]), 4 * FLT_EPSILON * scale)))
+                if (!(std::fabs(u[i] - v[i]) <= std::max(kHeldSame * std::fabs(v[i]), figureRounding * scale)))
                     return false;
             return true;
         };
@@ -598,7 +617,7 @@ bool GasLoops::settlelines(const std::function<bool()>& pass, const std::vector<
         bool settled = true;
         for (std::size_t k = 0; k < m; ++k) {
             const double y = std::fabs(z[k]) + std::fabs(residue[k]);
-            if (!(std::fabs(residue[k]) <= std::max(2.5e-7 * y, 4 * FLT_EPSILON * scale))) settled = false;
+            if (!(std::fabs(residue[k]) <= figureRounding * std::max(y, scale))) settled = false;
             most = std::max(most, std::fabs(residue[k]));
         }
         // Within a pass, gas within some units in the last place of the
@@ -699,8 +718,8 @@ void holdlink(Engine& e, int l, double load) {
     resultrec& r = e.calc.unitresults[at(l)];
     const double MW = e.calc.curcompound.mw != 0 ? e.calc.curcompound.mw : 100.0;
     if (!(r.gmvent > 0) || !std::isfinite(load)) return;
-    r.yvent = static_cast<float>(std::max(0.0, load) / (static_cast<double>(r.gmvent) * MW));
-    r.vup = static_cast<float>(linkload(r, e.calc.curcompound.mw));
+    r.yvent = std::max(0.0, load) / (static_cast<double>(r.gmvent) * MW);
+    r.vup = linkload(r, e.calc.curcompound.mw);
 }
 
 void GasLoops::beforesweeps() {

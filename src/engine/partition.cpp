@@ -190,8 +190,8 @@ void mixtureshares(Engine& e, double temperature, int unit, int reportflag, Part
     // A stream that is all oil holds the compound wholly in the oil: none is
     // left for the biomass and solids.
     if (Bt + St > 0 && !allinoil) {
-        r.fsludge = static_cast<float>(Rb / (Ro + Rb + Rs + 1));
-        r.fsolids = static_cast<float>(Rs / (Ro + Rb + Rs + 1));
+        r.fsludge = Rb / (Ro + Rb + Rs + 1);
+        r.fsolids = Rs / (Ro + Rb + Rs + 1);
     } else {
         r.fsludge = r.fsolids = 0;
     }
@@ -201,8 +201,8 @@ void mixtureshares(Engine& e, double temperature, int unit, int reportflag, Part
     if (!allinoil && std::isinf(Ro + Rs + Rb) && Ro >= 0 && Rs >= 0 && Rb >= 0) {
         const double n = std::isinf(Ro) + std::isinf(Rs) + std::isinf(Rb);
         fo = std::isinf(Ro) ? 1 / n : 0.0;
-        r.fsludge = static_cast<float>(std::isinf(Rb) ? 1 / n : 0.0);
-        r.fsolids = static_cast<float>(std::isinf(Rs) ? 1 / n : 0.0);
+        r.fsludge = std::isinf(Rb) ? 1 / n : 0.0;
+        r.fsolids = std::isinf(Rs) ? 1 / n : 0.0;
     }
     if (u.type != 33) r.foil = fo;
     // The shares of one load never add up to more than the load (a unit
@@ -211,8 +211,8 @@ void mixtureshares(Engine& e, double temperature, int unit, int reportflag, Part
     if (r.foil + sorbed > 1) {
         const double room = std::max(0.0, 1.0 - static_cast<double>(r.foil));
         const double scale = sorbed > 0 ? room / sorbed : 0.0;
-        r.fsludge = static_cast<float>(r.fsludge * scale);
-        r.fsolids = static_cast<float>(r.fsolids * scale);
+        r.fsludge = r.fsludge * scale;
+        r.fsolids = r.fsolids * scale;
     }
 
     conc[0] = static_cast<float>(1000 * Ct / Wt);

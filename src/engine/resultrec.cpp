@@ -15,52 +15,52 @@ namespace {
 constexpr ResultSlot kSlots[resultSlotCount] = {
     {0, "linkno", SlotKind::Whole, &resultrec::linkno},
     {1, "yearshare", SlotKind::Single, nullptr, &resultrec::yearshare},
-    {2, "cwaste", SlotKind::Single, nullptr, &resultrec::cwaste},
-    {3, "cvent", SlotKind::Single, nullptr, &resultrec::cvent},
-    {4, "ewaste", SlotKind::Single, nullptr, &resultrec::ewaste},
-    {5, "eendofline", SlotKind::Single, nullptr, &resultrec::eendofline},
-    {6, "eheadin", SlotKind::Single, nullptr, &resultrec::eheadin},
-    {7, "eheadout", SlotKind::Single, nullptr, &resultrec::eheadout},
-    {8, "eline", SlotKind::Single, nullptr, &resultrec::eline},
-    {9, "eunit", SlotKind::Single, nullptr, &resultrec::eunit},
-    {10, "exitload", SlotKind::Single, nullptr, &resultrec::exitload},
-    {11, "ehub", SlotKind::Single, nullptr, &resultrec::ehub},
-    {12, "cup", SlotKind::Single, nullptr, &resultrec::cup},
-    {13, "cin", SlotKind::Single, nullptr, &resultrec::cin},
-    {14, "cline", SlotKind::Single, nullptr, &resultrec::cline},
-    {15, "cout", SlotKind::Single, nullptr, &resultrec::cout},
-    {16, "crem", SlotKind::Single, nullptr, &resultrec::crem},
-    {17, "cmtr", SlotKind::Single, nullptr, &resultrec::cmtr},
-    {18, "yin", SlotKind::Single, nullptr, &resultrec::yin},
-    {19, "yventout", SlotKind::Single, nullptr, &resultrec::yventout},
-    {20, "yup", SlotKind::Single, nullptr, &resultrec::yup},
-    {21, "ytoup", SlotKind::Single, nullptr, &resultrec::ytoup},
-    {22, "yline", SlotKind::Single, nullptr, &resultrec::yline},
-    {23, "yout", SlotKind::Single, nullptr, &resultrec::yout},
-    {24, "yvent", SlotKind::Single, nullptr, &resultrec::yvent},
+    {2, "cwaste", SlotKind::Double, nullptr, nullptr, &resultrec::cwaste},
+    {3, "cvent", SlotKind::Double, nullptr, nullptr, &resultrec::cvent},
+    {4, "ewaste", SlotKind::Double, nullptr, nullptr, &resultrec::ewaste},
+    {5, "eendofline", SlotKind::Double, nullptr, nullptr, &resultrec::eendofline},
+    {6, "eheadin", SlotKind::Double, nullptr, nullptr, &resultrec::eheadin},
+    {7, "eheadout", SlotKind::Double, nullptr, nullptr, &resultrec::eheadout},
+    {8, "eline", SlotKind::Double, nullptr, nullptr, &resultrec::eline},
+    {9, "eunit", SlotKind::Double, nullptr, nullptr, &resultrec::eunit},
+    {10, "exitload", SlotKind::Double, nullptr, nullptr, &resultrec::exitload},
+    {11, "ehub", SlotKind::Double, nullptr, nullptr, &resultrec::ehub},
+    {12, "cup", SlotKind::Double, nullptr, nullptr, &resultrec::cup},
+    {13, "cin", SlotKind::Double, nullptr, nullptr, &resultrec::cin},
+    {14, "cline", SlotKind::Double, nullptr, nullptr, &resultrec::cline},
+    {15, "cout", SlotKind::Double, nullptr, nullptr, &resultrec::cout},
+    {16, "crem", SlotKind::Double, nullptr, nullptr, &resultrec::crem},
+    {17, "cmtr", SlotKind::Double, nullptr, nullptr, &resultrec::cmtr},
+    {18, "yin", SlotKind::Double, nullptr, nullptr, &resultrec::yin},
+    {19, "yventout", SlotKind::Double, nullptr, nullptr, &resultrec::yventout},
+    {20, "yup", SlotKind::Double, nullptr, nullptr, &resultrec::yup},
+    {21, "ytoup", SlotKind::Double, nullptr, nullptr, &resultrec::ytoup},
+    {22, "yline", SlotKind::Double, nullptr, nullptr, &resultrec::yline},
+    {23, "yout", SlotKind::Double, nullptr, nullptr, &resultrec::yout},
+    {24, "yvent", SlotKind::Double, nullptr, nullptr, &resultrec::yvent},
     {25, "", SlotKind::Reserved},
-    {26, "yunit", SlotKind::Single, nullptr, &resultrec::yunit},
-    {27, "vin", SlotKind::Single, nullptr, &resultrec::vin},
-    {28, "vup", SlotKind::Single, nullptr, &resultrec::vup},
-    {29, "vline", SlotKind::Single, nullptr, &resultrec::vline},
-    {30, "vout", SlotKind::Single, nullptr, &resultrec::vout},
-    {31, "vvent", SlotKind::Single, nullptr, &resultrec::vvent},
+    {26, "yunit", SlotKind::Double, nullptr, nullptr, &resultrec::yunit},
+    {27, "vin", SlotKind::Double, nullptr, nullptr, &resultrec::vin},
+    {28, "vup", SlotKind::Double, nullptr, nullptr, &resultrec::vup},
+    {29, "vline", SlotKind::Double, nullptr, nullptr, &resultrec::vline},
+    {30, "vout", SlotKind::Double, nullptr, nullptr, &resultrec::vout},
+    {31, "vvent", SlotKind::Double, nullptr, nullptr, &resultrec::vvent},
     {32, "gastempin", SlotKind::Single, nullptr, &resultrec::gastempin},
-    {33, "fedrop", SlotKind::Single, nullptr, &resultrec::fedrop},
-    {34, "fevent", SlotKind::Single, nullptr, &resultrec::fevent},
-    {35, "feline", SlotKind::Single, nullptr, &resultrec::feline},
-    {36, "fewind", SlotKind::Single, nullptr, &resultrec::fewind},
-    {37, "feunit", SlotKind::Single, nullptr, &resultrec::feunit},
-    {38, "fbio", SlotKind::Single, nullptr, &resultrec::fbio},
-    {39, "fremain", SlotKind::Single, nullptr, &resultrec::fremain},
+    {33, "fedrop", SlotKind::Double, nullptr, nullptr, &resultrec::fedrop},
+    {34, "fevent", SlotKind::Double, nullptr, nullptr, &resultrec::fevent},
+    {35, "feline", SlotKind::Double, nullptr, nullptr, &resultrec::feline},
+    {36, "fewind", SlotKind::Double, nullptr, nullptr, &resultrec::fewind},
+    {37, "feunit", SlotKind::Double, nullptr, nullptr, &resultrec::feunit},
+    {38, "fbio", SlotKind::Double, nullptr, nullptr, &resultrec::fbio},
+    {39, "fremain", SlotKind::Double, nullptr, nullptr, &resultrec::fremain},
     {40, "foil", SlotKind::Double, nullptr, nullptr, &resultrec::foil},
     {41, "foil", SlotKind::Double, nullptr, nullptr, &resultrec::foil},
-    {42, "fsludge", SlotKind::Single, nullptr, &resultrec::fsludge},
-    {43, "fsolids", SlotKind::Single, nullptr, &resultrec::fsolids},
+    {42, "fsludge", SlotKind::Double, nullptr, nullptr, &resultrec::fsludge},
+    {43, "fsolids", SlotKind::Double, nullptr, nullptr, &resultrec::fsolids},
     {44, "", SlotKind::Reserved},
-    {45, "fe", SlotKind::Single, nullptr, &resultrec::fe},
+    {45, "fe", SlotKind::Double, nullptr, nullptr, &resultrec::fe},
     {46, "p", SlotKind::Single, nullptr, &resultrec::p},
-    {47, "econtrol", SlotKind::Single, nullptr, &resultrec::econtrol},
+    {47, "econtrol", SlotKind::Double, nullptr, nullptr, &resultrec::econtrol},
     {48, "forcedvent", SlotKind::Single, nullptr, &resultrec::forcedvent},
     {49, "ventclass", SlotKind::Whole, &resultrec::ventclass},
     {50, "koc", SlotKind::Single, nullptr, &resultrec::koc},
@@ -68,7 +68,7 @@ constexpr ResultSlot kSlots[resultSlotCount] = {
     {52, "dv", SlotKind::Single, nullptr, &resultrec::dv},
     {53, "srcheight", SlotKind::Single, nullptr, &resultrec::srcheight},
     {54, "area", SlotKind::Single, nullptr, &resultrec::area},
-    {55, "e", SlotKind::Single, nullptr, &resultrec::e},
+    {55, "e", SlotKind::Double, nullptr, nullptr, &resultrec::e},
     {56, "gmline", SlotKind::Single, nullptr, &resultrec::gmline},
     {57, "gmduct", SlotKind::Single, nullptr, &resultrec::gmduct},
     {58, "gmout", SlotKind::Single, nullptr, &resultrec::gmout},
@@ -86,7 +86,7 @@ constexpr ResultSlot kSlots[resultSlotCount] = {
     {70, "divload", SlotKind::Single, nullptr, &resultrec::divload},
     {71, "nocadd", SlotKind::Single, nullptr, &resultrec::nocadd},
     {72, "nocloss", SlotKind::Single, nullptr, &resultrec::nocloss},
-    {73, "cremhyd", SlotKind::Single, nullptr, &resultrec::cremhyd},
+    {73, "cremhyd", SlotKind::Double, nullptr, nullptr, &resultrec::cremhyd},
     {74, "socout", SlotKind::Single, nullptr, &resultrec::socout},
     {75, "fflow", SlotKind::Single, nullptr, &resultrec::fflow},
     {76, "", SlotKind::Reserved},
@@ -94,7 +94,7 @@ constexpr ResultSlot kSlots[resultSlotCount] = {
     {78, "uwflow", SlotKind::Single, nullptr, &resultrec::uwflow},
     {79, "ventdiff", SlotKind::Single, nullptr, &resultrec::ventdiff},
     {80, "gastemp", SlotKind::Single, nullptr, &resultrec::gastemp},
-    {81, "unittrans", SlotKind::Single, nullptr, &resultrec::unittrans},
+    {81, "unittrans", SlotKind::Double, nullptr, nullptr, &resultrec::unittrans},
     {82, "wasteflowin", SlotKind::Single, nullptr, &resultrec::wasteflowin},
     {83, "upflow", SlotKind::Single, nullptr, &resultrec::upflow},
     {84, "wfactor", SlotKind::Single, nullptr, &resultrec::wfactor},
@@ -104,7 +104,7 @@ constexpr ResultSlot kSlots[resultSlotCount] = {
     {88, "ventgas", SlotKind::Single, nullptr, &resultrec::ventgas},
     {89, "ventin", SlotKind::Single, nullptr, &resultrec::ventin},
     {90, "loadmult", SlotKind::Whole, &resultrec::loadmult},
-    {91, "fsludgekept", SlotKind::Single, nullptr, &resultrec::fsludgekept},
+    {91, "fsludgekept", SlotKind::Double, nullptr, nullptr, &resultrec::fsludgekept},
     {92, "divslots", SlotKind::Slots},
     {93, "divslots", SlotKind::Slots},
     {94, "divslots", SlotKind::Slots},
@@ -121,28 +121,29 @@ constexpr ResultSlot kSlots[resultSlotCount] = {
 // at a unit without flow diversions: their loads are taken off it after its
 // model worked on all that entered.
 struct FateField {
-    float resultrec::*field;
+    float resultrec::*share = nullptr;
+    double resultrec::*load = nullptr;
     std::string_view name;
     std::string_view what;
     bool undiverted = false;
     bool routed = false; // set by the routing after the passes, not by the unit's model
 };
 constexpr FateField kFate[] = {
-    {&resultrec::e, "e", "emission"},
-    {&resultrec::eunit, "eunit", "emission"},
-    {&resultrec::econtrol, "econtrol", "emission"},
-    {&resultrec::fe, "fe", "share"},
-    {&resultrec::feunit, "feunit", "share"},
-    {&resultrec::fbio, "fbio", "share"},
-    {&resultrec::fkept, "fkept", "share"},
-    {&resultrec::fsludge, "fsludge", "share"},
-    {&resultrec::fsolids, "fsolids", "share"},
-    {&resultrec::cin, "cin", "load"},
-    {&resultrec::cout, "cout", "load", true},
-    {&resultrec::cline, "cline", "load", true},
-    {&resultrec::crem, "crem", "load"},
-    {&resultrec::cexposed, "cexposed", "load"},
-    {&resultrec::exitload, "exitload", "load", false, true},
+    {nullptr, &resultrec::e, "e", "emission"},
+    {nullptr, &resultrec::eunit, "eunit", "emission"},
+    {nullptr, &resultrec::econtrol, "econtrol", "emission"},
+    {nullptr, &resultrec::fe, "fe", "share"},
+    {nullptr, &resultrec::feunit, "feunit", "share"},
+    {nullptr, &resultrec::fbio, "fbio", "share"},
+    {nullptr, &resultrec::fkept, "fkept", "share"},
+    {nullptr, &resultrec::fsludge, "fsludge", "share"},
+    {nullptr, &resultrec::fsolids, "fsolids", "share"},
+    {nullptr, &resultrec::cin, "cin", "load"},
+    {nullptr, &resultrec::cout, "cout", "load", true},
+    {nullptr, &resultrec::cline, "cline", "load", true},
+    {nullptr, &resultrec::crem, "crem", "load"},
+    {nullptr, &resultrec::cexposed, "cexposed", "load"},
+    {nullptr, &resultrec::exitload, "exitload", "load", false, true},
 };
 
 // Every single and double of a record that must be a number: the fate's
@@ -151,18 +152,25 @@ constexpr FateField kFate[] = {
 // is no number goes through the slots in their order to name it.
 struct NumberFields {
     std::array<float resultrec::*, std::size(kFate) + resultSlotCount> singles{};
-    std::array<double resultrec::*, resultSlotCount> doubles{};
+    std::array<double resultrec::*, std::size(kFate) + resultSlotCount> doubles{};
     std::size_t singlecount = 0, doublecount = 0;
 };
 constexpr NumberFields kNumbers = [] {
     NumberFields n;
-    for (const FateField& f : kFate) n.singles[n.singlecount++] = f.field;
+    for (const FateField& f : kFate) {
+        if (f.share) n.singles[n.singlecount++] = f.share;
+        if (f.load) n.doubles[n.doublecount++] = f.load;
+    }
     for (const ResultSlot& s : kSlots) {
         if (s.kind == SlotKind::Single) n.singles[n.singlecount++] = s.single;
         if (s.kind == SlotKind::Double) n.doubles[n.doublecount++] = s.dbl;
     }
     return n;
 }();
+
+double fatevalue(const resultrec& r, const FateField& f) {
+    return f.share ? static_cast<double>(r.*(f.share)) : r.*(f.load);
+}
 
 bool allnumbers(const resultrec& r) {
     bool all = true;
@@ -177,13 +185,13 @@ double roundingtozero(double v, double handled) {
     return v < 0 && -v <= loadRounding * std::fabs(handled) ? 0.0 : v;
 }
 
-void fitshares(float& a, float& b, float& c) {
-    const double sum = static_cast<double>(a) + b + c;
+void fitshares(double& a, double& b, double& c) {
+    const double sum = a + b + c;
     if (!(sum > 1) || sum > 1 + shareRounding) return;
-    float& largest = a >= b && a >= c ? a : b >= c ? b : c;
+    double& largest = a >= b && a >= c ? a : b >= c ? b : c;
     const double others = sum - largest;
-    largest = static_cast<float>(std::max(0.0, 1 - others));
-    while (largest > 0 && static_cast<double>(largest) + others > 1) largest = std::nextafter(largest, 0.0f);
+    largest = std::max(0.0, 1 - others);
+    while (largest > 0 && largest + others > 1) largest = std::nextafter(largest, 0.0);
 }
 
 std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
@@ -191,7 +199,7 @@ std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
     // arose rather than in a copy of it.
     if (!allnumbers(r)) {
         for (const FateField& f : kFate)
-            if (const double v = r.*(f.field); !std::isfinite(v)) return ResultFault{f.name, "value", v};
+            if (const double v = fatevalue(r, f); !std::isfinite(v)) return ResultFault{f.name, "value", v};
         for (const ResultSlot& s : kSlots) {
             if (s.kind != SlotKind::Single && s.kind != SlotKind::Double) continue;
             const double v = s.kind == SlotKind::Single ? static_cast<double>(r.*(s.single)) : r.*(s.dbl);
@@ -205,7 +213,7 @@ std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
                                      std::fabs(static_cast<double>(r.unittrans))});
     for (const FateField& f : kFate) {
         if ((f.undiverted && diverted) || (f.routed && stage == ResultStage::Stored)) continue;
-        const double v = r.*(f.field);
+        const double v = fatevalue(r, f);
         const double floor = f.what == "share" ? shareRounding : loadRounding * passing + traceLoad;
         if (v < -floor) return ResultFault{f.name, f.what, v};
     }

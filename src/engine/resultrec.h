@@ -3,8 +3,15 @@
 //
 // Every unit model leaves the fate of the current compound in its unit's
 // record; the routing steps, the balances and every report read the same
-// fields by these names. Values are single precision except `foil` (double)
-// and the 16-bit integers `linkno`, `ventclass`, `loadmult` and `divslots`.
+// fields by these names. The compound's loads and emissions (g/s, the c*,
+// e*, v* fields, econtrol, unittrans, cremhyd) and its mole fractions in the
+// gas (the y* fields) are double precision, as is `foil`; the 16-bit
+// integers are `linkno`, `ventclass`, `loadmult` and `divslots`; every other
+// value (the shares a model works out, flows, coefficients) is single.
+// What goes round a loop of vent links or a collection line's air may be
+// hundreds of times what enters the plant: in single precision one step of
+// its rounding would be more than the facility's balance allows for the
+// plant's own loads. The record is held in memory only.
 // Loads are g/s, water flows L/s, molar gas flows mol/s, gas flows cm3/s.
 #pragma once
 
@@ -19,49 +26,49 @@ namespace tarven {
 struct resultrec {
     std::int16_t linkno = 0;   // the type-16 vent link that starts at the unit, 0 = none
     float yearshare = 0;       // share of the year the unit's load is present, 0 to 1
-    float cwaste = 0;          // g/s entering with the unit's own wastes (and cexposed)
-    float cvent = 0;           // g/s of the own-waste load that enters the unit's water
-    float ewaste = 0;          // g/s lost at the drops of the entering wastes
-    float eendofline = 0;      // g/s emitted at the end of a vent line
-    float eheadin = 0;         // g/s from the headspace at the inlet
-    float eheadout = 0;        // g/s from the headspace at the outlet
-    float eline = 0;           // g/s along the line
-    float eunit = 0;           // g/s from the unit's own surface
-    float exitload = 0;        // g/s leaving the system at an exit unit
-    float ehub = 0;            // g/s at a hub or vent opening
-    float cup = 0;             // g/s arriving from upstream
-    float cin = 0;             // g/s entering the unit (all sources)
-    float cline = 0;           // g/s passed on into the line
-    float cout = 0;            // g/s leaving by the exit line
-    float crem = 0;            // g/s removed (biodegraded)
-    float cmtr = 0;            // g/s added by mass transfer
-    float yin = 0;             // mole fractions: vent base,
-    float yventout = 0;        //   copy of yvent kept by the vent outflow step,
-    float yup = 0;             //   gas arriving from upstream or vent links,
-    float ytoup = 0;           //   gas leaving towards upstream units,
-    float yline = 0;           //   line entrance,
-    float yout = 0;            //   gas leaving the unit,
-    float yvent = 0;           //   vent top (of a link: the gas it carries),
-    float yunit = 0;           //   mixed headspace gas
-    float vin = 0;             // g/s in the gas: vent base,
-    float vup = 0;             //   arriving,
-    float vline = 0;           //   line gas,
-    float vout = 0;            //   gas exit,
-    float vvent = 0;           //   through the vent
+    double cwaste = 0;          // g/s entering with the unit's own wastes (and cexposed)
+    double cvent = 0;           // g/s of the own-waste load that enters the unit's water
+    double ewaste = 0;          // g/s lost at the drops of the entering wastes
+    double eendofline = 0;      // g/s emitted at the end of a vent line
+    double eheadin = 0;         // g/s from the headspace at the inlet
+    double eheadout = 0;        // g/s from the headspace at the outlet
+    double eline = 0;           // g/s along the line
+    double eunit = 0;           // g/s from the unit's own surface
+    double exitload = 0;        // g/s leaving the system at an exit unit
+    double ehub = 0;            // g/s at a hub or vent opening
+    double cup = 0;             // g/s arriving from upstream
+    double cin = 0;             // g/s entering the unit (all sources)
+    double cline = 0;           // g/s passed on into the line
+    double cout = 0;            // g/s leaving by the exit line
+    double crem = 0;            // g/s removed (biodegraded)
+    double cmtr = 0;            // g/s added by mass transfer
+    double yin = 0;             // mole fractions: vent base,
+    double yventout = 0;        //   copy of yvent kept by the vent outflow step,
+    double yup = 0;             //   gas arriving from upstream or vent links,
+    double ytoup = 0;           //   gas leaving towards upstream units,
+    double yline = 0;           //   line entrance,
+    double yout = 0;            //   gas leaving the unit,
+    double yvent = 0;           //   vent top (of a link: the gas it carries),
+    double yunit = 0;           //   mixed headspace gas
+    double vin = 0;             // g/s in the gas: vent base,
+    double vup = 0;             //   arriving,
+    double vline = 0;           //   line gas,
+    double vout = 0;            //   gas exit,
+    double vvent = 0;           //   through the vent
     float gastempin = 0;       // C, of the gas arriving from vent links
-    float fedrop = 0;          // fractions: emitted at waste drops,
-    float fevent = 0;          //   through the vent,
-    float feline = 0;          //   along the line,
-    float fewind = 0;          //   by wind,
-    float feunit = 0;          //   by the unit,
-    float fbio = 0;            //   biodegraded,
-    float fremain = 0;         //   remaining in the unit (land treatment, landfill),
+    double fedrop = 0;          // fractions: emitted at waste drops,
+    double fevent = 0;          //   through the vent,
+    double feline = 0;          //   along the line,
+    double fewind = 0;          //   by wind,
+    double feunit = 0;          //   by the unit,
+    double fbio = 0;            //   biodegraded,
+    double fremain = 0;         //   remaining in the unit (land treatment, landfill),
     double foil = 0;           //   in the oil phase,
-    float fsludge = 0;         //   sorbed on biomass,
-    float fsolids = 0;         //   sorbed on suspended solids,
-    float fe = 0;              //   emitted, as the unit records dump prints it
+    double fsludge = 0;         //   sorbed on biomass,
+    double fsolids = 0;         //   sorbed on suspended solids,
+    double fe = 0;              //   emitted, as the unit records dump prints it
     float p = 0;               // pressure at the unit (air-flow network)
-    float econtrol = 0;        // g/s sent to a control device
+    double econtrol = 0;        // g/s sent to a control device
     float forcedvent = 0;      // cm3/s, defined vent flow
     std::int16_t ventclass = 0; // vent class 0 to 6
     float koc = 0;             // Henry's-law partition value at the unit
@@ -69,7 +76,7 @@ struct resultrec {
     float dv = 0;              // cm2/s, gas diffusivity
     float srcheight = 0;       // m, source height for dispersion; above 1000 is kept
     float area = 0;            // m2, emitting area
-    float e = 0;               // g/s, total loss to the air; above 0 marks an emitting unit
+    double e = 0;               // g/s, total loss to the air; above 0 marks an emitting unit
     float gmline = 0;          // mol/s: down the line,
     float gmduct = 0;          //   drawn by the vent link that starts at the unit,
     float gmout = 0;           //   leaving the unit,
@@ -87,13 +94,13 @@ struct resultrec {
     float divload = 0;         // g/s gathered by a diversion, not yet released
     float nocadd = 0;          // g/s NOC added in the unit
     float nocloss = 0;         // g/s NOC lost in the unit
-    float cremhyd = 0;         // g/s removed by biodegradation and hydrolysis
+    double cremhyd = 0;         // g/s removed by biodegradation and hydrolysis
     float socout = 0;          // g/s SOC leaving the unit
     float fflow = 0;
     float uwflow = 0;          // L/s through the unit after recycle
     float ventdiff = 0;        // cm3/s specified minus delivered vent flow
     float gastemp = 0;         // C, of the unit's vent gas
-    float unittrans = 0;       // g/s added from vents or generated in the unit
+    double unittrans = 0;       // g/s added from vents or generated in the unit
     float wasteflowin = 0;     // L/s direct waste inflow
     float upflow = 0;          // L/s net of the unit's own waste flow
     float wfactor = 0;         // water-flow factor of a steam stripper
@@ -103,20 +110,20 @@ struct resultrec {
     float ventgas = 0;         // cm3/s vent gas flow
     float ventin = 0;          // cm3/s vent flow arriving from links
     std::int16_t loadmult = 0; // multiplier of the unit's load in the stream balance, 0 = none
-    float fsludgekept = 0;     // share of the load that leaves with an impoundment's sludge
+    double fsludgekept = 0;     // share of the load that leaves with an impoundment's sludge
     // g/s of the waste lying in an exposed waste that no flow feeds: the
     // compound of the waste that lies there over its exposure time, which
     // the unit's model works out. The stream balance takes it up with the
     // unit's own wastes (cwaste), so that every balance counts it where it
     // enters. No slot of the record holds it.
-    float cexposed = 0;
+    double cexposed = 0;
     // The share of all that enters a land unit (what arrives and what it
     // adds) that stays in it, as its model worked it out: fremain is that
     // share of the load the model apportioned. The stream balance keeps this
     // share of whatever load it books at the unit, so that the unit's shares
     // are those of its model whichever load reaches it since. No slot of the
     // record holds it.
-    float fkept = 0;
+    double fkept = 0;
     // Where the gas a unit's vent links bring passes through it (its model
     // takes in none), the shares above count that gas in with the water's
     // load, and what they leave of the water is known only to the rounding
@@ -142,9 +149,11 @@ struct resultrec {
 
 inline constexpr int lastResultUnit = 401; // unitresults 0 to 401
 
-// The slot numbering of the record: 98 four-byte slots, 0 to 97. Four slots
-// hold no named field (25, after `yvent`; 44, after `fsolids`; 76 and 77,
-// after `fflow`); `foil` fills 40 and 41; `divslots` fill 92 to 97.
+// The slot numbering of the record: 98 slots, 0 to 97, as the reports and
+// the sweeps number the fields. Four slots hold no named field (25, after
+// `yvent`; 44, after `fsolids`; 76 and 77, after `fflow`); `foil` fills 40
+// and 41; `divslots` fill 92 to 97. A slot of kind Double holds a double
+// field (the loads, the mole fractions and `foil`).
 enum class SlotKind : std::uint8_t { Whole, Single, Double, Reserved, Slots };
 
 struct ResultSlot {
@@ -169,14 +178,23 @@ double slotvalue(const resultrec& r, int slot);
 // slots, the diversion slots and numbers outside 0 to 97 change nothing.
 void setslotvalue(resultrec& r, int slot, double v);
 
-// The rounding of single precision in a unit's fate: the shares a model
-// stores are rounded to single precision, so that together they may pass 1
-// by a few parts in ten million, and what a unit passes on may then come
-// out below zero by as much of the load it handled. A load or emission
+// The rounding in a unit's fate: the shares a model works out (some of them
+// in single precision within the model) may together pass 1 by a few parts
+// in ten million, and what a unit passes on may then come out below zero
+// by as much of the load it handled. A load or emission
 // below zero by no more than `loadRounding` of the load the unit handles
 // (and a trace of `traceLoad` g/s), or a share below zero by no more than
 // `shareRounding`, is rounding: it counts as 0.
 inline constexpr double loadRounding = 1e-6;
+// The rounding of the compound's figures held in double precision (loads,
+// mole fractions, shares), as the sums and steps that carry them round a
+// loop or along a line leave it: some thousands of units in the last place
+// of a double (1.1e-16). Two such figures within this share of the larger
+// (or of the largest of their kind) are the same: what goes round settles to
+// it, so that a loop that carries ten thousand times what enters the plant
+// leaves the facility's balance some parts in 1e8 of what enters, far
+// within its check (balanceTolerance, 1e-6).
+inline constexpr double figureRounding = 1e-9;
 inline constexpr double shareRounding = 1e-5;
 inline constexpr double traceLoad = 1e-15; // g/s, what the traces of a waste without the compound bring
 // A load `v` that a unit which handled `handled` leaves (both in the same
@@ -189,7 +207,7 @@ double roundingtozero(double v, double handled);
 // what the others leave of 1, so that what they leave to pass on is not
 // below 0. Shares that pass 1 by more are left as they are: what they leave
 // below 0 is a fault the result check finds.
-void fitshares(float& a, float& b, float& c);
+void fitshares(double& a, double& b, double& c);
 
 // A value of a unit's results that no calculation may report: any number of
 // the record that is not finite, or an emission, share or load of its fate

@@ -27,7 +27,7 @@ void unitinlet(const Project& project, Calc& calc, int unit, std::int16_t& compa
     // Inlet concentration.
     if (r.uwflow > 0) {
         if (r.cin < 0) r.cin = 0;
-        conc = static_cast<float>(r.cin / r.uwflow * 1000.0f);
+        conc = r.cin / r.uwflow * 1000.0;
     } else if (type >= 34 && type <= 36) {
         const int w = u.waste;
         const int k = calc.compoundindex;
@@ -81,28 +81,28 @@ void storeunitresults(const Project& project, Calc& calc, int unit, double& fe, 
     (void)spare;
     if (!validUnit(unit)) return;
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
-    const float L = r.unittrans + r.cin;
+    const double L = r.unittrans + r.cin;
     const double feL = fe * L;
-    r.econtrol = static_cast<float>(control * feL);
-    r.feunit = static_cast<float>(fe);
-    r.eunit = static_cast<float>((1 - control) * feL);
-    r.fbio = static_cast<float>(fbio);
-    r.cout = static_cast<float>((1 - fe - fbio - other) * L);
+    r.econtrol = control * feL;
+    r.feunit = fe;
+    r.eunit = (1 - control) * feL;
+    r.fbio = fbio;
+    r.cout = (1 - fe - fbio - other) * L;
     // The sludge a settling impoundment keeps, as a share of the whole load
     // L like feunit and fbio: the stream balance takes all three of what
     // arrives. Taken of the load the other paths leave, the share grew
     // beyond the compound kept and the three could pass 1.
     const double kept = divertslots(project, calc, unit).sludgekept;
-    r.fsludgekept = L > 0 ? static_cast<float>(kept / L) : 0.0f;
+    r.fsludgekept = L > 0 ? kept / L : 0.0;
     fitshares(r.feunit, r.fbio, r.fsludgekept);
     if (r.cout <= 0) {
         r.fsludge = 0;
         r.fsolids = 0;
     }
-    r.crem = static_cast<float>(static_cast<double>(r.fbio) * L);
+    r.crem = static_cast<double>(r.fbio) * L;
     diverttotals(calc, unit);
     r.cline = r.cout;
-    r.e = static_cast<float>((1 - control) * feL);
+    r.e = (1 - control) * feL;
     fe = (1 - control) * fe;
     r.area = static_cast<float>(area);
     if (height > 0 && !(r.srcheight > 1000)) r.srcheight = static_cast<float>(height);

@@ -135,10 +135,10 @@ public:
         S += lying;
         V += lying;
         cvent_[idx(u)] = V;
-        r.cwaste = static_cast<float>(S / 1000);
-        r.ewaste = static_cast<float>(D / 1000);
-        r.ehub = static_cast<float>(hub / 1000);
-        r.fedrop = S > 0 ? static_cast<float>(D / S) : 0.0f;
+        r.cwaste = S / 1000;
+        r.ewaste = D / 1000;
+        r.ehub = hub / 1000;
+        r.fedrop = S > 0 ? D / S : 0.0;
     }
 
     // Step 3, and what the walks need of the units: where each goes on, and
@@ -339,7 +339,7 @@ public:
         }
         if (mark_[idx(n_)] != generation_ && n_ > 0) {
             resultrec& r = res(n_);
-            const float line = r.cline;
+            const double line = r.cline;
             r.cline = 0;
             partitionreport(e_, unit(n_).temp, n_, 0, k_);
             r.cline = line;
@@ -550,19 +550,19 @@ public:
         const std::size_t x = idx(u);
         const unitrec& un = unit(u);
         resultrec& r = res(u);
-        r.cin = static_cast<float>(cin_[x] / 1000);
-        r.cvent = static_cast<float>(cvent_[x] / 1000);
+        r.cin = cin_[x] / 1000;
+        r.cvent = cvent_[x] / 1000;
         if (un.type == 20) r.crem = 0;
         else if (un.type == 37) {
             // the packed bed's model keeps its own
         } else if ((un.type == 38 && un.csectl == 1) || un.type <= 16)
             r.crem = r.cin * r.fbio;
         else if (passes(u))
-            r.crem = static_cast<float>((static_cast<double>(r.cin) + r.wateradded) * r.waterbio);
+            r.crem = (static_cast<double>(r.cin) + r.wateradded) * r.waterbio;
         else
             r.crem = (r.cin + r.unittrans) * r.fbio;
-        r.cline = static_cast<float>(cline_[x] / 1000);
-        r.cout = static_cast<float>(cout_[x] / 1000);
+        r.cline = cline_[x] / 1000;
+        r.cout = cout_[x] / 1000;
         r.cup = r.cin - r.cvent;
     }
 
@@ -1064,8 +1064,8 @@ bool PassBalance::afterunitmatcheswhole(int unit, bool routed, int next, std::st
         const resultrec& x = carried[static_cast<std::size_t>(u)];
         const resultrec& y = c.unitresults[static_cast<std::size_t>(u)];
         if (std::memcmp(&x, &y, sizeof x) != 0)
-            what += " unit" + numtext(u) + " cin" + numtext(x.cin) + "/" + numtext(y.cin) + " cline" + numtext(x.cline) +
-                    "/" + numtext(y.cline);
+            what += " unit" + numtext(u) + " cin" + numtext(static_cast<float>(x.cin)) + "/" + numtext(static_cast<float>(y.cin)) + " cline" + numtext(static_cast<float>(x.cline)) +
+                    "/" + numtext(static_cast<float>(y.cline));
     }
     if (std::memcmp(carriedconc.data(), c.partitionconc.data(), sizeof carriedconc) != 0)
         what += " partition concentrations";

@@ -259,7 +259,7 @@ std::vector<linkcarry> carriedby(const Project& project, const Calc& calc, int u
         const unitrec& link = project.units[at(l)];
         if (calc.ventrec[at(l)].ventfix == 4) continue;
         // What the link takes of the unit's gas, as the unit handed it on.
-        out.push_back({l, link.endunit, std::max(0.0f, calc.unitresults[at(l)].vup)});
+        out.push_back({l, link.endunit, std::max(0.0, calc.unitresults[at(l)].vup)});
     }
     return out;
 }
@@ -420,7 +420,7 @@ ventexit ventexitgas(const Project& project, const Calc& calc, int u) {
     // The gas the unit's vent links bring, where its model takes in none,
     // leaves with its own.
     const double passing = addsarrivinggas(type) && type != 18 ? std::max(0.0f, q.gmup) : 0.0;
-    if (passing > 0) g.passing = std::max(0.0f, q.vup);
+    if (passing > 0) g.passing = std::max(0.0, q.vup);
     const double T = q.gastemp;
     g.link = firstlinkof(project, &calc, u);
     if (g.link == 0) {

@@ -115,7 +115,7 @@ inline double removedload(const resultrec& r) {
 // The unit's own emission as its balance forms e (g/s): what its wastes give
 // off at their drops and hubs, the unit, its headspace and line; a negative
 // hub emission (gas drawn in at the hub) counts too.
-inline float ownemission(const resultrec& r) {
+inline double ownemission(const resultrec& r) {
     return r.ewaste + r.ehub + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
 }
 // The share of all that enters unit `u` that it emits, "fe air": its

@@ -125,39 +125,37 @@ void checkrouting(Engine& e) {
     }
 }
 
-// Equal within two units in the last place of a single-precision value.
+// Equal within the rounding of the compound's figures (figureRounding).
 template <std::size_t N>
-bool settled(const std::array<float, N>& a, const std::array<float, N>& b) {
+bool settled(const std::array<double, N>& a, const std::array<double, N>& b) {
     for (std::size_t k = 0; k < N; ++k) {
         const double x = a[k], y = b[k];
-        if (std::fabs(x - y) > 2.5e-7 * std::max(std::fabs(x), std::fabs(y))) return false;
+        if (std::fabs(x - y) > figureRounding * std::max(std::fabs(x), std::fabs(y))) return false;
     }
     return true;
 }
 
 // The share of the loads in the lines below which a change of a load is
-// none: one unit in the last place of the largest of them, as single
-// precision holds it. A line loss worked out as the difference of two loads
-// (a small loss of a large load) carries their rounding, and the sweeps,
-// taken with the water and against it by turns, round differently: such a
-// loss may swing by some parts in 1e9 of the loads from sweep to sweep for
-// ever, while the loads themselves settle to their last place. Loads settled
-// so close the balance of the figures within some parts in 1e7 (the figures
-// show it to a part in 1e6), and the lines reach it within a few sweeps more
-// than they need to come within a part in 1e4 (12 to 35 sweeps for sewers
-// of 40 to 200 manholes that differ from manhole to manhole).
-constexpr double kSettledShare = std::numeric_limits<float>::epsilon();
+// none. The loads are held in double precision, so that what a vent link
+// leads round a line (hundreds of times what enters the plant) settles far
+// within the facility's balance check; the sweeps go on until a change is
+// below this share of the largest load in the lines: the petrochemical
+// works with a link of 50,000 cm3/s from MH-7 up to MH-6 (the loop carries
+// 448 times what enters) then closes 1,3-butadiene within 4e-7 of what
+// enters, and the lines take no more sweeps than before (a sewer of 200
+// manholes settles in under 100 sweeps; at 1e-8 it took 102).
+constexpr double kSettledShare = 3e-8;
 
 // What a collection unit's line and gas balance change, each as a load
 // (g/s): the line loss (its fraction of the load in the line) and what the
 // line takes up, the loads of the water and those of the gas (a mole
 // fraction at the gas flow that carries it).
 struct LineLoads {
-    std::array<float, 14> v{};
+    std::array<double, 14> v{};
 };
 LineLoads lineloads(const resultrec& r, double MW) {
-    const auto gas = [MW](float y, float gm) { return static_cast<float>(static_cast<double>(y) * std::fabs(gm) * MW); };
-    return {{static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr, r.cout, r.cline, r.cin, r.vout,
+    const auto gas = [MW](double y, float gm) { return y * std::fabs(gm) * MW; };
+    return {{r.feline * r.cline, r.cmtr, r.cout, r.cline, r.cin, r.vout,
              r.vline, gas(r.yline, r.gmline), gas(r.yout, r.gmout), gas(r.yup, r.gmup), r.vin, r.vvent, r.ehub, r.e}};
 }
 // The line losses the compound balance works with (feline, cmtr) as loads,
@@ -165,18 +163,17 @@ LineLoads lineloads(const resultrec& r, double MW) {
 // leaves by its opening (the gas's compound out less in), which the unit's
 // balance takes of the gas that reaches it now; and a stage's shares where
 // the sweeps work it out again (a covered sump's, see linesweeps).
-std::array<float, 5> lineloss(const resultrec& r) {
-    return {static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr,
-            r.vin < 0 ? static_cast<float>(static_cast<double>(r.vvent) - r.vin) : 0.0f, r.feunit, r.unittrans};
+std::array<double, 5> lineloss(const resultrec& r) {
+    return {r.feline * r.cline, r.cmtr, r.vin < 0 ? r.vvent - r.vin : 0.0, r.feunit, r.unittrans};
 }
 
 // Every load the same as before within two units in its last place, or
 // within `floor` (g/s).
 template <std::size_t N>
-bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, double floor) {
+bool settledloads(const std::array<double, N>& a, const std::array<double, N>& b, double floor) {
     for (std::size_t k = 0; k < N; ++k)
         if (std::fabs(static_cast<double>(a[k]) - b[k]) > floor &&
-            !settled(std::array<float, 1>{a[k]}, std::array<float, 1>{b[k]}))
+            !settled(std::array<double, 1>{a[k]}, std::array<double, 1>{b[k]}))
             return false;
     return true;
 }
@@ -238,7 +235,7 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
-    std::vector<std::array<float, 5>> balanced(static_cast<std::size_t>(n) + 1);
+    std::vector<std::array<double, 5>> balanced(static_cast<std::size_t>(n) + 1);
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     // The loads as the sweep before the last left them.
@@ -397,7 +394,7 @@ private:
 // the largest share of the two loads: the units of a round are calculated
 // one after the other, and what the later ones lose changes the load the
 // round brings back to the first.
-double recyclegap(const Calc& c, const std::vector<char>& recycle, const std::vector<float>& workedon) {
+double recyclegap(const Calc& c, const std::vector<char>& recycle, const std::vector<double>& workedon) {
     double most = 0;
     for (std::size_t u = 1; u < recycle.size(); ++u) {
         if (!recycle[u]) continue;
@@ -426,8 +423,7 @@ bool linkgasuntaken(const Project& p, const Calc& c) {
         // in what the links carry to the rounding of the loads.
         const bool stage = stagemeetslinkgas(p.units[static_cast<std::size_t>(d.unit)]);
         if ((stage || !(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near))) &&
-            !settled(std::array<float, 1>{static_cast<float>(d.taken)},
-                     std::array<float, 1>{static_cast<float>(d.carried)}))
+            !settled(std::array<double, 1>{d.taken}, std::array<double, 1>{d.carried}))
             return true;
     }
     return false;
@@ -576,7 +572,7 @@ void calcsystem(Engine& e, int keepvent) {
         ~Rounds() { c.roundunits.clear(); }
     } rounds{c};
     c.roundunits = recycle;
-    std::vector<float> workedon(recycle.size(), 0.0f);
+    std::vector<double> workedon(recycle.size(), 0.0);
     // What the vent links on a loop carry round (GasLoops).
     GasLoops loops(e, recycle, order);
     // One system pass, shown as `percent` done; false when the calculation
@@ -756,12 +752,14 @@ void clearcompoundresults(Project& project, Calc& calc) {
 void clearunitresults(Calc& calc, int unit) {
     if (unit < 0 || unit > lastResultUnit) return;
     resultrec& r = results(calc, unit);
-    for (float* f : {&r.cwaste, &r.cvent, &r.ewaste, &r.eendofline, &r.eheadin, &r.eheadout, &r.eline, &r.eunit,
-                     &r.ehub, &r.cup, &r.cin, &r.cline, &r.cout, &r.crem, &r.cmtr, &r.yin, &r.yventout, &r.yup,
-                     &r.ytoup, &r.yline, &r.yout, &r.yvent, &r.vin, &r.vup, &r.vline, &r.vout, &r.vvent,
-                     &r.gastempin, &r.fedrop, &r.fevent, &r.feline, &r.fewind, &r.feunit, &r.fbio, &r.fsludge,
-                     &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow, &r.unittrans,
-                     &r.cexposed, &r.area, &r.nocout, &r.nocadd, &r.nocloss, &r.cremhyd, &r.socout})
+    for (double* f : {&r.cwaste, &r.cvent, &r.ewaste, &r.eendofline, &r.eheadin, &r.eheadout, &r.eline, &r.eunit,
+                      &r.ehub, &r.cup, &r.cin, &r.cline, &r.cout, &r.crem, &r.cmtr, &r.yin, &r.yventout, &r.yup,
+                      &r.ytoup, &r.yline, &r.yout, &r.yvent, &r.vin, &r.vup, &r.vline, &r.vout, &r.vvent,
+                      &r.fedrop, &r.fevent, &r.feline, &r.fewind, &r.feunit, &r.fbio, &r.fsludge, &r.fsolids, &r.fe,
+                      &r.econtrol, &r.e, &r.unittrans, &r.cexposed, &r.cremhyd})
+        *f = 0;
+    for (float* f : {&r.gastempin, &r.fdissol, &r.bios, &r.bioadd, &r.fflow, &r.area, &r.nocout, &r.nocadd,
+                     &r.nocloss, &r.socout})
         *f = 0;
     r.foil = 0;
 }
@@ -776,7 +774,7 @@ void clearhead(Calc& calc) {
 void exitloads(const Project& project, Calc& calc) {
     for (int u = 1; u <= unitlimit(project); ++u) {
         resultrec& r = results(calc, u);
-        r.exitload = project.units[static_cast<std::size_t>(u)].endunit == u ? r.cout : 0.0f;
+        r.exitload = project.units[static_cast<std::size_t>(u)].endunit == u ? r.cout : 0.0;
     }
 }
 

@@ -43,8 +43,8 @@ struct ventrec {
     // where the unit below takes no air from its line (their design flows of
     // outside air; nothing of a link a gas stream or an exhaust feeds).
     float linkdraw = 0;
-    float conduitload = 0; // g/s of the compound carried in the vent conduit
-    float gasfraction = 0; // mole fraction of the compound in a treatment unit's exit gas
+    double conduitload = 0; // g/s of the compound carried in the vent conduit
+    double gasfraction = 0; // mole fraction of the compound in a treatment unit's exit gas
     // 1 line head sealed at an end, or closed to the air (its line closed or
     // its exit sealed, no open surface): the vent flow its water or design
     // would impose has no way and is not imposed.

@@ -58,7 +58,7 @@ void feedlink(Engine& e, int w, int l, int s) {
     // headspace (a lift station's, of the air it lets out), and the stream
     // is none of it: it enters the link.
     if (unitof(e, s).type > 16) results(e, s).ventgas = link.uvent;
-    r.vup = static_cast<float>(static_cast<double>(results(e, s).yvent) * r.gmvent * e.calc.curcompound.mw);
+    r.vup = static_cast<double>(results(e, s).yvent) * r.gmvent * e.calc.curcompound.mw;
     std::int16_t node = static_cast<std::int16_t>(l);
     runstep(e.road.steps.gasstreamnode, e, node);
 }

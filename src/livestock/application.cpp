@@ -30,7 +30,7 @@ void storerelease(Engine& e, int unit, double released, double area) {
     double& fe = treatfractionemitted(e.calc);
     fe = L > 0 ? std::min(released / L, 1.0) : 0.0;
     storeresults(e, unit, fe, 0, 0, area, 0, 0, 0);
-    r.e = static_cast<float>(released);
+    r.e = released;
 }
 
 } // namespace
@@ -210,10 +210,10 @@ void broadcastmodel(Engine& e, std::int16_t& unit, const LivestockServices& serv
         const int kind = storedcode(m);
         ammoniasurfacetransfer(e, services, unit, s.liquidnconccopy, s1, P, th, T, kind, d, p, E,
                                treatfractionemitted(c), G, remaining, A, s.noreleased, s.n2oreleased, 0);
-        r.fbio = static_cast<float>(G);
+        r.fbio = G;
         Rc = treatfractionemitted(c) * r.cin;
         s.nfixation = nPerNH3 * r.cin * G;
-        r.cremhyd = static_cast<float>(s.nfixation);
+        r.cremhyd = s.nfixation;
         s.nh3released = nPerNH3 * Rc;
     } else {
         const int mode = m == 4 ? 11 : m == 5 ? 12 : m == 6 ? 13 : m == 7 ? 14 : 15;
@@ -230,10 +230,10 @@ void broadcastmodel(Engine& e, std::int16_t& unit, const LivestockServices& serv
         r.nocadd = 0;
         s.nh3released = nPerNH3 * Rc;
     }
-    r.e = static_cast<float>(Rc);
+    r.e = Rc;
     s.nreserved = 0;
     if (s.ammoniaflag == 1) {
-        r.unittrans = static_cast<float>(nh3PerN * s.nh3formed);
+        r.unittrans = nh3PerN * s.nh3formed;
         s.nh3loading = r.unittrans + r.cin;
         stepline(e, "The ammonia release to air is " + fmtnum(nh3PerN * s.nh3released) + " g/s");
         stepline(e, "The NO release to air is " + fmtnum(30.0 / 14 * s.noreleased) + " g/s");
@@ -267,7 +267,7 @@ void broadcastmodel(Engine& e, std::int16_t& unit, const LivestockServices& serv
     }
     if (slab) {
         storeresults(e, unit, treatfractionemitted(c), G, 0, Am, 0, 0, 0);
-        r.e = static_cast<float>(Rc);
+        r.e = Rc;
     } else {
         storerelease(e, unit, Rc, Am);
     }

@@ -63,7 +63,7 @@ void confinementmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
         stepline(e, "procedure not implemented for scrape floor");
     }
     if (s.ammoniaflag == 1) {
-        r.unittrans = static_cast<float>(nh3PerN * s.nh3formed);
+        r.unittrans = nh3PerN * s.nh3formed;
         c.inletconc = nh3PerN * s.nh3loading / (q + s.totalwasteflow / 1000); // mg NH3/L
     }
     const double Cin = c.inletconc;

@@ -74,7 +74,7 @@ void feedlotmodel(Engine& e, std::int16_t& unit, const LivestockServices& servic
     nitrogenspecies(w, unit, M == 2 || M == 3 ? 9 : 3, s.liquidnconc, ts, X);
     r.nocloss = static_cast<float>(s.nconvertedfraction * Na);
     if (s.ammoniaflag == 1) {
-        r.unittrans = static_cast<float>(nh3PerN * n * q * s.liquidnconc * s.nconvertedfraction);
+        r.unittrans = nh3PerN * n * q * s.liquidnconc * s.nconvertedfraction;
         c.inletconc += nh3PerN * s.liquidnconc * s.nconvertedfraction;
         fe = quotient(nh3PerN * s.nh3released / q / n, c.inletconc);
     }

@@ -197,7 +197,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     s.nh3loading = s.nh3formed + nPerNH3 * s.nh3added;
     if (s.ammoniaflag == 1) {
         c.inletconc += quotient(rate * k.V, k.Q);
-        r.unittrans = static_cast<float>(rate * k.V);
+        r.unittrans = rate * k.V;
     }
     k.Cin = c.inletconc;
 
@@ -295,7 +295,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     k.fe = fe;
     if (k.khyd > 0) hydrolysislines(e, k);
     k.fb += k.fh;
-    r.cremhyd = static_cast<float>(k.fb * r.cin);
+    r.cremhyd = k.fb * r.cin;
 
     // 24 to 28. Downwind table, result lists and the first store.
     if (details(e)) downwindtable(e, k, services);
@@ -303,7 +303,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     double& fet = treatfractionemitted(c);
     fet = fe;
     storeresults(e, unit, fet, k.fb, 0, k.A, 0, 0, k.fd);
-    if (k.th > 0) r.e = static_cast<float>(fet * k.V * k.Cin / k.th / 3600);
+    if (k.th > 0) r.e = fet * k.V * k.Cin / k.th / 3600;
     c.resultlist[192] = k.Cin * (1 - fet - k.fb - k.fs);
     if (s.ammoniaflag == 1) s.nh3released = r.e * nPerNH3;
 
@@ -335,7 +335,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     storeresults(e, unit, fet, k.fb, k.fs, k.A, 0, 0, 0);
     // What sorbs stays with the solids: it does not flow on in the liquid.
     const double L = static_cast<double>(r.cin) + r.unittrans;
-    r.cout = static_cast<float>(r.cout - k.fs * L);
+    r.cout = r.cout - k.fs * L;
     r.cline = r.cout;
     if (s.ammoniaflag == 1) {
         s.nh3released = r.e * nPerNH3;

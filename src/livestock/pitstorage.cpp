@@ -92,8 +92,8 @@ void pitstoragemodel(Engine& e, std::int16_t& unit) {
         // and the ammonia that entered (the transfer branch set it already).
         if (storage != 1) s.nh3loading = s.nh3formed + nPerNH3 * s.nh3added;
         s.nreserved = 0;
-        r.unittrans = static_cast<float>(nh3PerN * s.nh3formed);
-        r.e = static_cast<float>(nh3PerN * released);
+        r.unittrans = nh3PerN * s.nh3formed;
+        r.e = nh3PerN * released;
     } else {
         // Only ammonia forms in the pit: what the ammonia pass formed is no
         // load of this compound.

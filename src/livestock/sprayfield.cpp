@@ -122,7 +122,7 @@ void sprayfieldmodel(Engine& e, std::int16_t& unit, const LivestockServices& ser
     // Store and the nitrogen out.
     listconv(e, kg2, kl2, KL2, fe, 0, 0, 0);
     storeresults(e, unit, fe, 0, 0, Af, kEmissionHeight, 0, 0);
-    r.e = static_cast<float>(fe * Q * C);
+    r.e = fe * Q * C;
     c.resultlist[192] = (1 - fe) * C;
     s.nreserved = 0;
     s.nh3released = r.e * nPerNH3;

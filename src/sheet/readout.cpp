@@ -101,7 +101,7 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
             const double floor = tracefloor(s.project, s.calc);
             l[1] = "in line" + numtext(static_cast<float>(realload(r.cline, floor))) + " g/s";
             l[2] = "out " + numtext(static_cast<float>(realload(r.cout, floor))) + " g/s";
-            l[3] = "fra. in sludge" + numtext(r.fsludge);
+            l[3] = "fra. in sludge" + numtext(static_cast<float>(r.fsludge));
             l[4] = "sludge flow (g/s)" + numtext(u.sludge);
         } else {
             l[2] = "no flow";

@@ -105,13 +105,13 @@ void condensermodel(Engine& e, std::int16_t& unit) {
 
     unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
     resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
-    r.vup = static_cast<float>(MW * nc);
+    r.vup = MW * nc;
     r.ventgas = static_cast<float>(Qvent);
     u.vent = static_cast<float>(Qvent);
     r.gmdry = static_cast<float>(nnc);
-    r.yout = static_cast<float>(y);
+    r.yout = y;
     c.ventrec[static_cast<std::size_t>(unit)].gasfraction = r.yout;
-    r.vout = static_cast<float>(MW * y * Vout);
+    r.vout = MW * y * Vout;
     r.e = r.vout;
     r.gmout = static_cast<float>(Vout);
     r.gmvent = static_cast<float>(Vout);
@@ -121,13 +121,13 @@ void condensermodel(Engine& e, std::int16_t& unit) {
     u.wflow = static_cast<float>(Qc);
     r.uwflow = static_cast<float>(Qc);
     u.oil = static_cast<float>(1000 * Qc * fo / (1 - fo));
-    r.cline = static_cast<float>(MW * x * nL);
+    r.cline = MW * x * nL;
     r.cout = r.cline;
     // The compound the gas brings is the unit's addition; what the exit gas
     // takes of it leaves the unit, the rest goes on with the condensate. With
     // the condensate's compound alone as the addition, the exit gas's
     // compound entered by no path.
-    r.feunit = static_cast<float>(gasborneshare(r, r.vup, r.vout));
+    r.feunit = gasborneshare(r, r.vup, r.vout);
     r.econtrol = 0;
 
     if (report.printdetails == 1) {

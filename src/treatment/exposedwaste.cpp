@@ -102,8 +102,8 @@ void exposedwastemodel(Engine& e, std::int16_t& unit) {
     // unit.
     const bool inventory = Q == 0 && t > 0;
     if (inventory) {
-        r.cexposed = static_cast<float>(m0 / t);
-        r.cin = static_cast<float>(static_cast<double>(r.cexposed) + std::max(0.0f, r.cup));
+        r.cexposed = m0 / t;
+        r.cin = r.cexposed + std::max(0.0, r.cup);
     }
     storeunitresults(project, calc, unit, calc.unitfe, 0, 0, A, 0, 0, 0);
     calc.resultlist[192] = C * (1.0 - calc.unitfe);

@@ -51,7 +51,7 @@ double standinmw(Calc& calc) {
 }
 
 double gasborneshare(resultrec& r, double brought, double leaving) {
-    r.unittrans = static_cast<float>(brought);
+    r.unittrans = brought;
     const double load = static_cast<double>(r.cin) + r.unittrans;
     // Of the addition as it is kept (a float), so that all of it leaving is
     // all of it.
@@ -66,13 +66,13 @@ void gaspasses(Engine& e, int unit, double Qg, double y, double T) {
     const double G = airmolardensity(T) * Qg;
     const double brought = standinmw(calc) * G * y;
     const double fe = gasborneshare(res, brought, brought);
-    res.feunit = static_cast<float>(fe);
+    res.feunit = fe;
     res.fbio = 0;
     res.crem = 0;
     res.eunit = 0;
-    res.e = static_cast<float>(fe * (static_cast<double>(res.cin) + res.unittrans));
+    res.e = fe * (static_cast<double>(res.cin) + res.unittrans);
     res.vout = res.e;
-    res.yout = static_cast<float>(y);
+    res.yout = y;
     res.gmout = static_cast<float>(G);
     res.gastemp = static_cast<float>(T);
     linkventflow(e, unit, Qg, T);

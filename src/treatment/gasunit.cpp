@@ -50,10 +50,10 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     r.gmwater = r.gmwaterin;
     r.gmdry = r.gmdryin;
 
-    r.econtrol = static_cast<float>(Cg * eff);
+    r.econtrol = Cg * eff;
     r.cout = 0;
-    r.vout = static_cast<float>((1 - eff) * Cg);
-    r.yvent = static_cast<float>((1 - eff) * r.yup);
+    r.vout = (1 - eff) * Cg;
+    r.yvent = (1 - eff) * r.yup;
     r.yout = r.yvent;
     std::int16_t link = -1;
     runstep(e.road.steps.ventoutflow, e, unit, Qg, link);
@@ -67,7 +67,7 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     // the unit's load, not only the part that is not removed (with 1 - eff
     // the stream balance passed the removed part on in the water as well).
     // Water that reaches the unit passes on as it came.
-    r.feunit = static_cast<float>(gasborneshare(r, Cg, Cg));
+    r.feunit = gasborneshare(r, Cg, Cg);
     r.crem = 0;
     r.area = 0;
     r.srcheight = kHeight;

@@ -183,10 +183,10 @@ void surfaceimpoundmentmodel(Engine& e, std::int16_t& unit) {
     }
 
     listresultsconv(calc, {kg, kl, KL, fe, fbio, 0, 0});
-    r.cin = static_cast<float>(C * V / t / 3600);
+    r.cin = C * V / t / 3600;
     storeunitresults(project, calc, unit, fe, fbio, 0, A, 0, 0, F);
     calc.unitfe = fe;
-    r.e = static_cast<float>(fe * C * V / t / 3600);
+    r.e = fe * C * V / t / 3600;
     // What leaves with the water: neither emitted, biodegraded nor settled
     // or diverted.
     calc.resultlist[192] = (1 - fe - fbio - F) * C;

@@ -138,7 +138,7 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     double fe = (1 - r) * calc.unitfe;
 
     if (report.printdetails == 1) {
-        report.printline("The waste loading rate is " + numtext(res.cin) + " g/s");
+        report.printline("The waste loading rate is " + numtext(static_cast<float>(res.cin)) + " g/s");
         report.printline("The time to fill the unit is " + numtext(tfill) + " months.");
         report.printline(
             "  The liquid is obtained from the wastes: the solids and water are specified with the unit.   ");
@@ -172,13 +172,13 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     storeunitresults(project, calc, unit, fe, fbio, 0, A, dc / 2, 0, 0);
     // What left the cell, was biodegraded and is left in it add up to what
     // entered; the average rate over the evaluation time is the report's.
-    res.vout = static_cast<float>((1 - r) * calc.unitfe * cin);
-    res.crem = static_cast<float>((1 - r) * phibio * cin);
-    res.fremain = static_cast<float>(r * cin);
-    res.fkept = static_cast<float>(r);
+    res.vout = (1 - r) * calc.unitfe * cin;
+    res.crem = (1 - r) * phibio * cin;
+    res.fremain = r * cin;
+    res.fkept = r;
     res.cout = 0;
-    res.feunit = static_cast<float>((1 - r) * calc.unitfe);
-    res.e = static_cast<float>(cin * fe);
+    res.feunit = (1 - r) * calc.unitfe;
+    res.e = cin * fe;
     calc.resultlist[184] = tm;
     // Without barometric or biogas flow the cell hands no gas on: the
     // emission stays the unit's.

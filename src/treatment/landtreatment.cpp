@@ -206,11 +206,11 @@ void landtreatmentmodel(Engine& e, std::int16_t& unit) {
     listresults10(calc, {Keq, taub, De, 1 - Flt, fr, fe, Cw2 * (1 - fb - fe), fb, Einst, eo});
     listresultsconv(calc, {0, 0, 0, calc.unitfe, fb, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fb, 0, A, 0.01, 0, 0);
-    res.e = static_cast<float>(cin * calc.unitfe);
-    res.fremain = static_cast<float>(cin * fr);
-    res.fkept = static_cast<float>(fr);
+    res.e = cin * calc.unitfe;
+    res.fremain = cin * fr;
+    res.fkept = fr;
     res.cout = 0;
-    res.crem = static_cast<float>(cin * fb);
+    res.crem = cin * fb;
 }
 
 } // namespace tarven

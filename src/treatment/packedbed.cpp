@@ -323,13 +323,13 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     listresults10(calc, {b.E, b.febed, b.fbbed, calc.unitfe, b.fb, b.ka, yexit, b.xout, fgall, fmb});
 
     const double MW = b.MW;
-    res.yout = static_cast<float>(yexit);
+    res.yout = yexit;
     res.gmout = static_cast<float>(b.G);
     res.gastemp = static_cast<float>(b.T);
     reportlines(report, b, yexit, fmb, nrem);
     const double W = MW * b.Lw * b.xout;
-    res.cline = static_cast<float>(W);
-    res.cout = static_cast<float>(W);
+    res.cline = W;
+    res.cout = W;
     res.feline = 0;
     res.fsludge = 0;
     res.foil = 0;
@@ -340,14 +340,14 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     // biodegraded shares are shares of that load, so that what it emits,
     // degrades and passes on is what enters. The water's load is the
     // engine's inlet load (the window's typed water in its place).
-    res.unittrans = static_cast<float>(MW * gasin);
+    res.unittrans = MW * gasin;
     const double load = (water > 0 || conc > 0 ? b.Q * b.C : static_cast<double>(res.cin)) + res.unittrans;
     const double fbio = std::clamp(fmb, 0.0, 1.0);
     const double fe = load > 0 ? std::clamp(MW * b.G * yexit / load, 0.0, 1 - fbio) : 0.0;
-    res.fbio = static_cast<float>(fbio);
-    res.crem = static_cast<float>(fbio * load);
-    res.feunit = static_cast<float>(fe);
-    res.e = static_cast<float>(fe * load);
+    res.fbio = fbio;
+    res.crem = fbio * load;
+    res.feunit = fe;
+    res.e = fe * load;
     res.vout = res.e;
     calc.resultlist[178] = yexit;
     calc.resultlist[179] = b.xout;

@@ -285,8 +285,8 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     const double nc = MW > 0 ? fr * cin / MW : 0;                        // stripped compound, mol/s
     const double nt = nnc + nv + nc;
 
-    r.cout = static_cast<float>((1 - fr) * cin);
-    r.cmtr = static_cast<float>(-fr * cin);
+    r.cout = (1 - fr) * cin;
+    r.cmtr = -fr * cin;
     // The water gives its vapour nothing but the stripped share (fe): the
     // share that leaves with the gas vent links bring the column is the
     // engine's to add after this run (a run of an earlier pass left its own).
@@ -299,7 +299,7 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     c.ventrec[static_cast<std::size_t>(unit)].gasfraction = r.yout;
     r.gastemp = 100;
     r.gmdry = static_cast<float>(nnc);
-    r.vout = static_cast<float>(fr * cin);
+    r.vout = fr * cin;
     r.gmwater = static_cast<float>(nv);
     r.gmvent = static_cast<float>(nt);
     r.gmout = static_cast<float>(nt);

@@ -75,13 +75,13 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
 
     if (open) {
         if (r.gmvent < 0) r.yin = 0;
-        r.cline = static_cast<float>((1.0 - f) * cin);
+        r.cline = (1.0 - f) * cin;
         if (r.gmline > 0) {
             r.vline = 0;
             r.yline = 0;
         }
         r.unittrans = 0;
-        r.feunit = static_cast<float>(f);
+        r.feunit = f;
         listresults10(calc, {Aw, kg / 0.00409, klToMs * klw, klToMs * KL, f, 0, 0, 0, 0, 0});
         double fe = f;
         storeunitresults(project, calc, unit, fe, 0, 0, Aw, h / 100.0, 0, 0);
@@ -118,7 +118,7 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
             detailline(report, " Transfer limited to maximum mass transfer");
         }
         r.unittrans = 0;
-        r.feunit = cin > 0 ? static_cast<float>(-dE / cin) : 0.0f;
+        r.feunit = cin > 0 ? -dE / cin : 0.0;
     } else if (dE > 0) {
         double taken = yin > 0 ? (yin - yout) / yin : 0.0;
         if (taken > f) {
@@ -126,7 +126,7 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
             detailline(report, " Transfer from gas limited to maximum fraction from mass transfer");
         }
         dE = MW * ng * yin * std::max(taken, 0.0);
-        r.unittrans = static_cast<float>(dE);
+        r.unittrans = dE;
         r.feunit = 0;
     } else {
         r.unittrans = 0;
@@ -134,10 +134,10 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     }
 
     yout = ng > 0 ? yin - (dE / MW) / ng : 0.0;
-    if (project.units[static_cast<std::size_t>(unit)].uvent > 0) r.yline = static_cast<float>(yout);
-    if (r.gmvent < 0) r.yin = static_cast<float>(yout);
-    r.ytoup = static_cast<float>(yout);
-    r.cline = static_cast<float>(cin + dE);
+    if (project.units[static_cast<std::size_t>(unit)].uvent > 0) r.yline = yout;
+    if (r.gmvent < 0) r.yin = yout;
+    r.ytoup = yout;
+    r.cline = cin + dE;
     // The listed results: the fall's area and coefficients, the share the
     // unit gives off to its gas, and the share open air would take.
     listresults10(calc, {Aw, kg / 0.00409, klToMs * klw, klToMs * KL, r.feunit, 0, 0, 0, 0, 0});

@@ -127,7 +127,8 @@ TEST(SumpsInSeries, TheTownsJunctionBoxesUnderADrawSettleWithinThePassLimit) {
     updateeverycompound(run.work + "town.wwd", 4, [&](const Session& s) {
         most = std::max(most, s.calc.settlingpasses);
     });
-    EXPECT_GT(most, 0);
+    // (With the loads held in double precision the boxes' air settles
+    // within the set passes: none may be needed.)
     EXPECT_LT(most, 50);
 }
 

@@ -105,7 +105,9 @@ TEST_F(Channels, UDrainStepLinesAndWhatItClears) {
     EXPECT_NEAR(res.feline, 0.328638149, 1e-7);
     EXPECT_NEAR(res.e, 0.000657276329, 1e-10);
     EXPECT_NEAR(res.area, 9.00000036, 1e-6);
-    for (float f : {u.uvent, res.gmline, res.vout, res.yout, res.feunit, res.fbio}) EXPECT_EQ(f, 0.0f);
+    for (double f : {static_cast<double>(u.uvent), static_cast<double>(res.gmline), res.vout, res.yout,
+                     static_cast<double>(res.feunit), static_cast<double>(res.fbio)})
+        EXPECT_EQ(f, 0.0);
     const std::vector<std::string> expected = {
         "The slope of the U drain is 0.01",
         "The water velocity is 13.333 cm/s.  (0.43745 ft/s.)",

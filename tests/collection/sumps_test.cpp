@@ -63,7 +63,7 @@ struct Sumps : ::testing::Test {
     }
     // The lift station with a recorder of what its vent link is handed: the
     // unit's yout at the hand-over.
-    void lift(std::vector<float>* handed = nullptr) {
+    void lift(std::vector<double>* handed = nullptr) {
         Engine e = world.engine();
         std::int16_t n = 4;
         liftstationmodel(e, n, [this, handed](Engine&, std::int16_t&, double&, double&) {
@@ -513,11 +513,11 @@ TEST_F(Sumps, LiftStationHandsThisCompoundsGasToItsLink) {
     u.rsv1 = 1;
     u.uvent = -200;
     r().yout = 0.5f; // left by another compound
-    std::vector<float> handed;
+    std::vector<double> handed;
     lift(&handed);
     ASSERT_EQ(handed.size(), 1u);
-    EXPECT_GT(handed[0], 0.0f);
-    EXPECT_LT(handed[0], 0.01f);
+    EXPECT_GT(handed[0], 0.0);
+    EXPECT_LT(handed[0], 0.01);
     EXPECT_EQ(handed[0], r().yout);
 }
 
@@ -612,7 +612,7 @@ TEST_F(Sumps, LiftStationApproachAboveOne) {
     u.uvent = -200;
     u.rsv1 = 1;
     lift();
-    const float at1 = r().feunit;
+    const double at1 = r().feunit;
     u.rsv1 = 1.5f;
     lift();
     EXPECT_EQ(r().feunit, at1);

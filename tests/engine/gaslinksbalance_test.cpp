@@ -79,15 +79,16 @@ TEST_F(GasBalance, ClosedUnitMixesItsHeadspace) {
 TEST_F(GasBalance, PressureConduitClearsItsGasSide) {
     w->unit(1, 14, 1);
     resultrec& r = result(1);
-    for (float* f : {&r.vup, &r.vin, &r.vline, &r.vout, &r.vvent, &r.yup, &r.ytoup, &r.yin, &r.yline, &r.yout,
-                     &r.yvent, &r.gmup, &r.gmtoup, &r.gmline, &r.gmout, &r.gmvent})
+    for (double* f : {&r.vup, &r.vin, &r.vline, &r.vout, &r.vvent, &r.yup, &r.ytoup, &r.yin, &r.yline, &r.yout,
+                      &r.yvent})
         *f = 1;
+    for (float* f : {&r.gmup, &r.gmtoup, &r.gmline, &r.gmout, &r.gmvent}) *f = 1;
     r.e = 3;
     w->calc.resultlist[171] = 9;
     balance(1);
-    for (float f : {r.vup, r.vin, r.vline, r.vout, r.vvent, r.yup, r.ytoup, r.yin, r.yline, r.yout, r.yvent, r.gmup,
-                    r.gmtoup, r.gmline, r.gmout, r.gmvent})
-        EXPECT_EQ(f, 0.0f);
+    for (double f : {r.vup, r.vin, r.vline, r.vout, r.vvent, r.yup, r.ytoup, r.yin, r.yline, r.yout, r.yvent})
+        EXPECT_EQ(f, 0.0);
+    for (float f : {r.gmup, r.gmtoup, r.gmline, r.gmout, r.gmvent}) EXPECT_EQ(f, 0.0f);
     EXPECT_EQ(r.e, 3.0f);
     EXPECT_EQ(w->calc.resultlist[171], 9.0);
 }
@@ -141,7 +142,7 @@ TEST_F(GasBalance, OpenUnitsAndTheirVents) {
     r.vvent = r.yvent = r.cvent = r.vin = r.yin = 1;
     r.gmvent = -0.002f;
     balance(2);
-    for (float f : {r.vvent, r.yvent, r.cvent, r.vin, r.yin, r.gmvent}) EXPECT_EQ(f, 0.0f);
+    for (double f : {r.vvent, r.yvent, r.cvent, r.vin, r.yin, static_cast<double>(r.gmvent)}) EXPECT_EQ(f, 0.0);
     EXPECT_EQ(open.vent, 0.0f);
 
     // An open collection sump always leaves open.

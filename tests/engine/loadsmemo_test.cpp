@@ -63,7 +63,7 @@ std::unique_ptr<EngineWorld> network() {
     w->road.models.fill(ModelStep::aeratedbasinmodel, [](Engine& e, std::int16_t& unit) {
         resultrec& r = e.calc.unitresults[at(unit)];
         r.bios = 0.5f + 10 * r.cin;
-        r.fdissol = std::min(0.9f, 5 * r.cin);
+        r.fdissol = static_cast<float>(std::min(0.9, 5 * r.cin));
         double fe = 0.1;
         storeunitresults(e.project, e.calc, unit, fe, 0.3, 0, 1, 1, 0, 0);
     });

@@ -156,24 +156,27 @@ TEST(StoreUnitResults, TheFateOfTheLoad) {
     EXPECT_EQ(s.r().fsludgekept, 0);
 }
 
-// The shares are stored in single precision. Where their rounding alone
-// makes them pass 1 the largest is taken down to what the others leave of
-// 1, so that what they leave to pass on is not below 0; shares that pass 1
-// by more than rounding are stored as they came, for the result check.
+// The shares are stored as the model gives them. Where their rounding
+// alone makes them pass 1 the largest is taken down to what the others
+// leave of 1, so that what they leave to pass on is not below 0; shares
+// that pass 1 by more than rounding are stored as they came, for the result
+// check.
 TEST(StoreUnitResults, StoredSharesPassOneNotByTheirRounding) {
     const struct {
         double fe, fbio;
-        float feunit, fbioafter; // stored
+        double feunit, fbioafter; // stored
     } cases[] = {
-        // 0.6f + 0.4f = 1.0000000298: fe becomes 0.6 less its last digit.
-        {0.6, 0.4, std::nextafter(0.6f, 0.0f), 0.4f},
-        // fbio 1 - 1.1e-10 rounds to 1: it keeps 1 less a last digit.
-        {1.14e-10, 1 - 1.14e-10, 1.14e-10f, std::nextafter(1.0f, 0.0f)},
-        // Shares whose rounding stays within 1 are kept as rounded.
-        {0.25, 0.5, 0.25f, 0.5f},
-        {0.3, 0.7, 0.3f, 0.7f},
+        // 0.3 + (0.7 and two last digits) = 1 and a last digit: fbio becomes
+        // what 0.3 leaves of 1.
+        {0.3, 0.7000000000000002, 0.3, 1 - 0.3},
+        // fbio 1 - 1.14e-10 with 1.14e-10 adds to 1: both kept.
+        {1.14e-10, 1 - 1.14e-10, 1.14e-10, 1 - 1.14e-10},
+        // Shares whose rounding stays within 1 are kept as they are.
+        {0.6, 0.4, 0.6, 0.4},
+        {0.25, 0.5, 0.25, 0.5},
+        {0.3, 0.7, 0.3, 0.7},
         // Shares that pass 1 by more than rounding are not fitted.
-        {0.6, 0.45, 0.6f, 0.45f},
+        {0.6, 0.45, 0.6, 0.45},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fe << " + " << c.fbio);

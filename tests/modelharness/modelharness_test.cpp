@@ -104,7 +104,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     // A load's rounding is weighed against the load the unit apportions:
     // what arrives and what the unit adds (unittrans, e.g. the compound its
     // vent gas brings), the shares summing to 1 within a float's rounding.
-    const double scale = std::max({static_cast<double>(r.cin) + std::max(0.0f, r.unittrans),
+    const double scale = std::max({r.cin + std::max(0.0, r.unittrans),
                                    static_cast<double>(r.cwaste), 1e-30});
     for (const auto& l : loads)
         if (l.v < -1e-6 * scale) fail(std::string(l.name) + " = " + std::to_string(l.v) + " g/s is negative");
@@ -127,7 +127,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         }
     }
     // What vent links bring to a collection unit.
-    const double linkgas = collection ? std::max(0.0f, r.vup) : 0.0;
+    const double linkgas = collection ? std::max(0.0, r.vup) : 0.0;
 
     if (c.type >= 17 || c.type == 13) {
         // The stream balance's own account of the unit: what enters (the

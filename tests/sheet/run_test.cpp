@@ -232,7 +232,7 @@ TEST_F(Run, IconsBySizeAndKind) {
 TEST_F(Run, ANumberWithACommentAndTheEmissionMark) {
     unit(12, 12, 1000, 1000, 2000, 1000).commentslot = 3;
     session->window.emissionimage = 1;
-    float& e = session->calc.unitresults[12].e;
+    double& e = session->calc.unitresults[12].e;
     drawing.showxline(12);
     EXPECT_EQ(of(DrawCall::Text)[0].text, "12 C");
     EXPECT_EQ(of(DrawCall::Circle).size(), 3u); // no mark without an emission

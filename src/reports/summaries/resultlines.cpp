@@ -212,7 +212,7 @@ std::string collectionsentence(const Project& project, const Calc& calc, int u, 
     // How the gas that enters arrives: up or down its lines, by the vent
     // links that bring it compound.
     const std::vector<int> links = bringinglinks(calc, linksintoof(project, &calc, u));
-    const double bylinks = std::max(0.0f, calc.unitresults[static_cast<std::size_t>(u)].vup);
+    const double bylinks = std::max(0.0, calc.unitresults[static_cast<std::size_t>(u)].vup);
     std::string by = "arrives by ";
     if (realload(b.arrivingbygas - bylinks) > 0) by += links.empty() ? "its lines" : "its lines and by ";
     if (!links.empty()) by += linknames(project, links);

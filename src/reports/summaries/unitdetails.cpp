@@ -105,7 +105,7 @@ void rerununit(Engine& e, int u) {
     if (un.uvent < 0) calc.unitresults[at(u)].yout = lowerend;
     const int details = e.report.printdetails;
     for (int sweep = 0; sweep < 20; ++sweep) {
-        const float before = calc.unitresults[at(u)].e;
+        const double before = calc.unitresults[at(u)].e;
         // The line run as the passes take it, with its transfer against the
         // gas coming up the line.
         runstep(e.road.steps.conduitrun, e, unit);

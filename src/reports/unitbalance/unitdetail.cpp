@@ -587,9 +587,16 @@ namespace {
 
 // The result fields of the line variable listing under their short labels,
 // in sections each opened by its heading line.
+// The listing prints every value to the digits of a single, as it always
+// has: a load or mole fraction the record holds in double precision is
+// rounded to them for the line.
 struct ListedField {
+    ListedField(std::string_view l, float resultrec::*f) : label(l), single(f) {}
+    ListedField(std::string_view l, double resultrec::*f) : label(l), dbl(f) {}
     std::string_view label;
-    float resultrec::*field;
+    float resultrec::*single = nullptr;
+    double resultrec::*dbl = nullptr;
+    float of(const resultrec& q) const { return single ? q.*single : static_cast<float>(q.*dbl); }
 };
 struct ListedSection {
     std::string_view heading;
@@ -660,7 +667,7 @@ void linevariablelisting(ReportContext& c, int u) {
     v("l wflow", un.wflow);
     for (const ListedSection& section : listedsections()) {
         r.printline(std::string(section.heading));
-        for (const ListedField& f : section.fields) v(f.label, q.*f.field);
+        for (const ListedField& f : section.fields) v(f.label, f.of(q));
     }
     r.printline("@NEW PAGE");
 }

@@ -21,13 +21,7 @@
 //     the link draws from or feeds (and it has neither), a unit whose model
 //     hands its vent link no gas is named (and its model handed none), a
 //     loop gives back all it carries, a sludge line is set to take more
-//     water than reaches its unit (and less does), or the facility's balance
-//     misses no more than the single-precision rounding of the loads of a
-//     unit that carries so many times what enters that one unit in the last
-//     place of them is more than that balance allows (the stop names that
-//     unit, whose own balance closes within its tolerance, and the facility
-//     misses no more than one unit in the last place of its loads at each of
-//     a few units).
+//     water than reaches its unit (and less does).
 // A stop on a balance that a steady state would close, air flows that do
 // not settle elsewhere, or any other message is a fault of the run. Every
 // calculated compound's vent pattern listing adds up: no listed unit's air
@@ -58,7 +52,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -345,32 +338,6 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
     // has no steady state: the stop names the line's link and says so.
     if (line.find("has no steady state") != std::string::npos && line.find("stopped at unit") != std::string::npos)
         return {};
-    // A facility whose balance misses no more than its units' loads round
-    // to in single precision, where one unit's loads are so many times what
-    // enters that one unit in their last place is more than the facility's
-    // balance allows (a link that leads a line's air round): the stop names
-    // the unit whose own balance misses most, within its tolerance, and the
-    // facility's miss lies within one unit in the last place of that unit's
-    // loads at each of a few units (the units the link leads round and the
-    // links, kMostRounded of them).
-    static const std::regex rounding(
-        R"(stopped at unit \d+ \([^)]*\): its balance does not close: ([-0-9.e+]+) g/s leave the unit \(emitted, )"
-        R"(biodegraded, sorbed, removed and passed on\) of the ([-0-9.e+]+) g/s that enter it, ([-0-9.e+]+) % )"
-        R"((?:more|less) leaves than enters; in the whole facility ([-0-9.e+]+) g/s leave of the ([-0-9.e+]+) g/s )"
-        R"(that enter, [-0-9.e+]+ % (?:more|less) leaves than enters\.)");
-    if (std::regex_search(line, m, rounding)) {
-        const double load = std::max(std::stod(m[1]), std::stod(m[2])), own = std::stod(m[3]) / 100,
-                     leave = std::stod(m[4]), enter = std::stod(m[5]);
-        const double ulp = std::numeric_limits<float>::epsilon();
-        // The facility's figures are told to 7 digits.
-        const double told = 1e-6 * std::max(std::fabs(leave), std::fabs(enter));
-        if (!(own <= 1e-6)) return "[the unit's own balance misses beyond its tolerance]";
-        if (!(ulp * load > 1e-6 * enter)) return "[the unit's loads round to less than the facility's check]";
-        constexpr double kMostRounded = 8;
-        if (!(std::fabs(leave - enter) <= kMostRounded * ulp * load + told))
-            return "[the facility misses more than the rounding of the unit's loads at a few units]";
-        return {};
-    }
     // A sludge line set to take more water than reaches its unit.
     static const std::regex shortline(R"(^The flow diversion unit (\d+)(?: \([^)]*\))? is set to take .* L/s at unit \d+)");
     if (std::regex_search(line, m, shortline)) {
