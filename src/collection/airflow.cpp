@@ -643,7 +643,7 @@ void treatmentventgas(Engine& e) {
         const double W = G - M;
         link.temp = static_cast<float>(T);
         lr.gastemp = static_cast<float>(T);
-        lr.gmvent = static_cast<float>(G);
+        lr.gmvent = G;
         lr.gmwater = static_cast<float>(M);
         link.rsv4 = static_cast<float>(W);
         link.uvent = handedbefore ? static_cast<float>(Q) : static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
@@ -666,7 +666,7 @@ void treatmentventgas(Engine& e) {
         unitrec& link = a.unit(o);
         resultrec& lr = a.result(o);
         const double T = a.unit(s).temp;
-        lr.gmvent = static_cast<float>(lr.gmvent + G);
+        lr.gmvent = lr.gmvent + G;
         lr.gmwater = static_cast<float>(lr.gmwater + M);
         link.rsv4 = static_cast<float>(link.rsv4 + G - M);
         link.uvent = static_cast<float>(link.uvent + G * molarVolume * (T + gasZeroC) / gasZeroC);
@@ -701,7 +701,7 @@ void treatmentventgas(Engine& e) {
             passed[at(k)] = l;
             unitrec& link = a.unit(k);
             resultrec& r = a.result(k);
-            r.gmvent = static_cast<float>(r.gmvent + g);
+            r.gmvent = r.gmvent + g;
             heat[at(k)] += h;
             r.gastemp = r.gmvent > 0 ? static_cast<float>(heat[at(k)] / r.gmvent) : 25.0f;
             r.gmwater = static_cast<float>(r.gmwater + m);

@@ -128,7 +128,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         const double rest = 1 - share;
         lr.yvent = r.yout;
         link.temp = r.gastemp;
-        lr.gmvent = static_cast<float>(rest * r.gmvent);
+        lr.gmvent = rest * r.gmvent;
         lr.gmwater = static_cast<float>(rest * r.gmwater);
         lr.gmdry = drygasof(r, rest, r.yout);
         link.rsv3 = static_cast<float>(rest * r.gmwater);
@@ -167,7 +167,7 @@ void carryventgas(Engine& e, std::int16_t u) {
         const double share = ductshare(e.project, l, &e.calc);
         link.uvent = static_cast<float>(share * r.ventgas);
         link.temp = unit.temp;
-        lr.gmvent = static_cast<float>(share * r.gmduct);
+        lr.gmvent = share * r.gmduct;
         lr.yvent = y;
         lr.gmwater = static_cast<float>(share * r.gmwater);
         lr.gmdry = lr.gmvent - lr.gmwater;
@@ -209,7 +209,7 @@ void ventinflow(Engine& e, std::int16_t u) {
         if (self) take(u);
     }
     resultrec& r = resultsof(e, u);
-    r.gmup = static_cast<float>(N);
+    r.gmup = N;
     r.yup = N != 0 ? C / N : 0.0;
     const double Tm = N != 0 ? H / N : 0;
     if (unitof(e, u).type > 16) {

@@ -240,7 +240,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         // balance hands a duct its gas. (An open one hands them none.)
         r.ventgas = static_cast<float>(flows);
         r.gastemp = static_cast<float>(T);
-        r.gmduct = static_cast<float>(flows * rho);
+        r.gmduct = flows * rho;
         std::int16_t number = static_cast<std::int16_t>(unit);
         runstep(e.road.steps.carryventgas, e, number);
         return;
@@ -248,7 +248,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     const double taken = std::max(0.0, std::min(Q, capacity));
     r.ventgas = static_cast<float>(taken);
     r.gastemp = static_cast<float>(T);
-    r.gmduct = static_cast<float>(taken * rho);
+    r.gmduct = taken * rho;
     r.gmwater = static_cast<float>(r.gmduct * w);
     r.gmdry = r.gmduct - r.gmwater;
     r.ventdiff = u.uvent;
@@ -263,7 +263,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         lr.forcedvent = static_cast<float>(flow);
         lr.yvent = outsideairdiluted(r.yout, taken * share, flow);
         link.temp = r.gastemp;
-        lr.gmvent = static_cast<float>(flow * rho);
+        lr.gmvent = flow * rho;
         lr.gmwater = static_cast<float>(flow * rho * w);
         link.rsv3 = lr.gmwater;
         link.rsv4 = lr.gmvent - lr.gmwater;
@@ -304,7 +304,7 @@ void gasinflow(Engine& e, int unit) {
         vup += static_cast<double>(lr.gmvent) * lr.yvent * MW;
         ventin += g.unit(i).uvent;
     }
-    r.gmup = static_cast<float>(gmup);
+    r.gmup = gmup;
     r.vup = vup;
     r.ventin = static_cast<float>(ventin);
     if (r.gmup > 0) {

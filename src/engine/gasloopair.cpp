@@ -104,8 +104,9 @@ bool GasLoops::settleair(const std::function<bool()>& pass) {
         resultrec& r = c.unitresults[at(l)];
         if (!(link.uvent > 0) || !(r.gmvent > 0)) continue;
         const double k = (static_cast<double>(link.uvent) + most) / link.uvent;
-        for (float* v : {&link.uvent, &link.rsv3, &link.rsv4, &r.gmvent, &r.gmwater, &r.gmdry, &r.forcedvent})
+        for (float* v : {&link.uvent, &link.rsv3, &link.rsv4, &r.gmwater, &r.gmdry, &r.forcedvent})
             *v = static_cast<float>(*v * k);
+        r.gmvent *= k;
         r.yvent = r.yvent / k;
     }
     // Passes until the air repeats: a round of the loop brings each link

@@ -419,7 +419,7 @@ ventexit ventexitgas(const Project& project, const Calc& calc, int u) {
     };
     // The gas the unit's vent links bring, where its model takes in none,
     // leaves with its own.
-    const double passing = addsarrivinggas(type) && type != 18 ? std::max(0.0f, q.gmup) : 0.0;
+    const double passing = addsarrivinggas(type) && type != 18 ? std::max(0.0, q.gmup) : 0.0;
     if (passing > 0) g.passing = std::max(0.0, q.vup);
     const double T = q.gastemp;
     g.link = firstlinkof(project, &calc, u);
@@ -427,7 +427,7 @@ ventexit ventexitgas(const Project& project, const Calc& calc, int u) {
         // All of it to the air at the unit: the model's vent gas (moved to
         // the gas leaving the unit) and what passes through. A unit with no
         // vent gas (an open surface alone) lets none out by a vent.
-        const double own = std::max(0.0f, q.gmout);
+        const double own = std::max(0.0, q.gmout);
         add(own, own * q.yout * mw, volume(own, T), std::min(static_cast<double>(q.gmdry), own), T);
         if (passing > 0) add(passing, q.vup, volume(passing, q.gastempin), q.gmdryin, q.gastempin);
         g.toair = g.load;

@@ -246,6 +246,30 @@ TEST_F(LinkGas, CarryVentGasIntoEveryLinkOfAUnit) {
     EXPECT_FLOAT_EQ(c.gmout, 0.003f);
 }
 
+// What goes round a line through a unit's links leaves it whole: the gas
+// the links take and the gas its line carries on add up to the line's gas,
+// and the compound the links carry to what its duct draws, to the rounding
+// of double precision. Three links of 30, 20 and 10 cm3/s share the duct's
+// 0.002 mol/s as 1/2, 1/3 and 1/6, which no single-precision flow holds.
+TEST_F(LinkGas, CarryVentGasHandsOnTheWholeOfTheDuctsGas) {
+    link(6, 4, 9, 30);
+    link(7, 4, 9, 20);
+    link(8, 4, 9, 10);
+    resultrec& c = ductunit();
+    Engine e = world.engine();
+    carryventgas(e, 4);
+    double gas = 0, load = 0;
+    for (int l : {6, 7, 8}) {
+        gas += r(l).gmvent;
+        load += r(l).vup;
+    }
+    const double duct = c.gmduct, line = c.gmline;
+    EXPECT_NEAR(gas, duct, 1e-15 * duct);
+    EXPECT_NEAR(gas + c.gmout, line, 1e-15 * line);
+    EXPECT_NEAR(load, duct * c.yout * MW, 1e-15 * load);
+    EXPECT_NEAR(r(7).gmvent, duct / 3, 1e-15 * duct);
+}
+
 // A covered hub whose line carries no gas takes in 0.01 mol/s of air at its
 // opening with vin = 0.0004 g/s; its link draws 0.004 mol/s of that air and
 // with it 0.4 of vin, 0.00016 g/s, not the line's outlet gas (yout).

@@ -82,13 +82,13 @@ TEST_F(GasBalance, PressureConduitClearsItsGasSide) {
     for (double* f : {&r.vup, &r.vin, &r.vline, &r.vout, &r.vvent, &r.yup, &r.ytoup, &r.yin, &r.yline, &r.yout,
                       &r.yvent})
         *f = 1;
-    for (float* f : {&r.gmup, &r.gmtoup, &r.gmline, &r.gmout, &r.gmvent}) *f = 1;
+    for (double* f : {&r.gmup, &r.gmtoup, &r.gmline, &r.gmout, &r.gmvent}) *f = 1;
     r.e = 3;
     w->calc.resultlist[171] = 9;
     balance(1);
     for (double f : {r.vup, r.vin, r.vline, r.vout, r.vvent, r.yup, r.ytoup, r.yin, r.yline, r.yout, r.yvent})
         EXPECT_EQ(f, 0.0);
-    for (float f : {r.gmup, r.gmtoup, r.gmline, r.gmout, r.gmvent}) EXPECT_EQ(f, 0.0f);
+    for (double f : {r.gmup, r.gmtoup, r.gmline, r.gmout, r.gmvent}) EXPECT_EQ(f, 0.0);
     EXPECT_EQ(r.e, 3.0f);
     EXPECT_EQ(w->calc.resultlist[171], 9.0);
 }
