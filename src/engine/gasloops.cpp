@@ -1162,6 +1162,18 @@ bool GasLoops::polishlinks(const std::function<bool()>& pass) {
         room = balanceTolerance * std::max(std::fabs(s.entering), std::fabs(s.leaving)) + floor;
         return s.entering - s.leaving;
     };
+    // What the units' own balances miss together (g/s, entering less
+    // leaving).
+    auto ownmisses = [&] {
+        const UnitNeighbours near(p);
+        double sum = 0;
+        for (int u = 1; u <= n; ++u)
+            if (p.units[at(u)].type >= 1) {
+                const unitbalance b = balanceofunit(p, c, u, near);
+                sum += b.entering - b.leaving();
+            }
+        return sum;
+    };
     // The records of the pass that closed best: the figures of a pass of
     // loops that carry many times what enters are its own to the rounding
     // of what goes round, some tenths of the check.
@@ -1180,11 +1192,19 @@ bool GasLoops::polishlinks(const std::function<bool()>& pass) {
         if (!(total > 0) || c.stopflag == 1) return c.stopflag != 1;
         const double left = residue(room);
         // A balance that closes is left as the passes left it (each unit's
-        // own balance closing with it); one closed far within the check, or
-        // open by more than the rounding of what goes round, is no part of
-        // the links' to mend.
+        // own balance closing with it).
         if (step == 0 && std::fabs(left) <= room) return true;
-        if (std::fabs(left) <= kSettledShare * room || !(std::fabs(left) <= 10 * kSameLoad * total + floor)) {
+        // Of what the facility misses, the links mend only what is missed
+        // between units: what the links and lines hand on and what the units
+        // they reach take in. What a unit's own balance misses (what it emits
+        // or passes on more or less than reaches it) is the unit's, and the
+        // balance check is to judge it: spread over the links, it would close
+        // the facility on loads that no unit gave. The part between units,
+        // where it is more than the rounding of what goes round, is no part
+        // of the links' to mend either.
+        const double between = left - ownmisses();
+        if (std::fabs(left) <= kSettledShare * room || std::fabs(between) <= kSettledShare * room ||
+            !(std::fabs(between) <= 10 * kSameLoad * total + floor)) {
             atbest = true;
             break;
         }
@@ -1199,7 +1219,7 @@ bool GasLoops::polishlinks(const std::function<bool()>& pass) {
         linkoffsets_.resize(at(n) + 1, 0.0);
         for (int l = 1; l <= n && at(l) < settledlinks_.size(); ++l)
             if (std::isfinite(settledlinks_[at(l)]))
-                linkoffsets_[at(l)] += left * std::fabs(settledlinks_[at(l)]) / total;
+                linkoffsets_[at(l)] += between * std::fabs(settledlinks_[at(l)]) / total;
         // One pass takes the links' new loads through the lines, the next
         // through the units below them.
         for (int k = 0; k < 2; ++k) {

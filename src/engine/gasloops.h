@@ -142,11 +142,13 @@ private:
     std::vector<double> carry(const std::vector<double>& x);
     // settle, without the polish of the links between collection units.
     bool settleloops(const std::function<bool()>& pass, const std::function<bool()>& stale);
-    // Where the passes settled and the facility's balance misses by the
-    // rounding of what the vent links between collection units carry round,
-    // each such link carries its share of what it misses more than its start
-    // unit hands it (linkoffsets_), and two passes take that through.
-    // False when a pass ended the calculation.
+    // Where the passes settled and the facility's balance misses between
+    // units (what the vent links and lines hand on against what the units
+    // they reach take in) by the rounding of what the vent links between
+    // collection units carry round, each such link carries its share of that
+    // more than its start unit hands it (linkoffsets_), and two passes take
+    // that through. What the units' own balances miss is left to the
+    // facility's balance check. False when a pass ended the calculation.
     bool polishlinks(const std::function<bool()>& pass);
     // Stops the compound on a loop of the links `links` whose gains `gains`
     // have no steady state.
