@@ -6,6 +6,7 @@
 #include "engine/gaslinks.h"
 #include "engine/sums.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -107,6 +108,14 @@ std::optional<std::size_t> givenoffslot(const ParamDatabase& params, int type) {
 
 std::string sharepart(double load, double whole) { return fmtnum(load / whole) + " (" + fmtnum(load) + " g/s)"; }
 
+// A part of the `whole` that enters a unit, as the sentence tells it: none
+// where it comes of traces alone, but of a whole that is itself a load of
+// traces (a compound at 1e-12 mg/L), none only below the rounding of that
+// whole. A part dropped as traces where the whole is some of them would
+// leave shares that do not add up to 1 (a basin's 0.86 of 5.8e-15 g/s on in
+// its water, without the 7.9e-16 g/s it emits).
+double partof(double load, double whole) { return realload(load, std::min(traceLoad, figureRounding * whole)); }
+
 // What enters a unit other than in its water (g/s): the gas that arrives,
 // and what forms in a livestock unit.
 struct Besides {
@@ -121,7 +130,7 @@ struct Besides {
 std::string wholesentence(const Project& project, const Calc& calc, int u, const unitbalance& b, const Besides& in,
                           const std::vector<std::string>& onward) {
     const double W = realload(b.entering);
-    const double e = realload(b.emitted);
+    const double e = partof(b.emitted, W);
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
     std::string note = "All the compound that enters the unit, " + fmtnum(W) + " g/s (" +
                        fmtnum(realload(W - in.arriving - in.formed)) + " g/s in its water";
@@ -132,20 +141,20 @@ std::string wholesentence(const Project& project, const Calc& calc, int u, const
     if (unit.type >= 16) note += ", the readout's \"fe air\"";
     note += ")";
     if (coveredstation(unit) && e > 0) {
-        const double end = realload(r.eendofline);
+        const double end = partof(r.eendofline, W);
         note += end > 0 ? ", " + fmtnum(e - end) + " g/s of it through the vent" : ", through the vent";
     }
     std::vector<std::string> parts;
-    if (realload(b.biodegraded) > 0) parts.push_back(sharepart(b.biodegraded, W) + " biodegraded");
+    if (partof(b.biodegraded, W) > 0) parts.push_back(sharepart(b.biodegraded, W) + " biodegraded");
     // What a control device takes and what the unit keeps (a land unit, a
     // settling impoundment's sludge) are both removed.
-    const double control = realload(r.econtrol);
+    const double control = partof(r.econtrol, W);
     if (control > 0) parts.push_back(sharepart(control, W) + " to its control device");
-    if (const double kept = realload(b.removed - control); kept > 0) parts.push_back(sharepart(kept, W) + " kept in the unit");
+    if (const double kept = partof(b.removed - control, W); kept > 0) parts.push_back(sharepart(kept, W) + " kept in the unit");
     // What leaves sorbed on the solids and biomass it sends on (down its
     // line and its diversions), apart from what its water carries.
-    parts.push_back(sharepart(realload(b.passedon + b.diverted), W) + " on in its water");
-    if (realload(b.sorbed) > 0) parts.push_back(sharepart(b.sorbed, W) + " on sorbed on the solids and biomass it sends on");
+    parts.push_back(sharepart(partof(b.passedon + b.diverted, W), W) + " on in its water");
+    if (partof(b.sorbed, W) > 0) parts.push_back(sharepart(b.sorbed, W) + " on sorbed on the solids and biomass it sends on");
     parts.insert(parts.end(), onward.begin(), onward.end());
     for (std::size_t k = 0; k < parts.size(); ++k) note += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
     return note + ": the shares add up to 1.";
@@ -200,14 +209,14 @@ bool gasgoeson(const Project& project, const Calc& calc, int u) {
 std::string collectionsentence(const Project& project, const Calc& calc, int u, const unitbalance& b, double W) {
     const double MW = calc.curcompound.mw;
     std::vector<std::string> onward;
-    if (realload(b.passedonbygas) > 0)
+    if (partof(b.passedonbygas, W) > 0)
         onward.push_back(sharepart(b.passedonbygas, W) + " on with the line air to other collection units");
     // Each link that carries on the unit's gas, by name (a link a gas
     // stream feeds carries the stream, not the unit's gas).
     for (int l : linksfromof(project, &calc, u)) {
         if (calc.ventrec[static_cast<std::size_t>(l)].ventfix == 4) continue;
         const double load = linkload(calc.unitresults[static_cast<std::size_t>(l)], MW);
-        if (realload(load) > 0) onward.push_back(downlink(project, l, load, W));
+        if (partof(load, W) > 0) onward.push_back(downlink(project, l, load, W));
     }
     // How the gas that enters arrives: up or down its lines, by the vent
     // links that bring it compound.
@@ -224,7 +233,7 @@ std::string collectionsentence(const Project& project, const Calc& calc, int u, 
 std::string treatmentsentence(const Project& project, const Calc& calc, int u, const unitbalance& b, double W) {
     std::vector<std::string> onward;
     for (const linkcarry& c : carriedbylinks(project, calc, u))
-        if (realload(c.load) > 0) onward.push_back(downlink(project, c.link, c.load, W));
+        if (partof(c.load, W) > 0) onward.push_back(downlink(project, c.link, c.load, W));
     // A treatment unit's addition is what its vent links bring; a livestock
     // unit's holds what forms in it besides.
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
