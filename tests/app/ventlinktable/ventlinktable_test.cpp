@@ -566,13 +566,13 @@ const LinePlant lineplants[] = {
 };
 constexpr const char* lineflows[] = {"500", "5000", "50000"};
 // At 1,000,000 cm3/s a link leads tens to thousands of times what enters
-// round its line. The loads that go round are carried in single
-// precision, whose rounding of such loads is more than the balance check
-// allows for the plant's own: some compounds stop on the balance, or on
-// lines whose loads do not settle to it. Those stops are what is left at
-// this flow; a batch line that does not close without a stop, a summary
-// row that does not add to 1 or any other message is a fault, as at the
-// other flows.
+// round its line. What the units' own balances miss of such loads (the
+// rounding of the models that work them out, some parts in 1e8 of them)
+// may be more than the balance check allows for the plant's own: some
+// compounds stop on the balance, or on lines whose loads do not settle to
+// it. Those stops are what is left at this flow; a batch line that does
+// not close without a stop, a summary row that does not add to 1 or any
+// other message is a fault, as at the other flows.
 constexpr const char* millionflow = "1000000";
 bool leftatamillion(const std::string& line) {
     return line.find("stopped at unit") != std::string::npos &&
