@@ -74,10 +74,12 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
             l[1] = std::string(trimright(figurescompound(s.calc).name)) + " " + std::string(u.name.str());
             // No concentrations or shares of what traces alone bring.
             if (r.cin > 0 && r.cin >= tracefloor(s.project, s.calc) && r.uwflow > 0) {
-                l[2] = "in " + numtext(1000 * r.cin / r.uwflow) + "(ppmw)";
-                l[3] = "out " + numtext(1000 * r.cline / u.wflow) + "(ppmw); unit %rem. " +
+                // Written to the seven digits of a single, as the lines
+                // beside them, though the loads are held in double.
+                l[2] = "in " + numtext(static_cast<float>(1000 * r.cin / r.uwflow)) + "(ppmw)";
+                l[3] = "out " + numtext(static_cast<float>(1000 * r.cline / u.wflow)) + "(ppmw); unit %rem. " +
                        fmtnum(100 * (r.cin - r.cline) / r.cin);
-                l[4] = "out line " + numtext(1000 * r.cout / u.wflow) + "(ppmw); line %rem. " +
+                l[4] = "out line " + numtext(static_cast<float>(1000 * r.cout / u.wflow)) + "(ppmw); line %rem. " +
                        fmtnum(100 * (r.cline - r.cout) / r.cin);
             }
         } else {
