@@ -21,7 +21,7 @@ struct Chamber : ModelFarm {
     LivestockServices services = millingtonquirk();
     Chamber() {
         compound(4, 78, 1.0e-5f, 0.09f, 5.5e-3f);
-        unit(1, 54, 1, 0.1f);
+        unit(1, 54, 1, 0.1);
         general(400, 20);
         parm(3) = 10;
         parm(4) = 0.4;

@@ -66,7 +66,7 @@ struct ModelFarm : Farm {
 
     // Unit n of a type, an exit, with its water (L/s) and the compound
     // entering it (g/s), at 25 C.
-    unitrec& unit(int n, int type, float wflow, float cin) {
+    unitrec& unit(int n, int type, float wflow, double cin) {
         unitrec& u = w->unit(n, type, n);
         u.wflow = wflow;
         u.temp = 25;
