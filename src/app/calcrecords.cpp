@@ -11,7 +11,7 @@ namespace tarven::app {
 reports::ventnode CalcBalanceRecords::node(int unit) const {
     if (unit < 0 || unit > lastVentRecord) return {};
     const ventrec& v = session_.calc.ventrec[static_cast<std::size_t>(unit)];
-    return reports::ventnode{v.conduitload, v.gasfraction, v.residual, v.linestate};
+    return reports::ventnode{static_cast<float>(v.conduitload), static_cast<float>(v.gasfraction), v.residual, v.linestate};
 }
 
 double CalcBalanceRecords::nocload(const Project& project, Calc& calc, int unit) {

@@ -264,7 +264,7 @@ protected:
         std::vector<float> out;
         for (int u = 1; u <= session->project.unitcount; ++u) {
             const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
-            out.insert(out.end(), {r.cin, r.e, r.cout});
+            out.insert(out.end(), {static_cast<float>(r.cin), static_cast<float>(r.e), static_cast<float>(r.cout)});
         }
         return out;
     }
@@ -284,7 +284,7 @@ protected:
             std::vector<float>& f = out[name];
             for (const int u : units) {
                 const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
-                f.insert(f.end(), {r.cin, r.e, r.cout});
+                f.insert(f.end(), {static_cast<float>(r.cin), static_cast<float>(r.e), static_cast<float>(r.cout)});
             }
         }
         return out;

@@ -126,7 +126,7 @@ TEST(TankRoad, ATanksOilIsOfBothItsFeedersOnEveryNumberingAndStart) {
         Engine e = w->engine();
         totalcalculate(e);
         EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
-        return Run{w->results(n.tank).feunit, w->results(n.tank).e};
+        return Run{static_cast<float>(w->results(n.tank).feunit), static_cast<float>(w->results(n.tank).e)};
     };
     const Run typed = run({1, 2, 3, 4}, 0, 0.575f);
     ASSERT_GT(typed.fe, 0);

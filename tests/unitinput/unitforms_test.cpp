@@ -264,7 +264,7 @@ protected:
         AirStripProcedures p;
         p.packedbedmodel = [this](Engine& e, std::int16_t& u, double water, double conc, double y, double& gasflow) {
             const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
-            beds.push_back({u, water, conc, y, gasflow, r.yup, r.cin});
+            beds.push_back({u, water, conc, y, gasflow, static_cast<float>(r.yup), static_cast<float>(r.cin)});
             if (gasflow == 0) gasflow = 0.3;
             slot(179) = 1e-6;
             slot(181) = 0.25;
