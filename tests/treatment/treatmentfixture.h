@@ -62,7 +62,7 @@ struct TreatmentWorld {
     }
 
     // Unit n of a type, its own exit, carrying `cin` g/s in `flow` L/s.
-    unitrec& unit(int n, int type, float cin, float flow) {
+    unitrec& unit(int n, int type, double cin, float flow) {
         unitrec& u = project.units[static_cast<std::size_t>(n)];
         u.type = static_cast<std::uint8_t>(type);
         u.endunit = static_cast<std::int16_t>(n);

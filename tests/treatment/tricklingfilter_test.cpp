@@ -30,7 +30,7 @@ auto filter(const FilterServices& services = noservices()) {
 // 0.05, 1 m deep, 5 m across, 0.1 m3/s of air, a 10 cm spray losing 0.05 of
 // the reference compound, 0.05 g/L of biomass, recirculation R.
 void filterunit(TreatmentWorld& w, double R) {
-    w.unit(1, 27, 0.2f, 20.0f);
+    w.unit(1, 27, 0.2, 20.0f);
     w.parms({{2, 25}, {3, 6.35}, {4, 0.05}, {5, 0.5}, {7, 1}, {8, 0.1}, {9, 0}, {10, 10}, {11, 0}, {12, 0.05},
              {13, 0.05}, {14, 5}, {15, R}, {19, 7}});
 }
@@ -39,7 +39,7 @@ void filterunit(TreatmentWorld& w, double R) {
 // 2 m deep, 10 m wide bed with 0.001 m3/s of air and 0.005 g/L of biomass.
 void saturatedunit(TreatmentWorld& w) {
     filterunit(w, 0.3);
-    w.unit(1, 27, 0.1f, 2.0f);
+    w.unit(1, 27, 0.1, 2.0f);
     w.parms({{7, 2}, {8, 0.001}, {13, 0.005}, {14, 10}});
 }
 
