@@ -231,8 +231,8 @@ void nitrogenbalance(NitrogenWork& w, int unit, int units) {
     r.nocloss = static_cast<float>(s.nh3formed + s.noreleased + s.n2oreleased + s.n2released + s.no2released +
                                    s.nfixation);
     // The reserved species (always 0) has no field of its own in the record.
-    r.unittrans = static_cast<float>(kNH3 * s.nh3formed);
-    r.e = static_cast<float>(kNH3 * s.nh3released);
+    r.unittrans = kNH3 * s.nh3formed;
+    r.e = kNH3 * s.nh3released;
 }
 
 void storenitrogentable(NitrogenWork& w, int unit, int units) {
@@ -245,7 +245,7 @@ void storenitrogentable(NitrogenWork& w, int unit, int units) {
     if (row == table.size()) table.emplace_back();
     table[row] = {static_cast<double>(unit), s.nh3released, s.noreleased, s.n2oreleased,
                   s.nreserved, s.n2released, s.no2released};
-    if (isunit(unit)) results(w, unit).e = static_cast<float>(kNH3 * s.nh3released);
+    if (isunit(unit)) results(w, unit).e = kNH3 * s.nh3released;
 }
 
 } // namespace tarven

@@ -29,7 +29,7 @@ struct Spray : ModelFarm {
     LivestockServices services = droplets();
     Spray() {
         compound(4, 78, 1.0e-5f, 0.09f, 1.0e-6f);
-        unit(1, 53, 1, 0.1f);
+        unit(1, 53, 1, 0.1);
         general(400, 20);
         parm(3) = 8;
         parm(5) = 0.1;
