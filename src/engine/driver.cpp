@@ -164,6 +164,10 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
     std::vector<float> routed;
     const double tolerance = std::as_const(e.project).generalSettings().convergenceTolerance();
     auto linksheld = [&] { return linkairmissed(e.project, e.calc, tolerance) == 0; };
+    // The calculation starts from what the user entered: nothing a run
+    // before wrote into the unit records (the air flows kept from the
+    // compound before aside) enters it.
+    if (e.calc.stopflag != 1) clearrunwritten(e.project, keepvent == 1);
     for (int run = 1; run <= kMostFlowRuns; ++run) {
         startrun(e, keepvent, run > 1);
         flowsteps(e, full, keepvent, routed);

@@ -51,6 +51,19 @@ float* treatmentfield(unitrec& u, int element);
 // general settings hold for every J trap.
 void deriveenteredfields(Project& project);
 
+// The fields of the unit records that a calculation writes (the routed
+// loads and water, the depths, the air flows of the collection system, the
+// gas a vent link carries, a condenser's condensate and exit gas, a
+// gas-phase unit's gas, a steam stripper's column temperature) set to what a
+// unit laid from its sheet holds there before any calculation: no user
+// enters them, so a calculation that reads one before its own steps write
+// it starts from the project as the user made it, never from what a run
+// before (of another compound, or before the set was saved) left. `keepair`
+// leaves the air flows of the collection system and of the vent links as
+// they are (a compound calculated on the air flows of the one before).
+// Every calculation of a compound calls it before its first flow step.
+void clearrunwritten(Project& project, bool keepair);
+
 // Copies units(unit) into workunit and writes the elements of its type's
 // layout. A unit number outside 0 to 401 changes nothing.
 void loadunitparms(const Project& project, Calc& calc, int unit);
