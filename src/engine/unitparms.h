@@ -53,8 +53,10 @@ void deriveenteredfields(Project& project);
 
 // The fields of the unit records that a calculation writes (the routed
 // loads and water, the depths, the air flows of the collection system, the
-// gas a vent link carries, a condenser's condensate and exit gas, a
-// gas-phase unit's gas, a steam stripper's column temperature) set to what a
+// gas a vent link carries, a condenser's condensate and exit gas, the
+// temperatures of a gas-phase unit's gas and of a steam stripper's column,
+// the water a diversion holds back and the solids it takes out, the manure
+// water of the livestock units) set to what a
 // unit laid from its sheet holds there before any calculation: no user
 // enters them, so a calculation that reads one before its own steps write
 // it starts from the project as the user made it, never from what a run
