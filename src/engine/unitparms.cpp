@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace tarven {
 
@@ -143,10 +144,11 @@ constexpr RunWritten kRunWritten[] = {
     {condenser, S(&unitrec::vent), false},
     // The temperature a steam stripper's column runs at.
     {steamstripper, S(&unitrec::temp), false},
-    // The temperature of the gas a gas-phase unit lets out (its model
-    // writes the gas flow into its vent and uvent too, rows of its sheet,
-    // which no step reads before the model).
+    // The temperature and flow of the gas a gas-phase unit lets out (its
+    // sheet takes its removal efficiency only).
     {gasphaseunit, S(&unitrec::temp), false},
+    {gasphaseunit, S(&unitrec::vent), false},
+    {gasphaseunit, S(&unitrec::uvent), false},
     // The water a diversion holds back in the routing, and the solids and
     // biomass it takes out.
     {diversion, S(&unitrec::rsv1), false},
@@ -156,16 +158,44 @@ constexpr RunWritten kRunWritten[] = {
     {livestockwater, S(&unitrec::twastef), false},
 };
 
+// The fields of kRunWritten of each unit type, in the table's order.
+const std::vector<const RunWritten*>& runwrittenof(int type) {
+    static const auto table = [] {
+        std::array<std::vector<const RunWritten*>, 256> t;
+        for (std::size_t type = 0; type < t.size(); ++type)
+            for (const RunWritten& w : kRunWritten)
+                if (w.types(static_cast<int>(type))) t[type].push_back(&w);
+        return t;
+    }();
+    return table[static_cast<std::size_t>(type) & 0xff];
+}
+
 } // namespace
 
-void clearrunwritten(Project& project, bool keepair) {
+std::vector<float> runwrittenvalues(const Project& project) {
+    std::vector<float> values;
     const int last = std::min<int>(project.unitcount, maxUnits);
     for (int n = 1; n <= last; ++n) {
+        const unitrec& u = project.units[static_cast<std::size_t>(n)];
+        for (const RunWritten* w : runwrittenof(u.type)) values.push_back(static_cast<float>(read(u, w->field)));
+    }
+    return values;
+}
+
+void setrunwritten(Project& project, const std::vector<float>& values, bool keepair) {
+    const int last = std::min<int>(project.unitcount, maxUnits);
+    std::size_t k = 0;
+    for (int n = 1; n <= last; ++n) {
         unitrec& u = project.units[static_cast<std::size_t>(n)];
-        for (const RunWritten& w : kRunWritten)
-            if (!(keepair && w.air) && w.types(u.type)) store(u, w.field, 0);
+        for (const RunWritten* w : runwrittenof(u.type)) {
+            const double v = k < values.size() ? values[k] : 0.0;
+            ++k;
+            if (!(keepair && w->air)) store(u, w->field, v);
+        }
     }
 }
+
+void clearrunwritten(Project& project, bool keepair) { setrunwritten(project, {}, keepair); }
 
 void loadunitparms(const Project& project, Calc& calc, int unit) {
     if (!validUnit(unit)) return;

@@ -66,6 +66,15 @@ void deriveenteredfields(Project& project);
 // Every calculation of a compound calls it before its first flow step.
 void clearrunwritten(Project& project, bool keepair);
 
+// The values those fields hold in every unit record, unit by unit in the
+// order of their table: what setrunwritten puts back into a project with
+// the same units.
+std::vector<float> runwrittenvalues(const Project& project);
+
+// Sets those fields to `values` (of runwrittenvalues; where it holds none,
+// to 0 as clearrunwritten does); `keepair` as clearrunwritten.
+void setrunwritten(Project& project, const std::vector<float>& values, bool keepair);
+
 // Copies units(unit) into workunit and writes the elements of its type's
 // layout. A unit number outside 0 to 401 changes nothing.
 void loadunitparms(const Project& project, Calc& calc, int unit);
