@@ -63,7 +63,9 @@ void deriveenteredfields(Project& project);
 // before (of another compound, or before the set was saved) left. `keepair`
 // leaves the air flows of the collection system and of the vent links as
 // they are (a compound calculated on the air flows of the one before).
-// Every calculation of a compound calls it before its first flow step.
+// The calculation of where every compound of a project starts (the flows
+// its first compound settles to from none of these values, kept in
+// Calc::settledstart) calls it before its first flow step.
 void clearrunwritten(Project& project, bool keepair);
 
 // The values those fields hold in every unit record, unit by unit in the
