@@ -179,6 +179,14 @@ void flowruns(Engine& e, bool full, int keepvent) {
     }
 }
 
+// The unit types whose records hold a field a calculation reads before it
+// writes it (routedinputs, the air flows the collection system's network
+// starts from, a diversion's held water).
+bool runreadsbeforewrites(int type) {
+    return (type >= 1 && type <= 16) || type == 18 || type == 19 || type == 20 || (type >= 47 && type <= 49) ||
+           type == 52 || type == 58;
+}
+
 // What the fields a calculation writes into the unit records settle to in
 // the calculation of the project's first compound that starts from none of
 // them (Calc::settledstart): worked out on a copy of the project and of the
@@ -262,6 +270,17 @@ std::shared_ptr<const Calc::SettledStart> settledstartof(Engine& e, bool& reques
 void startfromsettled(Engine& e, bool keepair) {
     Calc& c = e.calc;
     deriveenteredfields(e.project);
+    // Where no unit holds a field a run reads before it writes it (a
+    // collection unit's air, a vent link's gas, a condenser's condensate, a
+    // stripper's or a gas-phase unit's temperature, a diversion's held
+    // water, a livestock unit's manure water), every start is the same.
+    const auto& units = e.project.units;
+    const bool matters = std::any_of(units.begin() + 1, units.begin() + std::min<int>(e.project.unitcount, maxUnits) + 1,
+                                     [](const unitrec& u) { return runreadsbeforewrites(u.type); });
+    if (!matters) {
+        clearrunwritten(e.project, keepair);
+        return;
+    }
     const std::vector<float> held = runwrittenvalues(e.project);
     clearrunwritten(e.project, false);
     if (!c.settledstart || !sameinputs(*c.settledstart, e.project)) {
