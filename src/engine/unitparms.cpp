@@ -195,7 +195,13 @@ void setrunwritten(Project& project, const std::vector<float>& values, bool keep
     }
 }
 
-void clearrunwritten(Project& project, bool keepair) { setrunwritten(project, {}, keepair); }
+void clearrunwritten(Project& project, bool keepair) {
+    setrunwritten(project, {}, keepair);
+    // The fraction each waste's drop gives off is the result of the
+    // compound that was calculated last, kept in the waste records: no
+    // input of the next one.
+    for (wasterec& w : project.wastes) w.dropfraction = 0;
+}
 
 void loadunitparms(const Project& project, Calc& calc, int unit) {
     if (!validUnit(unit)) return;

@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 // it passes on, the compound its vent links bring; and the note of a stop.
 struct UnitFigures {
     std::vector<float> e, cout, vup;
+    std::vector<float> drop; // the fraction each waste's drop gave off
     std::string stop;
     bool operator==(const UnitFigures&) const = default;
 };
@@ -53,6 +54,7 @@ UnitFigures unitfiguresof(const Session& s) {
         f.cout.push_back(r.cout);
         f.vup.push_back(r.vup);
     }
+    for (int w = 1; w <= s.project.wastecount; ++w) f.drop.push_back(s.project.wastes[static_cast<std::size_t>(w)].dropfraction);
     f.stop = s.calc.stopnote;
     return f;
 }
