@@ -168,6 +168,11 @@ struct Calc {
         std::vector<float> values;
     };
     std::shared_ptr<const SettledStart> settledstart;
+    // Above 0 while a scan of the compound database through project slots
+    // runs (ScanStart, engine/driver.h): settledstart is then the project's
+    // own as it stood when the scan began, taken without comparing the
+    // records the scan borrows.
+    int settledheld = 0;
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
     std::int16_t editslot = 0;

@@ -261,6 +261,27 @@ std::shared_ptr<const Calc::SettledStart> settledstartof(Engine& e, bool& reques
     return s;
 }
 
+// Whether some unit of the project holds a field a calculation reads before
+// it writes it.
+bool readsbeforewrites(const Project& p) {
+    const auto& units = p.units;
+    return std::any_of(units.begin() + 1, units.begin() + std::min<int>(p.unitcount, maxUnits) + 1,
+                       [](const unitrec& u) { return runreadsbeforewrites(u.type); });
+}
+
+// Makes Calc::settledstart that of the project, whose fields a calculation
+// writes are cleared: kept where the records it was worked out from are
+// unchanged (or a scan holds it), worked out again otherwise. False where a
+// stop request of the user cut that short (the start is then none).
+bool refreshsettled(Engine& e) {
+    Calc& c = e.calc;
+    if (c.settledstart && (c.settledheld > 0 || sameinputs(*c.settledstart, e.project))) return true;
+    bool requested = false;
+    auto start = settledstartof(e, requested);
+    c.settledstart = requested ? nullptr : start;
+    return !requested;
+}
+
 // Sets the fields a calculation writes into the unit records to where every
 // compound's calculation of the project starts (Calc::settledstart), worked
 // out again where the records it was worked out from changed. A value that
@@ -274,24 +295,15 @@ void startfromsettled(Engine& e, bool keepair) {
     // collection unit's air, a vent link's gas, a condenser's condensate, a
     // stripper's or a gas-phase unit's temperature, a diversion's held
     // water, a livestock unit's manure water), every start is the same.
-    const auto& units = e.project.units;
-    const bool matters = std::any_of(units.begin() + 1, units.begin() + std::min<int>(e.project.unitcount, maxUnits) + 1,
-                                     [](const unitrec& u) { return runreadsbeforewrites(u.type); });
-    if (!matters) {
+    if (!readsbeforewrites(e.project)) {
         clearrunwritten(e.project, keepair);
         return;
     }
     const std::vector<float> held = runwrittenvalues(e.project);
     clearrunwritten(e.project, false);
-    if (!c.settledstart || !sameinputs(*c.settledstart, e.project)) {
-        bool requested = false;
-        auto start = settledstartof(e, requested);
-        // A start a stop request of the user cut short is none.
-        c.settledstart = requested ? nullptr : start;
-        if (requested) {
-            setrunwritten(e.project, held, false);
-            return;
-        }
+    if (!refreshsettled(e)) {
+        setrunwritten(e.project, held, false);
+        return;
     }
     if (keepair) setrunwritten(e.project, held, false);
     setrunwritten(e.project, c.settledstart->values, keepair);
@@ -393,6 +405,27 @@ void settleresults(Engine& e, bool whole, bool mark = true) {
 }
 
 } // namespace
+
+// The start is worked out as a calculation of the project would work it
+// out: after the unit defaults are reset, on a network that can be
+// calculated (on any other no compound is).
+ScanStart::ScanStart(Engine& e) : c_(e.calc) {
+    Project& p = e.project;
+    if (networkproblem(p).empty()) {
+        resetdefaults(e);
+        deriveenteredfields(p);
+        if (readsbeforewrites(p)) {
+            const std::vector<float> held = runwrittenvalues(p);
+            clearrunwritten(p, false);
+            held_ = refreshsettled(e);
+            setrunwritten(p, held, false);
+        }
+    }
+    if (held_) ++c_.settledheld;
+}
+ScanStart::~ScanStart() {
+    if (held_) --c_.settledheld;
+}
 
 void totalcalculate(Engine& e) {
     Calc& c = e.calc;
