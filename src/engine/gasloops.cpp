@@ -107,6 +107,11 @@ constexpr double kLineProbe = 1e-3;
 constexpr int kMostHeldPasses = 20;
 constexpr double kHeldSame = 2.5e-7;
 constexpr std::size_t kSteadyDepth = 20;
+// A pass whose change of the figures points back along the last pass's
+// (their cosine below -kSwing) swings between two states. A swing between
+// two states has a cosine near -1; passes that only come no nearer point
+// every way.
+constexpr double kSwing = 0.9;
 // The most steps of the solve of what the vent links between collection
 // units carry round within the lines: what the start units hand the links
 // is linear in what they carry but for the compound's own share of the
@@ -1006,11 +1011,26 @@ bool GasLoops::steadypasses(const std::function<bool()>& pass, const std::functi
         // larger than the last, without end. The passes kept are dropped and
         // the next works on what this one left.
         if (!fprev.empty() && !(residue < lastresidue)) {
+            // Passes that swing between two states, each pass's change the
+            // opposite of the last (a covered sump whose stage answers the
+            // gas of the pass before with the opposite of the last: the
+            // petrochemical works' junction box with a link of 50,000 cm3/s
+            // up to MH-5), come no nearer from either: the next works on the
+            // mean of what this one worked on and left.
+            double along = 0;
+            for (std::size_t i = 0; i < N; ++i) along += f[i] * fprev[i];
+            const bool swings = along < -kSwing * std::sqrt(residue * lastresidue);
             dF.clear();
             dG.clear();
             fprev.clear();
             gprev = after;
             lastresidue = std::numeric_limits<double>::infinity();
+            if (swings) {
+                std::vector<double> mid = after;
+                for (std::size_t i = 0; i < N; ++i)
+                    if (std::isfinite(before[i]) && std::isfinite(after[i])) mid[i] = 0.5 * (before[i] + after[i]);
+                impose(mid);
+            }
             continue;
         }
         lastresidue = residue;

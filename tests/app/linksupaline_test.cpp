@@ -103,7 +103,12 @@ void expectlinkstaken(Session& s) {
 // the load held as a trial (50 % more, 49.7 % less than the link carries);
 // the third ran some 7 minutes and stopped benzene at the lift station, the
 // fourth 1,3-butadiene there; the chem plant's link stopped methanol after
-// a minute, its end unit 48.7 % short of what the link carries.
+// a minute, its end unit 48.7 % short of what the link carries. The
+// petrochemical works' junction box, a covered sump, with a link of 50,000
+// cm3/s up to MH-5 above it: its stage, worked out on the gas of the pass
+// before, answered each pass with the opposite of the last, and the passes
+// swung between two states until styrene stopped at the lift station
+// below, worked out on the other one (4.5 % short).
 TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     const std::vector<Layout> layouts = {
@@ -116,6 +121,8 @@ TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
          fixture("petro-link-MH-7-to-MH-2-500.unt")},
         {"the chem plant, MH-P7 -> MH-P2 at 1,000,000", "chem-plant", "chem", 5,
          withlink("chem-plant", "chem", 26, 6, 15, "1000000")},
+        {"the petrochemical works, junction box -> MH-5 at 50,000", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 28, 20, "50000")},
     };
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         if (thin && k % 3 != 0) continue;
