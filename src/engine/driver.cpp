@@ -221,7 +221,6 @@ std::vector<float> settledvalues(Engine& e, bool& requested) {
     RecordingCalcWindow window;
     Engine copy{*project, c, e.databases, report, quiet.platform(), window, e.road, e.unittypes, {}};
     clearrunwritten(*project, false);
-    for (wasterec& w : project->wastes) w.dropfraction = 0;
     flowruns(copy, false, 0);
     if (c.stopflag == 1 || c.faultunit != 0) return {};
     return runwrittenvalues(*project);
@@ -233,19 +232,14 @@ template <class Record, std::size_t N>
 bool samerecords(const std::vector<Record>& kept, const std::array<Record, N>& now, std::size_t count) {
     return kept.size() == count && std::equal(kept.begin(), kept.end(), now.begin());
 }
-// The fraction a waste's drop gives off is a compound's result (the
-// calculation of the settled start takes it as none): no input of it.
-bool sameinputs(const Calc::SettledStart& s, Project& p) {
+// Both sides with the fields a run writes cleared (clearrunwritten), each
+// waste's drop fraction among them.
+bool sameinputs(const Calc::SettledStart& s, const Project& p) {
     const auto units = static_cast<std::size_t>(std::min<int>(p.unitcount, maxUnits)) + 1;
-    std::array<float, lastWaste + 1> drops{};
-    for (std::size_t w = 0; w < drops.size(); ++w) drops[w] = std::exchange(p.wastes[w].dropfraction, 0.0f);
-    const bool same = s.unitcount == p.unitcount && s.wastecount == p.wastecount &&
-                      samerecords(s.units, p.units, units) &&
-                      samerecords(s.templates, p.unittemplates, p.unittemplates.size()) &&
-                      samerecords(s.wastes, p.wastes, p.wastes.size()) &&
-                      samerecords(s.compounds, p.compounds, p.compounds.size());
-    for (std::size_t w = 0; w < drops.size(); ++w) p.wastes[w].dropfraction = drops[w];
-    return same;
+    return s.unitcount == p.unitcount && s.wastecount == p.wastecount && samerecords(s.units, p.units, units) &&
+           samerecords(s.templates, p.unittemplates, p.unittemplates.size()) &&
+           samerecords(s.wastes, p.wastes, p.wastes.size()) &&
+           samerecords(s.compounds, p.compounds, p.compounds.size());
 }
 std::shared_ptr<const Calc::SettledStart> settledstartof(Engine& e, bool& requested) {
     const Project& p = e.project;
@@ -255,7 +249,6 @@ std::shared_ptr<const Calc::SettledStart> settledstartof(Engine& e, bool& reques
     s->units.assign(p.units.begin(), p.units.begin() + std::min<int>(p.unitcount, maxUnits) + 1);
     s->templates.assign(p.unittemplates.begin(), p.unittemplates.end());
     s->wastes.assign(p.wastes.begin(), p.wastes.end());
-    for (wasterec& w : s->wastes) w.dropfraction = 0;
     s->compounds.assign(p.compounds.begin(), p.compounds.end());
     s->values = settledvalues(e, requested);
     return s;
