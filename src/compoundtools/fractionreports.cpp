@@ -222,6 +222,7 @@ bool cmdtreatment(Session& s) {
     headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s), recoveryheading(false), "  ");
     const StandardStripper stripper = standardstripper();
     Engine e = s.engine();
+    const ScanStart start(e);
 
     // A network that cannot be calculated is told once, and every record
     // then shows fe 0.

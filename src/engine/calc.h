@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,33 @@ struct Calc {
     // results are the project's while its records still hold that
     // (resultsfresh, engine/driver.h); so is the stop (stopseverycompound).
     std::vector<std::uint8_t> resultimage;
+    // Where every compound's calculation of the project starts: what the
+    // fields a calculation writes into the unit records (the routed water,
+    // the depths, the air flows, the gas of the vent links, a condenser's
+    // condensate: clearrunwritten) hold once the flows of the project's
+    // first compound, worked out from none of them, have settled. A function
+    // of the project alone, kept while the records it was worked out from
+    // (its units with those fields cleared, the unit defaults and general
+    // settings, the wastes, the compound list) hold what they held then
+    // (engine/driver.cpp, startfromsettled). `values` as runwrittenvalues
+    // gives them; empty where that calculation stopped (every compound then
+    // starts from none of them). Shared by the copies of the working state
+    // that calculate further compounds of the same project: it is never
+    // changed, only replaced.
+    struct SettledStart {
+        std::int16_t unitcount = 0;
+        std::int16_t wastecount = 0;
+        std::vector<unitrec> units, templates;
+        std::vector<wasterec> wastes;
+        std::vector<compoundrec> compounds;
+        std::vector<float> values;
+    };
+    std::shared_ptr<const SettledStart> settledstart;
+    // Above 0 while a scan of the compound database through project slots
+    // runs (ScanStart, engine/driver.h): settledstart is then the project's
+    // own as it stood when the scan began, taken without comparing the
+    // records the scan borrows.
+    int settledheld = 0;
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
     std::int16_t editslot = 0;

@@ -12,10 +12,13 @@
 #include "engine/system.h"
 #include "engine/unitparms.h"
 #include "engine/wastecodes.h"
+#include "platform/headless.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -150,6 +153,13 @@ void startrun(Engine& e, int keepvent, bool again) {
     for (const auto& [u, r] : links) c.unitresults[static_cast<std::size_t>(u)] = r;
 }
 
+// Whether every vent link brings its node the gas the air flows counted
+// for it (linkairmissed).
+bool linksheld(const Engine& e) {
+    const double tolerance = std::as_const(e.project).generalSettings().convergenceTolerance();
+    return linkairmissed(e.project, e.calc, tolerance) == 0;
+}
+
 // The flow steps, run again while a model changed what the routing read
 // (routedinputs), so that the routing of the calculation works with what its
 // own models leave, and one calculation gives the settled result.
@@ -158,19 +168,149 @@ void startrun(Engine& e, int keepvent, bool again) {
 // once its model has run): no node makes or loses air. Air flows kept from
 // the compound before are worked out anew where this compound's exhaust is
 // other gas than they counted (a steam stripper's vapour carries what it
-// strips). Where the runs end without that, the compound stops naming the
-// link.
-void settledflowsteps(Engine& e, bool full, int keepvent) {
+// strips).
+void flowruns(Engine& e, bool full, int keepvent) {
     std::vector<float> routed;
-    const double tolerance = std::as_const(e.project).generalSettings().convergenceTolerance();
-    auto linksheld = [&] { return linkairmissed(e.project, e.calc, tolerance) == 0; };
     for (int run = 1; run <= kMostFlowRuns; ++run) {
         startrun(e, keepvent, run > 1);
         flowsteps(e, full, keepvent, routed);
-        if (e.calc.stopflag == 1 || (sameroute(routedinputs(e.project), routed) && linksheld())) break;
-        if (!linksheld()) keepvent = 0;
+        if (e.calc.stopflag == 1 || (sameroute(routedinputs(e.project), routed) && linksheld(e))) break;
+        if (!linksheld(e)) keepvent = 0;
     }
-    if (e.calc.stopflag == 1 || e.calc.faultunit != 0 || linksheld()) return;
+}
+
+// The unit types whose records hold a field a calculation reads before it
+// writes it (routedinputs, the air flows the collection system's network
+// starts from, a diversion's held water).
+bool runreadsbeforewrites(int type) {
+    return (type >= 1 && type <= 16) || type == 18 || type == 19 || type == 20 || (type >= 47 && type <= 49) ||
+           type == 52 || type == 58;
+}
+
+// What the fields a calculation writes into the unit records settle to in
+// the calculation of the project's first compound that starts from none of
+// them (Calc::settledstart): worked out on a copy of the project and of the
+// working state, whose messages go to no one; a stop request of the user
+// reaches it. Empty where the project has no compound or that calculation
+// stopped.
+std::vector<float> settledvalues(Engine& e, bool& requested) {
+    requested = false;
+    const compoundrec& first = projectcompound(e.project, 1);
+    if (first.number == 0) return {};
+    const auto project = std::make_unique<Project>(e.project);
+    const auto calc = std::make_unique<Calc>(e.calc);
+    Calc& c = *calc;
+    c.stopflag = 0;
+    c.faultunit = 0;
+    c.faultstop = false;
+    c.faultofflows = false;
+    c.solidscarbon = -1;
+    emptynitrogentable(c.nitrogentable);
+    c.curcompound = first;
+    c.compoundindex = 1;
+    c.mixture.mixcompoundindex[1] = 1;
+    Report report;
+    platform::HeadlessPlatform quiet;
+    quiet.events.hook = [&] {
+        e.platform.events.giveTurn();
+        if (e.calc.stopflag == 1) {
+            c.stopflag = 1;
+            requested = true;
+        }
+    };
+    RecordingCalcWindow window;
+    Engine copy{*project, c, e.databases, report, quiet.platform(), window, e.road, e.unittypes, {}};
+    clearrunwritten(*project, false);
+    flowruns(copy, false, 0);
+    if (c.stopflag == 1 || c.faultunit != 0) return {};
+    return runwrittenvalues(*project);
+}
+
+// The records of a project that what it settles to is worked out from (the
+// fields a calculation writes into its unit records cleared).
+template <class Record, std::size_t N>
+bool samerecords(const std::vector<Record>& kept, const std::array<Record, N>& now, std::size_t count) {
+    return kept.size() == count && std::equal(kept.begin(), kept.end(), now.begin());
+}
+// Both sides with the fields a run writes cleared (clearrunwritten), each
+// waste's drop fraction among them.
+bool sameinputs(const Calc::SettledStart& s, const Project& p) {
+    const auto units = static_cast<std::size_t>(std::min<int>(p.unitcount, maxUnits)) + 1;
+    return s.unitcount == p.unitcount && s.wastecount == p.wastecount && samerecords(s.units, p.units, units) &&
+           samerecords(s.templates, p.unittemplates, p.unittemplates.size()) &&
+           samerecords(s.wastes, p.wastes, p.wastes.size()) &&
+           samerecords(s.compounds, p.compounds, p.compounds.size());
+}
+std::shared_ptr<const Calc::SettledStart> settledstartof(Engine& e, bool& requested) {
+    const Project& p = e.project;
+    auto s = std::make_shared<Calc::SettledStart>();
+    s->unitcount = p.unitcount;
+    s->wastecount = p.wastecount;
+    s->units.assign(p.units.begin(), p.units.begin() + std::min<int>(p.unitcount, maxUnits) + 1);
+    s->templates.assign(p.unittemplates.begin(), p.unittemplates.end());
+    s->wastes.assign(p.wastes.begin(), p.wastes.end());
+    s->compounds.assign(p.compounds.begin(), p.compounds.end());
+    s->values = settledvalues(e, requested);
+    return s;
+}
+
+// Whether some unit of the project holds a field a calculation reads before
+// it writes it.
+bool readsbeforewrites(const Project& p) {
+    const auto& units = p.units;
+    return std::any_of(units.begin() + 1, units.begin() + std::min<int>(p.unitcount, maxUnits) + 1,
+                       [](const unitrec& u) { return runreadsbeforewrites(u.type); });
+}
+
+// Makes Calc::settledstart that of the project, whose fields a calculation
+// writes are cleared: kept where the records it was worked out from are
+// unchanged (or a scan holds it), worked out again otherwise. False where a
+// stop request of the user cut that short (the start is then none).
+bool refreshsettled(Engine& e) {
+    Calc& c = e.calc;
+    if (c.settledstart && (c.settledheld > 0 || sameinputs(*c.settledstart, e.project))) return true;
+    bool requested = false;
+    auto start = settledstartof(e, requested);
+    c.settledstart = requested ? nullptr : start;
+    return !requested;
+}
+
+// Sets the fields a calculation writes into the unit records to where every
+// compound's calculation of the project starts (Calc::settledstart), worked
+// out again where the records it was worked out from changed. A value that
+// compares equal counts as unchanged (0 and -0); one that is no number
+// never does. `keepair` leaves the air flows as they are (a compound
+// calculated on the air flows of the one before).
+void startfromsettled(Engine& e, bool keepair) {
+    Calc& c = e.calc;
+    deriveenteredfields(e.project);
+    // Where no unit holds a field a run reads before it writes it (a
+    // collection unit's air, a vent link's gas, a condenser's condensate, a
+    // stripper's or a gas-phase unit's temperature, a diversion's held
+    // water, a livestock unit's manure water), every start is the same.
+    if (!readsbeforewrites(e.project)) {
+        clearrunwritten(e.project, keepair);
+        return;
+    }
+    const std::vector<float> held = runwrittenvalues(e.project);
+    clearrunwritten(e.project, false);
+    if (!refreshsettled(e)) {
+        setrunwritten(e.project, held, false);
+        return;
+    }
+    if (keepair) setrunwritten(e.project, held, false);
+    setrunwritten(e.project, c.settledstart->values, keepair);
+}
+
+// The flow steps of a compound's calculation, from where every compound of
+// the project starts (startfromsettled) until they settle. Where the runs
+// end without the vent links bringing the gas the air flows counted, the
+// compound stops naming the link.
+void settledflowsteps(Engine& e, bool full, int keepvent) {
+    if (e.calc.stopflag != 1) startfromsettled(e, keepvent == 1);
+    flowruns(e, full, keepvent);
+    const double tolerance = std::as_const(e.project).generalSettings().convergenceTolerance();
+    if (e.calc.stopflag == 1 || e.calc.faultunit != 0 || linksheld(e)) return;
     const int l = linkairmissed(e.project, e.calc, tolerance);
     const unitrec& link = e.project.units[static_cast<std::size_t>(l)];
     const auto counted = std::find_if(e.calc.countedlinks.begin(), e.calc.countedlinks.end(),
@@ -258,6 +398,27 @@ void settleresults(Engine& e, bool whole, bool mark = true) {
 }
 
 } // namespace
+
+// The start is worked out as a calculation of the project would work it
+// out: after the unit defaults are reset, on a network that can be
+// calculated (on any other no compound is).
+ScanStart::ScanStart(Engine& e) : c_(e.calc) {
+    Project& p = e.project;
+    if (networkproblem(p).empty()) {
+        resetdefaults(e);
+        deriveenteredfields(p);
+        if (readsbeforewrites(p)) {
+            const std::vector<float> held = runwrittenvalues(p);
+            clearrunwritten(p, false);
+            held_ = refreshsettled(e);
+            setrunwritten(p, held, false);
+        }
+    }
+    if (held_) ++c_.settledheld;
+}
+ScanStart::~ScanStart() {
+    if (held_) --c_.settledheld;
+}
 
 void totalcalculate(Engine& e) {
     Calc& c = e.calc;

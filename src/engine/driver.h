@@ -46,6 +46,25 @@ private:
     Calc& c_;
 };
 
+// A scan of the compound database that calculates each record through a
+// project slot: while it lives, every record starts where the project's own
+// compounds start (Calc::settledstart of the project as it stands when the
+// scan begins), not where the record put in slot 1 would settle from none
+// of the fields a run writes. A record's figures are then those it gets as
+// a further compound of the project, and the start is worked out once for
+// the scan, not once for each record. Made before the scan borrows a slot.
+class ScanStart {
+public:
+    explicit ScanStart(Engine& e);
+    ~ScanStart();
+    ScanStart(const ScanStart&) = delete;
+    ScanStart& operator=(const ScanStart&) = delete;
+
+private:
+    Calc& c_;
+    bool held_ = true;
+};
+
 // The "Update" button: runs the compound compoundindex. While a run is in
 // progress a press only asks it to stop (stopflag 1; a run started from the
 // button shows "Please Wait..."); no run starts inside another.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace tarven {
 
@@ -88,6 +89,118 @@ void deriveenteredfields(Project& project) {
         else if (notemperature(type)) u.temp = general;
         if (type == 11) u.dp = period;
     }
+}
+
+namespace {
+
+// A field a calculation writes into the records of the units of some types,
+// and whether it belongs to the air flows of the collection system (worked
+// out for a compound and kept for the ones calculated on them).
+struct RunWritten {
+    bool (*types)(int type);
+    Field field;
+    bool air;
+};
+
+bool anytype(int) { return true; }
+bool collectiontype(int type) { return type < 16; }
+bool ventlink(int type) { return type == 16; }
+bool condenser(int type) { return type == 18; }
+bool steamstripper(int type) { return type == 19; }
+bool gasphaseunit(int type) { return type == 20; }
+bool diversion(int type) { return type >= 47 && type <= 49; }
+bool livestockwater(int type) { return type == 52 || type == 58; }
+
+// Every field a calculation writes into a unit record that no sheet or
+// window of the unit's type takes from its user (the layouts above, and a
+// diversion's own rows: twastef, rsv5, rsv4).
+constexpr RunWritten kRunWritten[] = {
+    // The routings: the water, oil, solids, biomass and dissolved solids
+    // leaving every unit.
+    {anytype, S(&unitrec::wflow), false},
+    {anytype, S(&unitrec::oil), false},
+    {anytype, S(&unitrec::solids), false},
+    {anytype, S(&unitrec::sludge), false},
+    {anytype, S(&unitrec::dissol), false},
+    // The depth-flow step: the water's depth and the section's shares.
+    {collectiontype, S(&unitrec::depth), false},
+    {collectiontype, S(&unitrec::fra), false},
+    {collectiontype, S(&unitrec::csecth), false},
+    {collectiontype, S(&unitrec::csectl), false},
+    // The air flows: at the opening, along the line, how each was set.
+    {collectiontype, S(&unitrec::vent), true},
+    {collectiontype, S(&unitrec::uvent), true},
+    {collectiontype, W(&unitrec::vflag), true},
+    // The gas a vent link carries: its flow, temperature, water vapour and
+    // dry gas, the outside air it draws.
+    {ventlink, S(&unitrec::uvent), true},
+    {ventlink, S(&unitrec::temp), true},
+    {ventlink, S(&unitrec::rsv3), true},
+    {ventlink, S(&unitrec::rsv4), true},
+    {ventlink, S(&unitrec::vent), true},
+    {ventlink, W(&unitrec::vflag), true},
+    // A condenser's condensate (routed as its inflow) and exit gas.
+    {condenser, S(&unitrec::twastef), false},
+    {condenser, S(&unitrec::vent), false},
+    // The temperature a steam stripper's column runs at.
+    {steamstripper, S(&unitrec::temp), false},
+    // The temperature and flow of the gas a gas-phase unit lets out (its
+    // sheet takes its removal efficiency only).
+    {gasphaseunit, S(&unitrec::temp), false},
+    {gasphaseunit, S(&unitrec::vent), false},
+    {gasphaseunit, S(&unitrec::uvent), false},
+    // The water a diversion holds back in the routing, and the solids and
+    // biomass it takes out.
+    {diversion, S(&unitrec::rsv1), false},
+    {diversion, S(&unitrec::rsv3), false},
+    {diversion, S(&unitrec::dp), false},
+    // The manure water of the livestock units, from their animals.
+    {livestockwater, S(&unitrec::twastef), false},
+};
+
+// The fields of kRunWritten of each unit type, in the table's order.
+const std::vector<const RunWritten*>& runwrittenof(int type) {
+    static const auto table = [] {
+        std::array<std::vector<const RunWritten*>, 256> t;
+        for (std::size_t type = 0; type < t.size(); ++type)
+            for (const RunWritten& w : kRunWritten)
+                if (w.types(static_cast<int>(type))) t[type].push_back(&w);
+        return t;
+    }();
+    return table[static_cast<std::size_t>(type) & 0xff];
+}
+
+} // namespace
+
+std::vector<float> runwrittenvalues(const Project& project) {
+    std::vector<float> values;
+    const int last = std::min<int>(project.unitcount, maxUnits);
+    for (int n = 1; n <= last; ++n) {
+        const unitrec& u = project.units[static_cast<std::size_t>(n)];
+        for (const RunWritten* w : runwrittenof(u.type)) values.push_back(static_cast<float>(read(u, w->field)));
+    }
+    return values;
+}
+
+void setrunwritten(Project& project, const std::vector<float>& values, bool keepair) {
+    const int last = std::min<int>(project.unitcount, maxUnits);
+    std::size_t k = 0;
+    for (int n = 1; n <= last; ++n) {
+        unitrec& u = project.units[static_cast<std::size_t>(n)];
+        for (const RunWritten* w : runwrittenof(u.type)) {
+            const double v = k < values.size() ? values[k] : 0.0;
+            ++k;
+            if (!(keepair && w->air)) store(u, w->field, v);
+        }
+    }
+}
+
+void clearrunwritten(Project& project, bool keepair) {
+    setrunwritten(project, {}, keepair);
+    // The fraction each waste's drop gives off is the result of the
+    // compound that was calculated last, kept in the waste records: no
+    // input of the next one.
+    for (wasterec& w : project.wastes) w.dropfraction = 0;
 }
 
 void loadunitparms(const Project& project, Calc& calc, int unit) {

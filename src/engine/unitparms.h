@@ -51,6 +51,32 @@ float* treatmentfield(unitrec& u, int element);
 // general settings hold for every J trap.
 void deriveenteredfields(Project& project);
 
+// The fields of the unit records that a calculation writes (the routed
+// loads and water, the depths, the air flows of the collection system, the
+// gas a vent link carries, a condenser's condensate and exit gas, the
+// temperatures of a gas-phase unit's gas and of a steam stripper's column,
+// the water a diversion holds back and the solids it takes out, the manure
+// water of the livestock units) set to what a
+// unit laid from its sheet holds there before any calculation: no user
+// enters them, so a calculation that reads one before its own steps write
+// it starts from the project as the user made it, never from what a run
+// before (of another compound, or before the set was saved) left. `keepair`
+// leaves the air flows of the collection system and of the vent links as
+// they are (a compound calculated on the air flows of the one before).
+// The calculation of where every compound of a project starts (the flows
+// its first compound settles to from none of these values, kept in
+// Calc::settledstart) calls it before its first flow step.
+void clearrunwritten(Project& project, bool keepair);
+
+// The values those fields hold in every unit record, unit by unit in the
+// order of their table: what setrunwritten puts back into a project with
+// the same units.
+std::vector<float> runwrittenvalues(const Project& project);
+
+// Sets those fields to `values` (of runwrittenvalues; where it holds none,
+// to 0 as clearrunwritten does); `keepair` as clearrunwritten.
+void setrunwritten(Project& project, const std::vector<float>& values, bool keepair);
+
 // Copies units(unit) into workunit and writes the elements of its type's
 // layout. A unit number outside 0 to 401 changes nothing.
 void loadunitparms(const Project& project, Calc& calc, int unit);

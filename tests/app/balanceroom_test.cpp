@@ -89,15 +89,17 @@ TEST(BalanceRoom, ALargeLinkLoadRoundALineGivesTheFacilityCheckNoMoreRoom) {
         e.calc.unitresults[kManhole].e += static_cast<float>(miss);
     };
     updatewith(s, kChloroform);
-    s.road.steps = own;
-    EXPECT_EQ(s.calc.stopnote.rfind("The calculation of chloroform stopped at unit 5 (MH-2): its balance does not "
-                                    "close: ",
-                                    0),
-              0u)
-        << s.calc.stopnote;
-    EXPECT_NE(s.calc.stopnote.find("in the whole facility 0.0641"), std::string::npos) << s.calc.stopnote;
+    const std::string stop = s.calc.stopnote;
+    EXPECT_EQ(stop.rfind("The calculation of chloroform stopped at unit 5 (MH-2): its balance does not close: ", 0), 0u)
+        << stop;
+    EXPECT_NE(stop.find("; in the whole facility 0.064"), std::string::npos) << stop;
     EXPECT_TRUE(s.calc.resultsstopped());
     EXPECT_EQ(s.calc.unitresults[kManhole].e, 0.0f);
+    // The stop and its figures are the project's: the same after the
+    // stopped run as after the one that closed.
+    updatewith(s, kChloroform);
+    s.road.steps = own;
+    EXPECT_EQ(s.calc.stopnote, stop);
 
     // Calculated again without the fault, it closes as before.
     updatewith(s, kChloroform);

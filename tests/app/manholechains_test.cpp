@@ -352,10 +352,12 @@ TEST(ManholeSewers, TheLinesSettleInAsManySweepsWhateverTheSewersLength) {
         SewerSheets sheets(kProcess, "process", 4, count);
         FacilityRun run("process", sheets.folder);
         long calls = 0;
+        // (Those of the session's own calculations: not those of the copy
+        // on which the flows every compound starts from are worked out.)
         run.rerun([&calls, count](Session& s) {
             const auto conduitrun = s.road.steps.conduitrun;
-            s.road.steps.conduitrun = [conduitrun, &calls, count](Engine& e, std::int16_t& unit) {
-                if (e.calc.compoundindex == 1 && unit > 10 && unit <= 10 + count) ++calls;
+            s.road.steps.conduitrun = [conduitrun, &calls, count, &s](Engine& e, std::int16_t& unit) {
+                if (&e.calc == &s.calc && e.calc.compoundindex == 1 && unit > 10 && unit <= 10 + count) ++calls;
                 conduitrun(e, unit);
             };
         });

@@ -722,8 +722,10 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     // of six units: the network leaves out the vent links past the sixth,
     // whose headspace air feeds it; the rectangular clarifier (type 40),
     // whose channel gives no liquid-side coefficient, says so at each pass
-    // of both runs of the flow steps (the gas-phase unit is at the
-    // temperature of the gas it takes, which the first run works out).
+    // of the one run of the flow steps phenol's calculation makes from
+    // where the flows of the set's first compound settle (the gas-phase
+    // unit at the temperature of the gas it takes, which that calculation,
+    // on a copy that says nothing, worked out in two runs).
     const int status = run.sweep("types.wwd", "types.txt");
     const std::vector<std::string> notes = crlflines(run.file("auto.err"));
     const std::string klnote = "kl = 0, a default of 1e-20 is assumed";
@@ -738,7 +740,7 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     const auto klzero =
         std::count_if(emittingtypes.begin(), emittingtypes.end(), [](const TypeCase& t) { return t.type == 40; });
     ASSERT_EQ(klzero, 1);
-    const int runs = 2;
+    const int runs = 1;
     expected.insert(expected.end(), static_cast<std::size_t>(klzero * passes * runs), klnote);
     EXPECT_EQ(status, 1) << run.file("auto.err");
     EXPECT_EQ(notes, expected) << run.file("auto.err");

@@ -59,10 +59,17 @@ TEST(Driver, AllCompoundRunLeavesOutTheSecondWaterRouting) {
     // Compound 1 computes the air flows of the collection system, and the
     // vent links' duct flows they start from; compound 2 keeps both. In
     // place of the second water routing the units' properties are worked
-    // out again from the oil and solids routed.
+    // out again from the oil and solids routed. Compound 2 is calculated
+    // after compound 1, as in a run over every compound (on its own it would
+    // first work out, on a copy, where compound 1's flows settle, the start
+    // of every compound).
     for (int i : {1, 2}) {
         auto w = oneExit();
         Engine e = w->engine();
+        if (i == 2) {
+            calccompounds(e, 1);
+            w->window.log.clear();
+        }
         calccompounds(e, i);
         std::vector<std::string> head = {"wasteflows",  "waterflows",     "oilflows",      "nocflows",
                                          "socflows",    "solidsflows",    "dissolvedflows", "unitflowprops",
@@ -84,7 +91,10 @@ TEST(Driver, AllCompoundRunLeavesOutTheSecondWaterRouting) {
 
 // A livestock unit's model writes its waste flow from the animals after the
 // routing used it: the steps run once more, so one "Update" gives what a
-// second would (and no more when nothing changed).
+// second would. The first works out, on a copy, where the project's flows
+// settle from none (once more where the flow is written); every Update
+// starts there, and routes no more (its two water routings) once nothing
+// changes.
 TEST(Driver, ALivestockWasteFlowTheModelsChangeIsRoutedInTheSameRun) {
     for (float written : {0.0f, 3.0f}) {
         SCOPED_TRACE(written);
@@ -98,7 +108,11 @@ TEST(Driver, ALivestockWasteFlowTheModelsChangeIsRoutedInTheSameRun) {
         w->road.steps.depthflow = [&](Engine& e) { e.project.units[2].twastef = written; };
         Engine e = w->engine();
         totalcalculate(e);
-        EXPECT_EQ(routings, written == 0 ? 2 : 4); // the button's run routes the water twice
+        EXPECT_EQ(routings, written == 0 ? 3 : 4); // the button's run routes the water twice
+        EXPECT_EQ(w->project.units[2].twastef, written);
+        routings = 0;
+        totalcalculate(e);
+        EXPECT_EQ(routings, 2);
         EXPECT_EQ(w->project.units[2].twastef, written);
     }
 }

@@ -65,7 +65,9 @@ TEST_F(DetailReport, HeadingPageTableAndWindow) {
 TEST_F(DetailReport, CalculatesFirstOnlyWhileTheResultsAreNotTheProjects) {
     w.unit(7, 3, 7, "hub seven").temp = 30;
     int runs = 0;
-    s().road.steps.wasteflows = [&runs](Engine&) { ++runs; };
+    // (The session's own calculations: not that of the copy on which the
+    // flows every compound starts from are worked out after an edit.)
+    s().road.steps.wasteflows = [&runs, &own = s().calc](Engine& e) { runs += &e.calc == &own ? 1 : 0; };
     s().window.selectedunit = 7;
     reports::ReportContext c = w.context();
     reports::unitdetailreport(c);

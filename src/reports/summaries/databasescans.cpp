@@ -78,6 +78,7 @@ void emissionfactors(ReportContext& c) {
         s.calc.compoundindex = 1;
         updatefirst(c);
         Engine e = c.engine();
+        const ScanStart start(e);
         const FigureMask total("#.####"), share("   #.####"), removal(" #.####");
         const long last = s.databases.compounds.recordCount();
         ScanRun run(s, 1);
@@ -154,6 +155,7 @@ void compoundlistscan(ReportContext& c) {
         // and the results are put back on every way out.
         KeptResults kept(s.project, s.calc, *s.calcwindow);
         Engine e = c.engine();
+        const ScanStart start(e);
         const CssNumbers list = parseCss(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const FigureMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
         const long last = s.databases.compounds.recordCount();
