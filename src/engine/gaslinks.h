@@ -74,7 +74,7 @@ inline bool ductfromline(const unitrec& u) { return u.type != 15; }
 // The gas the unit's duct draws from its line: its duct's molar flow
 // (`gmduct`, mol/s) or volume flow (`ventgas`, cm3/s) where it draws from
 // the line, else 0.
-inline float lineduct(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.gmduct : 0.0f; }
+inline double lineduct(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.gmduct : 0.0; }
 inline float lineductflow(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.ventgas : 0.0f; }
 // Whether vent link `link` carries a gas stream that enters its start unit, a
 // collection unit: the link draws nothing from that unit's headspace (nor

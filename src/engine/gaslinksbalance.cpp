@@ -392,7 +392,7 @@ void collectunitbalance(Engine& e, int unit) {
     feeders.insert(feeders.end(), above.feeders.begin(), above.feeders.end());
     const double Gup = above.down, Cup = above.load, Gback = above.back;
 
-    const float Fvent = r.gmvent;
+    const double Fvent = r.gmvent;
     // What a drain hub's water exchanges with the air that leaves through
     // its opening, as its model worked it out: the gas the opening lets out
     // beyond the gas that reached it. What the water gives off is a share

@@ -189,9 +189,9 @@ namespace {
 // arriving gas brings, in a livestock unit what forms in it. (What the water
 // of a collection unit takes up, a weir's included, it takes from the line
 // air that reaches its headspace, which its balance books as arriving.)
-float unitaddition(const unitrec& unit, const resultrec& r) {
+double unitaddition(const unitrec& unit, const resultrec& r) {
     const bool adds = unit.type >= 17;
-    return adds ? r.unittrans : 0.0f;
+    return adds ? r.unittrans : 0.0;
 }
 
 } // namespace

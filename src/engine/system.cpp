@@ -154,7 +154,7 @@ struct LineLoads {
     std::array<double, 14> v{};
 };
 LineLoads lineloads(const resultrec& r, double MW) {
-    const auto gas = [MW](double y, float gm) { return y * std::fabs(gm) * MW; };
+    const auto gas = [MW](double y, double gm) { return y * std::fabs(gm) * MW; };
     return {{r.feline * r.cline, r.cmtr, r.cout, r.cline, r.cin, r.vout,
              r.vline, gas(r.yline, r.gmline), gas(r.yout, r.gmout), gas(r.yup, r.gmup), r.vin, r.vvent, r.ehub, r.e}};
 }
