@@ -382,10 +382,16 @@ TEST_F(MainWindowWalkTrains, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoa
         EXPECT_GT(sums.sumEmis, 0);
         EXPECT_NEAR(sums.sumEmis + sums.sumRemov + sums.sumcontrol + sums.sumExit + sums.sumRemain, 1, 1e-4);
         EXPECT_EQ(sums.sumRemain > 0.00005f, f.keeps) << sums.sumRemain;
-        // Every unit the message named now works on what reaches it.
+        // Every unit the message named now works on what reaches it. The
+        // landfill train's land treatment gives off, degrades or keeps the
+        // whole of the compound and passes none on (its fractions add to
+        // one): its cell then emits and keeps nothing, not a rounding
+        // residue of the unit above.
         for (const Entry& e : f.entries) {
             const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(e.unit)];
-            EXPECT_TRUE(r.e > 0 || r.fremain > 0) << "unit " << e.unit;
+            if (r.cin > 0) EXPECT_TRUE(r.e > 0 || r.fremain > 0) << "unit " << e.unit;
+            else EXPECT_TRUE(r.e == 0 && r.fremain == 0) << "unit " << e.unit << ": " << r.e << " " << r.fremain;
+            EXPECT_TRUE(r.cin > 0 || f.keeps) << "unit " << e.unit << " receives none of the compound";
         }
 
         // Summary I: benzene's row without error; a land unit's share on
