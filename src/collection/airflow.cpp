@@ -483,7 +483,7 @@ void writeback(Air& a) {
             const double c = (273 / 0.0224) / (u.temp + 273.0); // mol/m3
             r.gmline = static_cast<float>(c * u.uvent / 1000000);
             r.gmvent = static_cast<float>(c * u.vent / 1000000);
-            r.gmout = v.linestate >= 2 ? 0.0 : r.gmline - lineduct(u, r);
+            r.gmout = v.linestate >= 2 ? 0.0 : linegasleft(u, r);
         } else if (u.type == 16) {
             u.vent = 0;
         }

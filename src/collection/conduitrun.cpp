@@ -146,7 +146,7 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     if (cocurrent) {
         r.yout = y1;
         r.yline = y0;
-        r.vout = unitload(w, MW * (N - w.gmduct) * y1);
+        r.vout = unitload(w, MW * gasleft(N, w.gmduct) * y1);
         r.vline = unitload(w, MW * N * y0);
     } else {
         r.yline = y1;
@@ -277,7 +277,7 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
         r.cout = unitload(w, MW * L * x1);
         r.yout = y1;
         r.yline = y0;
-        r.vout = unitload(w, MW * (S - w.gmduct) * y1);
+        r.vout = unitload(w, MW * gasleft(S, w.gmduct) * y1);
         r.vline = unitload(w, MW * S * y0);
         if (details) {
             rep.printline("Cocurrent flow model model is used for mass transfer.");
@@ -342,7 +342,7 @@ void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitT
         calc.unitfe = w.J;
         const double yJ = S > 0 ? y0 + w.J * w.cline / (MW * S) : w.yJ;
         r.yout = yJ;
-        r.vout = unitload(w, MW * (S - w.gmduct) * yJ);
+        r.vout = unitload(w, MW * gasleft(S, w.gmduct) * yJ);
         r.cout = unitload(w, (1 - w.J) * MW * x0 * L);
     }
 }

@@ -157,7 +157,7 @@ void carryventgas(Engine& e, std::int16_t u) {
     watervapor(T, saturation, w, ratio);
     r.gmwater = static_cast<float>(r.gmduct * w);
     r.ventdiff = unit.uvent - lineductflow(unit, r);
-    r.gmout = r.gmline - lineduct(unit, r);
+    r.gmout = linegasleft(unit, r);
     const double y = ductdraw(e.project, e.calc, u, mw(e)).fraction;
     // Every link the unit starts takes its share of the duct's gas.
     for (const int l : linksfromof(e.project, &e.calc, u)) {

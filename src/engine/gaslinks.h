@@ -10,7 +10,9 @@
 #include "engine/road.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +78,19 @@ inline bool ductfromline(const unitrec& u) { return u.type != 15; }
 // the line, else 0.
 inline double lineduct(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.gmduct : 0.0; }
 inline float lineductflow(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.ventgas : 0.0f; }
+// What a line's gas `line` leaves when its duct draws `duct` of it (mol/s).
+// A duct that draws the whole of it leaves none: the two flows, one worked
+// out from the link flows, the other from the line's air as the unit holds
+// it (a single-precision figure), differ then by that figure's rounding
+// alone, and that is no gas.
+inline double gasleft(double line, double duct) {
+    const double left = line - duct;
+    const double room = 2 * std::numeric_limits<float>::epsilon() * std::max(std::fabs(line), std::fabs(duct));
+    return std::fabs(left) <= room ? 0.0 : left;
+}
+// The line gas of collection unit `u` that its duct leaves to reach the end
+// of its line (mol/s).
+inline double linegasleft(const unitrec& u, const resultrec& r) { return gasleft(r.gmline, lineduct(u, r)); }
 // Whether vent link `link` carries a gas stream that enters its start unit, a
 // collection unit: the link draws nothing from that unit's headspace (nor
 // takes any of the air a lift station lets out), and the unit's duct

@@ -289,7 +289,7 @@ void collectgasbalance(Engine& e, int unit) {
     }
     // The vent link draws its gas from the end of the line: line gas
     // flowing down reaches the exit less what the link takes.
-    const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - lineduct(u, r)) : r.gmline;
+    const double endgas = r.gmline > 0 ? std::max(0.0, linegasleft(u, r)) : r.gmline;
     r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16 ? endgas * r.yout * MW : 0.0;
     if (r.vvent < 0) r.ehub = -r.vvent;
     if (r.wasteflowin == 0 && r.gmvent < 0) {
@@ -419,7 +419,7 @@ void collectunitbalance(Engine& e, int unit) {
 
     const int state = b.node(unit).linestate;
     const bool mixes = u.open == 0 || u.open == 1;
-    if (mixes && state < 2) r.gmout = r.gmline - lineduct(u, r);
+    if (mixes && state < 2) r.gmout = linegasleft(u, r);
 
     // The headspace mixture.
     double Ymix = 0;
