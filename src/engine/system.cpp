@@ -228,10 +228,16 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
     for (int u : calculated)
         if (u >= 1 && u <= n && collection(u)) order.push_back(u);
     // The largest load in the lines (a sewer that carries a trace of what
-    // enters the facility settles to the last place of its own loads).
+    // enters the facility settles to the last place of its own loads), but
+    // no more than what enters the facility: where a vent link leads the
+    // line air round, the lines carry tens to thousands of times that, and
+    // a floor of their loads would leave changes of some tenths of the
+    // facility's balance check unswept (the works' link from MH-5 up to
+    // MH-I1 at 1,000,000 cm3/s carries many times what enters).
     double scale = 0;
     for (int u : order) scale = std::max({scale, std::fabs(static_cast<double>(results(c, u).cin)),
                                           std::fabs(static_cast<double>(results(c, u).cline))});
+    if (const double input = systeminput(e.project, c); input > 0 && input < scale) scale = input;
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
@@ -262,12 +268,20 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
         for (std::size_t k = 0; k < order.size(); ++k) {
             std::int16_t unit = static_cast<std::int16_t>(order[forward ? k : order.size() - 1 - k]);
             const std::int16_t u = unit;
-            // While the gas the lines draw up is held at trial values (see
-            // GasLoops::settlelines), a covered sump's stage is worked out
-            // again on the gas its line brings in this sweep, not on the gas
-            // the sweeps of the pass before left: its answer to the held gas
-            // then comes in the pass itself.
-            if (!c.heldupgas.empty() && e.project.units[static_cast<std::size_t>(u)].type == ventedSumpType) {
+            // While the gas the lines draw up, or what vent links between
+            // collection units carry, is held at trial values (see
+            // GasLoops::settlelines and settlelinks), a covered sump's stage
+            // is worked out again on the gas its line brings in this sweep,
+            // not on the gas the sweeps of the pass before left: its answer
+            // to the held gas then comes in the pass itself, and the gains
+            // of the held links take it in. (Worked out once a pass, a sump
+            // that a link's air passes answers each pass's gas with the
+            // opposite of the last, growing several times a pass: the works'
+            // junction box under a link of 1,000,000 cm3/s from MH-5 up to
+            // MH-I1 swung for 285 passes and its figures were those of no
+            // steady state.)
+            if ((!c.heldupgas.empty() || !held.empty()) &&
+                e.project.units[static_cast<std::size_t>(u)].type == ventedSumpType) {
                 results(c, u).unittrans = 0;
                 e.road.models.run(e, ventedSumpType, unit);
                 unit = u;
