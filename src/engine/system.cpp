@@ -192,6 +192,30 @@ constexpr int kMostSweeps = 2000;
 // Within two units in the last place of a single, the load is the same.
 constexpr double kSameRecycleLoad = 2.5e-7;
 
+// Marks in `marked` the units whose headspace the air of a vent link from
+// `start` to `end` passes: the two, and where the link ends above its start
+// unit on one line, every unit from its end unit down the line to the start
+// unit (the air it leads round flows down the line through them). The walk
+// stops at the start unit, at a unit that is no collection unit, or after as
+// many steps as the line has units.
+void markround(const Project& p, int start, int end, std::vector<char>& marked) {
+    const int n = static_cast<int>(marked.size()) - 1;
+    const auto inside = [n](int u) { return u >= 1 && u <= n; };
+    if (!inside(start) || !inside(end)) return;
+    marked[static_cast<std::size_t>(start)] = marked[static_cast<std::size_t>(end)] = 1;
+    std::vector<int> path;
+    for (int x = end; x != start && static_cast<int>(path.size()) < n;) {
+        const int next = p.units[static_cast<std::size_t>(x)].endunit;
+        if (!inside(next) || next == x || p.units[static_cast<std::size_t>(next)].type >= 16 ||
+            p.units[static_cast<std::size_t>(next)].type < 1)
+            return;
+        path.push_back(next);
+        x = next;
+    }
+    if (path.empty() || path.back() != start) return;
+    for (int u : path) marked[static_cast<std::size_t>(u)] = 1;
+}
+
 // The lines of the collection units: every collection unit's conduit run and
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
 // to its water changes the load the water carries on: when a sweep changed
@@ -228,10 +252,16 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
     for (int u : calculated)
         if (u >= 1 && u <= n && collection(u)) order.push_back(u);
     // The largest load in the lines (a sewer that carries a trace of what
-    // enters the facility settles to the last place of its own loads).
+    // enters the facility settles to the last place of its own loads), but
+    // no more than what enters the facility: where a vent link leads the
+    // line air round, the lines carry tens to thousands of times that, and
+    // a floor of their loads would leave changes of some tenths of the
+    // facility's balance check unswept (the works' link from MH-5 up to
+    // MH-I1 at 1,000,000 cm3/s carries many times what enters).
     double scale = 0;
     for (int u : order) scale = std::max({scale, std::fabs(static_cast<double>(results(c, u).cin)),
                                           std::fabs(static_cast<double>(results(c, u).cline))});
+    if (const double input = systeminput(e.project, c); input > 0 && input < scale) scale = input;
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
@@ -247,13 +277,20 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
     // unit they start at: after that unit's balance in each sweep, what it
     // handed the link is kept and the link carries its held load again.
     std::vector<std::vector<int>> held;
+    // The units whose headspace the air of a held link passes: its start
+    // and end units, and where it leads the air round up a line, the units
+    // from its end unit down the line to its start unit.
+    std::vector<char> linkair;
     if (!c.heldlinkloads.empty()) {
         held.resize(static_cast<std::size_t>(n) + 1);
+        linkair.assign(static_cast<std::size_t>(n) + 1, 0);
         c.linkhanded.assign(c.heldlinkloads.size(), std::numeric_limits<double>::quiet_NaN());
         for (int l = 1; l <= n && static_cast<std::size_t>(l) < c.heldlinkloads.size(); ++l)
             if (!std::isnan(c.heldlinkloads[static_cast<std::size_t>(l)])) {
                 const int start = e.project.units[static_cast<std::size_t>(l)].startunit;
+                const int end = e.project.units[static_cast<std::size_t>(l)].endunit;
                 if (start >= 1 && start <= n) held[static_cast<std::size_t>(start)].push_back(l);
+                markround(e.project, start, end, linkair);
             }
     }
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
@@ -266,8 +303,16 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
             // GasLoops::settlelines), a covered sump's stage is worked out
             // again on the gas its line brings in this sweep, not on the gas
             // the sweeps of the pass before left: its answer to the held gas
-            // then comes in the pass itself.
-            if (!c.heldupgas.empty() && e.project.units[static_cast<std::size_t>(u)].type == ventedSumpType) {
+            // then comes in the pass itself. So is the stage of a sump that
+            // the air of a vent link held at a load passes (settlelinks),
+            // so that the gains of the held links take its answer in: worked
+            // out once a pass, such a sump answers each pass's gas with the
+            // opposite of the last, growing several times a pass (the works'
+            // junction box under a link of 1,000,000 cm3/s from MH-5 up to
+            // MH-I1 swung for 285 passes and its figures were those of no
+            // steady state).
+            if ((!c.heldupgas.empty() || (!linkair.empty() && linkair[static_cast<std::size_t>(u)])) &&
+                e.project.units[static_cast<std::size_t>(u)].type == ventedSumpType) {
                 results(c, u).unittrans = 0;
                 e.road.models.run(e, ventedSumpType, unit);
                 unit = u;

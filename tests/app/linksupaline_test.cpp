@@ -108,7 +108,17 @@ void expectlinkstaken(Session& s) {
 // cm3/s up to MH-5 above it: its stage, worked out on the gas of the pass
 // before, answered each pass with the opposite of the last, and the passes
 // swung between two states until styrene stopped at the lift station
-// below, worked out on the other one (4.5 % short).
+// below, worked out on the other one (4.5 % short). Links of 1,000,000
+// cm3/s up a line, which lead many times what enters round it: the works'
+// from MH-5 up to MH-I1 (beside its recycle as laid and at 0.9), whose
+// junction box answered each pass's held link with the opposite of the
+// last until tetrachloroethylene stopped at the lift station 4.72 % short
+// (the facility 11.3 %); the meat-packing plant's from unit 17 up to unit
+// 16 and the petrochemical works' from MH-7 up to MH-6, whose line sweeps
+// stopped while their loads still changed by some parts in 1e8 of what
+// goes round, more than a part in a million of what enters (hydrogen
+// sulfide stopped at the junction box, toluene at the API separator; the
+// petrochemical works' 1,3-butadiene on sweeps that did not settle).
 TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     const std::vector<Layout> layouts = {
@@ -123,6 +133,14 @@ TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
          withlink("chem-plant", "chem", 26, 6, 15, "1000000")},
         {"the petrochemical works, junction box -> MH-5 at 50,000", "petrochemical-works", "petro", 6,
          withlink("petrochemical-works", "petro", 35, 28, 20, "50000")},
+        {"the works, MH-5 -> MH-I1 at 1,000,000", "municipal-odour", "plant", 5,
+         withlink("municipal-odour", "plant", 27, 4, 23, "1000000")},
+        {"the works, MH-5 -> MH-I1 at 1,000,000, recycle 0.9", "municipal-odour", "plant", 5,
+         withlink("municipal-odour", "plant", 27, 4, 23, "1000000", {{11, "0.9"}})},
+        {"the meat-packing plant, unit 17 -> unit 16 at 1,000,000", "meat-packing", "meat", 6,
+         withlink("meat-packing", "meat", 35, 17, 16, "1000000")},
+        {"the petrochemical works, MH-7 -> MH-6 at 1,000,000", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 13, 2, "1000000")},
     };
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         if (thin && k % 3 != 0) continue;
