@@ -161,10 +161,18 @@ LineLoads lineloads(const resultrec& r, double MW) {
 // The line losses the compound balance works with (feline, cmtr) as loads,
 // and what a drain hub's water exchanges with the air that reaches it and
 // leaves by its opening (the gas's compound out less in), which the unit's
-// balance takes of the gas that reaches it now; and a stage's shares where
-// the sweeps work it out again (a covered sump's, see linesweeps).
-std::array<double, 5> lineloss(const resultrec& r) {
-    return {r.feline * r.cline, r.cmtr, r.vin < 0 ? r.vvent - r.vin : 0.0, r.feunit, r.unittrans};
+// balance takes of the gas that reaches it now; and where the sweeps work a
+// stage out again (a covered sump's, see linesweeps), what its water takes
+// up, its share given off and what it gives off of all it then holds. The
+// share alone, held against the floor (g/s), would let a change of a
+// ten-thousandth of a large load pass as none: the water would carry on what
+// the stage gave off before while its gas takes what it gives off now, and
+// a loop through the sump would bring back more than it carries; the load
+// alone would let a sump whose water carries a trace beside the loads of its
+// lines change its share unbalanced.
+std::array<double, 6> lineloss(const resultrec& r) {
+    const double givenoff = (static_cast<double>(r.cin) + r.unittrans) * r.feunit;
+    return {r.feline * r.cline, r.cmtr, r.vin < 0 ? r.vvent - r.vin : 0.0, r.feunit, r.unittrans, givenoff};
 }
 
 // Every load the same as before within two units in its last place, or
@@ -265,7 +273,7 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
-    std::vector<std::array<double, 5>> balanced(static_cast<std::size_t>(n) + 1);
+    std::vector<std::array<double, 6>> balanced(static_cast<std::size_t>(n) + 1);
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     // The loads as the sweep before the last left them.

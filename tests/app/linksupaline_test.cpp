@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,22 @@ TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
     }
 }
 
+// Every batch line of the run closes by its own sums, or is stopped with the
+// stop in auto.err (`errors`).
+void expectclosedorstopped(const FacilityRun& run, const Layout& k, const std::string& errors) {
+    const BatchFile batch = batchfile(run.file("auto[" + std::string(k.name) + "].out"));
+    EXPECT_EQ(batch.lines.size(), k.compounds);
+    for (const BatchLine& b : batch.lines) {
+        if (b.stopped) {
+            EXPECT_NE(errors.find("The calculation of " + b.compound + " stopped"), std::string::npos) << errors;
+            continue;
+        }
+        const auto v = b.loads();
+        const double out = v[1] + v[2] + v[3] + v[4] + v[5];
+        EXPECT_LE(std::fabs(v[0] - out), batchdigits * std::max(std::fabs(v[0]), 1.0)) << b.text;
+    }
+}
+
 // Links that lead many times what enters round a line, beside a recycle:
 // every batch line either closes by its own sums or is stopped, with the
 // stop in auto.err. Before, the petrochemical works with a link MH-6 ->
@@ -171,19 +188,39 @@ TEST(LinksUpALine, NoBatchLineIsLeftOpenWithoutAStop) {
         TempDir d;
         const std::string sheets = sheetsof(d, k);
         FacilityRun run(k.name, sheets);
-        const std::string errors = run.file("auto.err");
-        const BatchFile batch = batchfile(run.file("auto[" + std::string(k.name) + "].out"));
-        EXPECT_EQ(batch.lines.size(), k.compounds);
-        for (const BatchLine& b : batch.lines) {
-            if (b.stopped) {
-                EXPECT_NE(errors.find("The calculation of " + b.compound + " stopped"), std::string::npos) << errors;
-                continue;
-            }
-            const auto v = b.loads();
-            const double out = v[1] + v[2] + v[3] + v[4] + v[5];
-            EXPECT_LE(std::fabs(v[0] - out), batchdigits * std::max(std::fabs(v[0]), 1.0)) << b.text;
-        }
+        expectclosedorstopped(run, k, run.file("auto.err"));
     }
+}
+
+// A link of 500,000 to 2,000,000 cm3/s from MH-5 of the petrochemical works
+// up its own line to MH-1, beside the recycle as laid and at 0.9: the link's
+// gas goes down the line and back up from the junction box, a covered sump,
+// and the line's air leaves by the openings, so that the loop brings back
+// less than it carries. No run stops telling of more than a gram back of
+// each gram a link carries (beyond the rounding of the probes that measure
+// it), and every batch line closes by its own sums or is stopped, with the
+// stop in auto.err. Before, at 1,000,000 1,3-butadiene stopped at the link
+// telling of 1.0002 g back: in the probe that measured it, the junction
+// box's stage, worked out again in each sweep, gave off a ten-thousandth
+// more of the 8,500 g/s in its water, a change the sweeps took as none, so
+// that its gas took 1 g/s more than its water lost.
+TEST(LinksUpALine, ALinkUpItsOwnLineBringsBackNoMoreThanItCarries) {
+    static const std::regex back(R"(of every gram of the compound it carries, (\S+) g come back)");
+    for (const char* share : {"", "0.9"})
+        for (const char* flow : {"500000", "1000000", "2000000"}) {
+            std::vector<std::pair<int, std::string>> shares;
+            if (*share) shares.emplace_back(1, share);
+            const Layout k{std::string("MH-5 -> MH-1 at ") + flow + (*share ? ", recycle 0.9" : ""),
+                           "petrochemical-works", "petro", 6,
+                           withlink("petrochemical-works", "petro", 35, 20, 34, flow, shares)};
+            SCOPED_TRACE(k.what);
+            TempDir d;
+            FacilityRun run(k.name, sheetsof(d, k));
+            const std::string errors = run.file("auto.err");
+            for (auto m = std::sregex_iterator(errors.begin(), errors.end(), back); m != std::sregex_iterator(); ++m)
+                EXPECT_LE(std::stod((*m)[1]), 1 + 1e-5) << errors;
+            expectclosedorstopped(run, k, errors);
+        }
 }
 
 // Three covered sumps in a line (sumps-loop: the upper one takes in air by

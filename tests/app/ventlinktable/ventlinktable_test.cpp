@@ -331,12 +331,20 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
                                     R"(links that lets none of it out)");
     if (std::regex_search(line, m, airloop))
         return treatmentairloop(in, std::stoi(m[1])) ? std::string() : "[unit " + m[1].str() + " is on no such loop]";
-    if (line.find("it carries gas round a loop that has no steady state: of every gram of the compound it carries, "
-                  "1 g come back to it") != std::string::npos)
-        return {};
-    // A collection line whose links lead round more than its units let out
-    // has no steady state: the stop names the line's link and says so.
-    if (line.find("has no steady state") != std::string::npos && line.find("stopped at unit") != std::string::npos)
+    // A loop of links that gives back all it carries has no steady state:
+    // the stop names the link and what comes back of each gram it carries.
+    // A passive loop gives back no more than it carries: a stop telling of
+    // more than a gram (beyond the rounding of the passes it was measured
+    // from) is a false one, such as passes swinging between two states.
+    static const std::regex loopback(R"(stopped at unit \d+ \([^)]*\): it carries gas round a loop that has no )"
+                                     R"(steady state: of every gram of the compound it carries, (\S+) g come back)");
+    if (std::regex_search(line, m, loopback))
+        return std::stod(m[1]) <= 1 + 1e-5 ? std::string() : "[" + m[1].str() + " g come back of a gram]";
+    // Where the links of the loop together give back as much as they
+    // carry, no one link's share is told.
+    if (line.find("it carries gas round a loop that has no steady state: with the other vent links of the loop, as "
+                  "much of the compound comes back to it as it carries, or more") != std::string::npos &&
+        line.find("stopped at unit") != std::string::npos)
         return {};
     // A sludge line set to take more water than reaches its unit.
     static const std::regex shortline(R"(^The flow diversion unit (\d+)(?: \([^)]*\))? is set to take .* L/s at unit \d+)");
