@@ -171,16 +171,16 @@ LineLoads lineloads(const resultrec& r, double MW) {
 // alone would let a sump whose water carries a trace beside the loads of its
 // lines change its share unbalanced.
 std::array<double, 6> lineloss(const resultrec& r) {
-    const double givenoff = (static_cast<double>(r.cin) + r.unittrans) * r.feunit;
+    const double givenoff = (r.cin + r.unittrans) * r.feunit;
     return {r.feline * r.cline, r.cmtr, r.vin < 0 ? r.vvent - r.vin : 0.0, r.feunit, r.unittrans, givenoff};
 }
 
-// Every load the same as before within two units in its last place, or
-// within `floor` (g/s).
+// Every load the same as before within the rounding of the compound's
+// figures, or within `floor` (g/s).
 template <std::size_t N>
 bool settledloads(const std::array<double, N>& a, const std::array<double, N>& b, double floor) {
     for (std::size_t k = 0; k < N; ++k)
-        if (std::fabs(static_cast<double>(a[k]) - b[k]) > floor &&
+        if (std::fabs(a[k] - b[k]) > floor &&
             !settled(std::array<double, 1>{a[k]}, std::array<double, 1>{b[k]}))
             return false;
     return true;
@@ -267,8 +267,7 @@ bool linesweeps(Engine& e, std::span<const int> calculated) {
     // facility's balance check unswept (the works' link from MH-5 up to
     // MH-I1 at 1,000,000 cm3/s carries many times what enters).
     double scale = 0;
-    for (int u : order) scale = std::max({scale, std::fabs(static_cast<double>(results(c, u).cin)),
-                                          std::fabs(static_cast<double>(results(c, u).cline))});
+    for (int u : order) scale = std::max({scale, std::fabs(results(c, u).cin), std::fabs(results(c, u).cline)});
     if (const double input = systeminput(e.project, c); input > 0 && input < scale) scale = input;
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
     const double MW = c.curcompound.mw;
