@@ -126,7 +126,9 @@ BENCHMARK(BM_LineSweeps)
 // A vent link between two collection units of one line: the layouts that
 // ran longest (the works' link of 50,000 cm3/s from MH-5 up to MH-2, the
 // petrochemical works' link of 1,000,000 from MH-6 to MH-1 beside its
-// recycle at 0.9, the chem plant's of 1,000,000 from MH-P7 to MH-P2), each
+// recycle at 0.9, its links of 1,000,000 from MH-2 and MH-5 up to MH-1,
+// which carry 15,000 to 20,000 times what enters round, the chem plant's of
+// 1,000,000 from MH-P7 to MH-P2), each
 // beside the plant without the link, with the most line sweeps of a pass and
 // the passes: no run of a plant may take more than ten times the plant
 // without the link.
@@ -145,6 +147,9 @@ const LineLink kLineLinks[] = {
     {"petrochemical-works", "petro", 0, 0, "", 1, "0.9"},
     {"petrochemical-works", "petro", 13, 26, "500", 0, ""},
     {"petrochemical-works", "petro", 2, 34, "1000000", 1, "0.9"},
+    {"petrochemical-works", "petro", 0, 0, "", 0, ""},
+    {"petrochemical-works", "petro", 26, 34, "1000000", 0, ""},
+    {"petrochemical-works", "petro", 20, 34, "1000000", 0, ""},
     {"chem-plant", "chem", 0, 0, "", 0, ""},
     {"chem-plant", "chem", 6, 15, "1000000", 0, ""},
 };
@@ -177,6 +182,6 @@ void BM_LinkAlongALine(benchmark::State& state) {
                                                       : " without the link") +
                    (l.recycle > 0 ? std::string(", recycle ") + l.share : std::string()));
 }
-BENCHMARK(BM_LinkAlongALine)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LinkAlongALine)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -118,6 +118,36 @@ constexpr double kSwing = 0.9;
 // gas, so that one step settles them and a second takes up what that share
 // moved.
 constexpr int kMostLinkSteps = 8;
+// What a held link carries and what its start unit hands it are the same
+// within this share of the larger: the difference stays in the start
+// unit's balance and in the facility's, whose check allows 1e-6 of what
+// enters, and a loop may carry some 10,000 times what enters (the
+// petrochemical works' link from MH-5 up to MH-1 at 1,000,000 cm3/s, 15,000
+// times). Within kHeldSame (the rounding of the compound's figures) such a
+// loop left the facility 1.5e-5 of what enters open. The sweeps settle
+// what the start unit hands the link to some parts in 1e11 of it, so that
+// the steps reach this share now and then, not at every step: the last step
+// takes kHeldSame.
+constexpr double kLinkSame = 1e-12;
+// A probe raises a held link's load by this share of it (or by a share of
+// what enters the facility, kProbeShare, where that is more). What the start
+// unit hands the link is not linear in its load where the load goes round
+// many times what enters (a loop that brings back all but 2e-6 of a gram
+// at no load brings back all but 8e-5 at 170 g/s): a probe of half the load
+// gave gains that a step closed a quarter of the residue with, a hundredth
+// gives the gains at the load.
+constexpr double kLinkProbe = 0.01;
+// The most a held link's trial load may be, as a share of what all of its
+// air would weigh were it the compound alone. The models take the compound
+// as a trace in the air: the gains measured at a trace lead a loop that
+// brings back nearly all it carries to a steady state many times what its
+// air could hold (the petrochemical works' link from MH-2 up to MH-1 at
+// 1,000,000 cm3/s: 8,000 g/s in air of 2,100 g/s), and with half of the air
+// the compound the lines' sweeps do not settle. Where the gains measured at
+// this share still lead beyond it, the loop has no steady state the models
+// hold, and the compound stops naming the link. The closed loops of the five
+// plants' tables settle at a tenth of their air at most.
+constexpr double kHeldAir = 0.2;
 // The most steps that spread what the facility's balance misses over the
 // vent links between collection units (polishlinks). What a link carries
 // more than its start unit hands it leaves the facility whole, but the
@@ -840,16 +870,16 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
     for (std::size_t k = 0; k < m; ++k)
         if (at(links[k]) < linkoffsets_.size()) offset[k] = linkoffsets_[at(links[k])];
     // A link carries what its start unit hands it when the two agree within
-    // two units in their last place, or within a tenth of the floor of the
-    // balance of the unit it ends at.
-    auto residue = [&] {
+    // `share` of the larger (kLinkSame), or within a tenth of the floor of
+    // the balance of the unit it ends at.
+    auto residue = [&](double share) {
         double most = 0;
         bool same = true;
         for (std::size_t k = 0; k < m; ++k) {
             const double miss = std::fabs(h[k] + offset[k] - x[k]);
             most = std::max(most, miss);
             const double rounding = 0.1 * unitbalancefloor(p, p.units[at(links[k])].endunit);
-            same = same && miss <= std::max(kHeldSame * std::max(std::fabs(h[k]), std::fabs(x[k])), rounding);
+            same = same && miss <= std::max(share * std::max(std::fabs(h[k]), std::fabs(x[k])), rounding);
         }
         return same ? -1.0 : most;
     };
@@ -857,7 +887,7 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
     bool known = gainlinks_ == links && gains_.size() == m * m;
     double last = std::numeric_limits<double>::infinity();
     for (int step = 0; step <= kMostLinkSteps; ++step) {
-        const double left = residue();
+        const double left = residue(step < kMostLinkSteps ? kLinkSame : kHeldSame);
         if (left < 0) {
             // Each link carries what its start unit hands it: the links
             // carry that, and the next pass starts from it.
@@ -885,8 +915,11 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
                 for (const std::vector<std::size_t>& group : groups)
                     if (round < group.size()) {
                         const std::size_t i = group[round];
-                        const double raise =
-                            std::max(0.5 * std::max(std::fabs(x[i]), std::fabs(h[i])), kProbeShare * input);
+                        double raise =
+                            std::max(kLinkProbe * std::max(std::fabs(x[i]), std::fabs(h[i])), kProbeShare * input);
+                        // No probe beyond what all of the link's air could hold.
+                        if (const double most = aircapacity(links[i]); most > 0)
+                            raise = std::min(raise, std::max(0.0, most - x[i]));
                         if (!(raise > 0) || !std::isfinite(raise)) continue;
                         raised[i] += raise;
                         probed.push_back(i);
@@ -926,7 +959,19 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
             nosteadystate(links, gains_);
             return stepped;
         }
-        for (std::size_t j = 0; j < m; ++j) next[j] = std::max(0.0, x[j] + next[j]);
+        for (std::size_t j = 0; j < m; ++j) {
+            next[j] = std::max(0.0, x[j] + next[j]);
+            // A steady state beyond kHeldAir of the link's air: the trial
+            // goes as far as that and the gains are measured there; where
+            // they still lead beyond it, there is no steady state to hold.
+            const double most = kHeldAir * aircapacity(links[j]);
+            if (!(most > 0) || a[j] <= most) continue;
+            if (x[j] >= most * (1 - kSameLoad)) {
+                beyondair(links[j], gains_[j * m + j], a[j]);
+                return stepped;
+            }
+            next[j] = std::min(next[j], most);
+        }
         if (!evaluate(next)) return stepped;
         stepped = true;
         x = held();
@@ -1446,6 +1491,27 @@ void GasLoops::noairway(int link, double growth) {
                  ". No number of system passes mends this: let the gas of the loop leave it (lead a link to the air "
                  "or to a unit that lets the gas out), or lead the link to another unit.",
                  StopCause::Flows, "air loop");
+}
+
+double GasLoops::aircapacity(int link) const {
+    const resultrec& r = e_.calc.unitresults[at(link)];
+    return r.gmvent > 0 ? static_cast<double>(r.gmvent) * MW() : 0.0;
+}
+
+void GasLoops::beyondair(int link, double own, double steady) {
+    const double air = aircapacity(link);
+    // A link that brings back most of what it carries names the share it
+    // lets out of each gram (a share just below 1 prints as 1).
+    const std::string back = own >= 0.5 && own < 1 ? "it brings back all but " + figure(1 - own) +
+                                                         " g of every gram of the compound it carries, and "
+                                                   : std::string();
+    stopcompound(e_, link,
+                 "the gas that goes round through it has no steady state the models hold: " + back +
+                     "at the steady state of what the vent links carry round it would carry " + figure(steady) +
+                     " g/s, more than " + figure(100 * kHeldAir) + " % of what all of its air would weigh were it "
+                     "the compound alone (" + figure(air) + " g/s), where the compound is no longer a trace in the air",
+                 ". Let the gas of the loop leave it (lead the link to the air or to a unit that lets the gas out), "
+                 "lead less air round it, or lead the link to another unit.");
 }
 
 void GasLoops::nosteadystate(const std::vector<int>& links, const std::vector<double>& gains) {

@@ -153,6 +153,13 @@ private:
     // Stops the compound on a loop of the links `links` whose gains `gains`
     // have no steady state.
     void nosteadystate(const std::vector<int>& links, const std::vector<double>& gains);
+    // What all of vent link `link`'s air would weigh were it the compound
+    // alone (g/s, a mole fraction of 1); 0 where the link carries no air.
+    double aircapacity(int link) const;
+    // Stops the compound on vent link `link`, which brings back `own` of
+    // each gram it carries, where the steady state of what goes round,
+    // `steady` g/s, lies beyond kHeldAir of its air.
+    void beyondair(int link, double own, double steady);
     // The steady state of what the held vent links carry round within the
     // lines (settlelinesinpass); true when it took a step.
     bool settlelinks(const std::function<bool()>& sweeps);

@@ -119,7 +119,16 @@ void expectlinkstaken(Session& s) {
 // stopped while their loads still changed by some parts in 1e8 of what
 // goes round, more than a part in a million of what enters (hydrogen
 // sulfide stopped at the junction box, toluene at the API separator; the
-// petrochemical works' 1,3-butadiene on sweeps that did not settle).
+// petrochemical works' 1,3-butadiene on sweeps that did not settle). The
+// petrochemical works' links of 1,000,000 cm3/s from MH-2, MH-3, MH-4 and
+// MH-5 up to MH-1 carry 150 to 230 g/s of 1,3-butadiene round, 15,000 to
+// 20,000 times what enters: the gains measured at no load led the held link
+// to 6,000 to 8,000 g/s, more than all of its air would weigh, where the
+// sweeps no longer settled (the first three stopped at the lift station on
+// lines that did not settle in 2000 sweeps); MH-5's closed only because its
+// steps met the rounding of its loads by chance (held within some parts in
+// 1e10 of what it carries, the link left the facility's balance 1.5e-5 of
+// what enters open, beyond the check).
 TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
     const std::vector<Layout> layouts = {
@@ -142,6 +151,14 @@ TEST(LinksUpALine, EachClosesOnEveryPathWithItsLinksTakenWhole) {
          withlink("meat-packing", "meat", 35, 17, 16, "1000000")},
         {"the petrochemical works, MH-7 -> MH-6 at 1,000,000", "petrochemical-works", "petro", 6,
          withlink("petrochemical-works", "petro", 35, 13, 2, "1000000")},
+        {"the petrochemical works, MH-2 -> MH-1 at 1,000,000", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 26, 34, "1000000")},
+        {"the petrochemical works, MH-3 -> MH-1 at 1,000,000, recycle 0.9", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 6, 34, "1000000", {{1, "0.9"}})},
+        {"the petrochemical works, MH-4 -> MH-1 at 1,000,000", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 7, 34, "1000000")},
+        {"the petrochemical works, MH-5 -> MH-1 at 1,000,000", "petrochemical-works", "petro", 6,
+         withlink("petrochemical-works", "petro", 35, 20, 34, "1000000")},
     };
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         if (thin && k % 3 != 0) continue;
@@ -221,6 +238,41 @@ TEST(LinksUpALine, ALinkUpItsOwnLineBringsBackNoMoreThanItCarries) {
                 EXPECT_LE(std::stod((*m)[1]), 1 + 1e-5) << errors;
             expectclosedorstopped(run, k, errors);
         }
+}
+
+// The petrochemical works with 1,3-butadiene at 12, 25 and 0.5 mg/L in its
+// three wastes (0.35 g/s, 32 times the plant's own) and a link of 1,000,000
+// cm3/s from MH-2 or MH-5 up to MH-1: the loop brings back all but some
+// 1e-4 of each gram it carries, and what goes round would settle at more
+// than all of the link's air would weigh. No such state is one of a trace
+// in air: the compound stops once, naming the link and the load, which is
+// beyond a fifth of its air (2,100 to 2,200 g/s of butadiene in 1 m3/s),
+// and nothing is left in the batch line. Before, the held link was stepped
+// to 8,000 g/s and more, where the lines' sweeps did not settle, and the
+// stop named the lift station.
+TEST(LinksUpALine, ALoopWhoseSteadyStateIsNoTraceInItsAirStopsNamingItsLink) {
+    static const std::regex beyond(
+        R"(The calculation of 1,3-butadiene stopped at unit 35 \(link (\d+) to 34\): the gas that goes round through it )"
+        R"(has no steady state the models hold: .*it would carry (\S+) g/s, more than 20 % of what all of its air )"
+        R"(would weigh were it the compound alone \((\S+) g/s\))");
+    for (int from : {26, 20}) {
+        const Layout k{"MH-" + std::string(from == 26 ? "2" : "5") + " -> MH-1 at 1,000,000", "links-up-a-line",
+                       "petro-butadiene", 1, withlink("petrochemical-works", "petro", 35, from, 34, "1000000")};
+        SCOPED_TRACE(k.what);
+        TempDir d;
+        FacilityRun run(k.name, sheetsof(d, k));
+        const std::string errors = run.file("auto.err");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(errors, m, beyond)) << errors;
+        EXPECT_EQ(std::stoi(m[1]), from);
+        EXPECT_GT(std::stod(m[2]), 0.2 * std::stod(m[3])) << errors;
+        // 1 m3/s of air drawn at the start unit (MH-2 at 40 C, MH-5 at 28 C),
+        // all of it butadiene (54.09 g/mol): 22,414 cm3/mol at 0 C.
+        const double air = 1e6 / 22414 * 273.15 / (273.15 + (from == 26 ? 40 : 28)) * 54.09;
+        EXPECT_NEAR(std::stod(m[3]), air, 0.005 * air) << errors;
+        EXPECT_EQ(errors.find("stopped", m.position(0) + m.length(0)), std::string::npos) << errors;
+        expectclosedorstopped(run, k, errors);
+    }
 }
 
 // Three covered sumps in a line (sumps-loop: the upper one takes in air by

@@ -340,6 +340,14 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
                                      R"(steady state: of every gram of the compound it carries, (\S+) g come back)");
     if (std::regex_search(line, m, loopback))
         return std::stod(m[1]) <= 1 + 1e-5 ? std::string() : "[" + m[1].str() + " g come back of a gram]";
+    // A loop whose steady state would make the compound more than a fifth
+    // of a link's air is no trace in it: the stop names the link, the load
+    // and what all of its air would weigh.
+    static const std::regex beyondair(R"(stopped at unit \d+ \([^)]*\): the gas that goes round through it has no )"
+                                      R"(steady state the models hold: .*it would carry (\S+) g/s, more than 20 % of )"
+                                      R"(what all of its air would weigh were it the compound alone \((\S+) g/s\))");
+    if (std::regex_search(line, m, beyondair))
+        return std::stod(m[1]) > 0.2 * std::stod(m[2]) ? std::string() : "[" + m[1].str() + " g/s is a trace]";
     // Where the links of the loop together give back as much as they
     // carry, no one link's share is told.
     if (line.find("it carries gas round a loop that has no steady state: with the other vent links of the loop, as "
@@ -360,8 +368,7 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
 // the ways of the table. `links`: the lines (from 1) of the sheet that hold
 // the laid links.
 std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<std::size_t>& links,
-                     const std::vector<std::string>& own = {},
-                     const std::function<bool(const std::string&)>& left = {}) {
+                     const std::vector<std::string>& own = {}) {
     const std::string err = " auto.err: " + oneline(r.errors);
     if (r.status == 0) {
         if (!r.errors.empty()) return "[exit 0 with lines in auto.err]" + err;
@@ -390,7 +397,6 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
     for (const std::string& line : errorlines(r.errors)) {
         // What the plant says without the link is none of the link's doing.
         if (std::find(own.begin(), own.end(), line) != own.end()) continue;
-        if (left && left(line)) continue;
         if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
     }
     return {};
@@ -574,19 +580,8 @@ const LinePlant lineplants[] = {
 };
 constexpr const char* lineflows[] = {"500", "5000", "50000"};
 // At 1,000,000 cm3/s a link leads tens to thousands of times what enters
-// round its line. What the units' own balances miss of such loads (the
-// rounding of the models that work them out, some parts in 1e8 of them)
-// may be more than the balance check allows for the plant's own: some
-// compounds stop on the balance, or on lines whose loads do not settle to
-// it. Those stops are what is left at this flow; a batch line that does
-// not close without a stop, a summary row that does not add to 1 or any
-// other message is a fault, as at the other flows.
+// round its line: each closes or stops as at the other flows.
 constexpr const char* millionflow = "1000000";
-bool leftatamillion(const std::string& line) {
-    return line.find("stopped at unit") != std::string::npos &&
-           (line.find("its balance does not close") != std::string::npos ||
-            line.find("the loads of its collection lines did not settle") != std::string::npos);
-}
 // The recycle's share: as laid (nullptr), and 0.9.
 constexpr const char* recycleshares[] = {nullptr, "0.9"};
 
@@ -710,7 +705,7 @@ TEST_P(LineLinkTable, ClosesOrStopsNamingALineWithNoSteadyState) {
                 Inspected in;
                 const SheetRun r = runsheets(table.work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
                 ++table.ran;
-                if (const std::string why = runfault(r, in, {firstlink}, own, c.million ? leftatamillion : nullptr);
+                if (const std::string why = runfault(r, in, {firstlink}, own);
                     !why.empty())
                     table.faults.push_back(std::to_string(c.start) + " -> " + std::to_string(end) + " at " + flow + ": " +
                                      why);
