@@ -119,16 +119,13 @@ constexpr double kSwing = 0.9;
 // moved.
 constexpr int kMostLinkSteps = 8;
 // What a held link carries and what its start unit hands it are the same
-// within this share of the larger: the difference stays in the start
-// unit's balance and in the facility's, whose check allows 1e-6 of what
-// enters, and a loop may carry some 10,000 times what enters (the
-// petrochemical works' link from MH-5 up to MH-1 at 1,000,000 cm3/s, 15,000
-// times). Within kHeldSame (the rounding of the compound's figures) such a
-// loop left the facility 1.5e-5 of what enters open. The sweeps settle
-// what the start unit hands the link to some parts in 1e11 of it, so that
-// the steps reach this share now and then, not at every step: the last step
-// takes kHeldSame.
-constexpr double kLinkSame = 1e-12;
+// within loopRounding of the larger. Within kHeldSame (the rounding of the
+// compound's figures) the petrochemical works' link from MH-5 up to MH-1 at
+// 1,000,000 cm3/s, which carries 15,000 times what enters, left the
+// facility 1.5e-5 of what enters open. The line sweeps settle what the start
+// unit hands the link to the same share; where the steps run out short of
+// it, the last takes kHeldSame.
+constexpr double kLinkSame = loopRounding;
 // A probe raises a held link's load by this share of it (or by a share of
 // what enters the facility, kProbeShare, where that is more). What the start
 // unit hands the link is not linear in its load where the load goes round

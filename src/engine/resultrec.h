@@ -195,6 +195,15 @@ inline constexpr double loadRounding = 1e-6;
 // leaves the facility's balance some parts in 1e8 of what enters, far
 // within its check (balanceTolerance, 1e-6).
 inline constexpr double figureRounding = 1e-9;
+// The share of a load within which what goes round a loop of vent links and
+// collection lines is settled: the line sweeps take a load that moved by
+// no more than this as the same, and a vent link held at a load in them
+// carries what its start unit hands it within it. A loop may carry some
+// 10,000 times what enters the plant, and what it carries more or less
+// than it is handed stays in the facility's balance, whose check allows
+// 1e-6 of what enters; in doubles it is some thousands of units in the
+// last place.
+inline constexpr double loopRounding = 1e-12;
 inline constexpr double shareRounding = 1e-5;
 inline constexpr double traceLoad = 1e-15; // g/s, what the traces of a waste without the compound bring
 // A load `v` that a unit which handled `handled` leaves (both in the same

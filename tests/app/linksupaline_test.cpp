@@ -275,6 +275,32 @@ TEST(LinksUpALine, ALoopWhoseSteadyStateIsNoTraceInItsAirStopsNamingItsLink) {
     }
 }
 
+// A link of 10,000,000 cm3/s from MH-7 of the petrochemical works up its
+// line to MH-6: 1,3-butadiene's loop brings back all it carries and stops
+// as a loop with no steady state; every other compound closes. Before,
+// benzene and toluene stopped on the junction box's balance: the lines
+// settled to some parts in 1e9 of their loads, and what the link's start
+// unit handed it moved by some parts in 1e11 of 700 g/s from one call of
+// the sweeps to the next, more than the solve of the held link allows.
+TEST(LinksUpALine, ALinkOfTenMillionUpALineStopsOnlyWhereItsLoopHasNoSteadyState) {
+    const Layout k{"MH-7 -> MH-6 at 10,000,000", "petrochemical-works", "petro", 6,
+                   withlink("petrochemical-works", "petro", 35, 13, 2, "10000000")};
+    TempDir d;
+    FacilityRun run(k.name, sheetsof(d, k));
+    const std::string errors = run.file("auto.err");
+    static const std::regex stop(R"(The calculation of (.+?) stopped at unit (\d+) \([^)]*\): ([^.]*))");
+    int stops = 0;
+    for (auto m = std::sregex_iterator(errors.begin(), errors.end(), stop); m != std::sregex_iterator(); ++m) {
+        ++stops;
+        EXPECT_EQ((*m)[1], "1,3-butadiene") << errors;
+        EXPECT_EQ((*m)[2], "35") << errors;
+        EXPECT_NE((*m)[3].str().find("it carries gas round a loop that has no steady state"), std::string::npos)
+            << errors;
+    }
+    EXPECT_EQ(stops, 1) << errors;
+    expectclosedorstopped(run, k, errors);
+}
+
 // Three covered sumps in a line (sumps-loop: the upper one takes in air by
 // its opening, the junction has none, the lower one lets the air out by
 // its opening) with a water recycle of 0.8 to 0.95 from the lower sump to
