@@ -118,14 +118,6 @@ constexpr double kSwing = 0.9;
 // gas, so that one step settles them and a second takes up what that share
 // moved.
 constexpr int kMostLinkSteps = 8;
-// What a held link carries and what its start unit hands it are the same
-// within loopRounding of the larger. Within kHeldSame (the rounding of the
-// compound's figures) the petrochemical works' link from MH-5 up to MH-1 at
-// 1,000,000 cm3/s, which carries 15,000 times what enters, left the
-// facility 1.5e-5 of what enters open. The line sweeps settle what the start
-// unit hands the link to the same share; where the steps run out short of
-// it, the last takes kHeldSame.
-constexpr double kLinkSame = loopRounding;
 // A probe raises a held link's load by this share of it (or by a share of
 // what enters the facility, kProbeShare, where that is more). What the start
 // unit hands the link is not linear in its load where the load goes round
@@ -867,8 +859,13 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
     for (std::size_t k = 0; k < m; ++k)
         if (at(links[k]) < linkoffsets_.size()) offset[k] = linkoffsets_[at(links[k])];
     // A link carries what its start unit hands it when the two agree within
-    // `share` of the larger (kLinkSame), or within a tenth of the floor of
-    // the balance of the unit it ends at.
+    // `share` of the larger, or within a tenth of the floor of the balance of
+    // the unit it ends at. The share is loopRounding, as the line sweeps
+    // settle what the start unit hands it: within kHeldSame (the rounding of
+    // the compound's figures) the petrochemical works' link from MH-5 up to
+    // MH-1 at 1,000,000 cm3/s, which carries 15,000 times what enters, left
+    // the facility 1.5e-5 of what enters open. Where the steps run out short
+    // of it, the last takes kHeldSame.
     auto residue = [&](double share) {
         double most = 0;
         bool same = true;
@@ -884,7 +881,7 @@ bool GasLoops::settlelinks(const std::function<bool()>& sweeps) {
     bool known = gainlinks_ == links && gains_.size() == m * m;
     double last = std::numeric_limits<double>::infinity();
     for (int step = 0; step <= kMostLinkSteps; ++step) {
-        const double left = residue(step < kMostLinkSteps ? kLinkSame : kHeldSame);
+        const double left = residue(step < kMostLinkSteps ? loopRounding : kHeldSame);
         if (left < 0) {
             // Each link carries what its start unit hands it: the links
             // carry that, and the next pass starts from it.

@@ -187,13 +187,12 @@ void setslotvalue(resultrec& r, int slot, double v);
 // `shareRounding`, is rounding: it counts as 0.
 inline constexpr double loadRounding = 1e-6;
 // The rounding of the compound's figures held in double precision (loads,
-// mole fractions, shares), as the sums and steps that carry them round a
-// loop or along a line leave it: some thousands of units in the last place
-// of a double (1.1e-16). Two such figures within this share of the larger
-// (or of the largest of their kind) are the same: what goes round settles to
-// it, so that a loop that carries ten thousand times what enters the plant
-// leaves the facility's balance some parts in 1e8 of what enters, far
-// within its check (balanceTolerance, 1e-6).
+// mole fractions, shares), as the sums and steps that carry them leave it.
+// Two such figures within this share of the larger (or of the largest of
+// their kind) are the same. What goes round a loop of vent links and lines
+// settles to loopRounding: within this share, a loop that carries ten
+// thousand times what enters the plant would leave the facility's balance
+// 1e-5 of what enters open, beyond its check (balanceTolerance, 1e-6).
 inline constexpr double figureRounding = 1e-9;
 // The share of a load within which what goes round a loop of vent links and
 // collection lines is settled: the line sweeps take a load that moved by

@@ -175,24 +175,20 @@ std::array<double, 6> lineloss(const resultrec& r) {
     return {r.feline * r.cline, r.cmtr, r.vin < 0 ? r.vvent - r.vin : 0.0, r.feunit, r.unittrans, givenoff};
 }
 
-// The sweeps take a load as the same as before within loopRounding of it.
-// Within the rounding of the compound's figures (1e-9), what the start unit
-// of a vent link held at a load hands it moved by some parts in 1e11 from
-// one call of the sweeps to the next, so that the held-link solve met its
-// room only by chance, and where it did not, a loop of thousands of times
-// what enters left the facility's balance open (the petrochemical works'
-// link of 10,000,000 cm3/s from MH-7 up to MH-6: benzene and toluene
-// stopped at the junction box; at 1,000,000 the probes' size decided
-// whether 1,3-butadiene closed).
-constexpr double kSweptSame = loopRounding;
-
-// Every load the same as before within kSweptSame of the larger, or within
-// `floor` (g/s).
+// Every load the same as before within loopRounding of the larger, or
+// within `floor` (g/s). Within the rounding of the compound's figures
+// (figureRounding), what the start unit of a vent link held at a load hands
+// it moved by some parts in 1e11 from one call of the sweeps to the next, so
+// that the held-link solve met its room only by chance, and where it did
+// not, a loop of thousands of times what enters left the facility's balance
+// open (the petrochemical works' link of 10,000,000 cm3/s from MH-7 up to
+// MH-6: benzene and toluene stopped at the junction box; at 1,000,000 the
+// probes' size decided whether 1,3-butadiene closed).
 template <std::size_t N>
 bool settledloads(const std::array<double, N>& a, const std::array<double, N>& b, double floor) {
     for (std::size_t k = 0; k < N; ++k) {
         const double change = std::fabs(a[k] - b[k]);
-        if (change > floor && change > kSweptSame * std::max(std::fabs(a[k]), std::fabs(b[k]))) return false;
+        if (change > floor && change > loopRounding * std::max(std::fabs(a[k]), std::fabs(b[k]))) return false;
     }
     return true;
 }
@@ -252,7 +248,7 @@ void markround(const Project& p, int start, int end, std::vector<char>& marked) 
 // below 1, so that a few pairs of sweeps settle a line of any length.
 //
 // A change of a load below kSettledShare of the loads in the lines, or
-// within kSweptSame of the load, is none. The sweeps
+// within loopRounding of the load, is none. The sweeps
 // go on (six at least) until one changes no load, so that what the line air
 // carries from unit to unit and what the water carries agree.
 // `calculated`: the order the system passes work the units out in
